@@ -1,0 +1,25 @@
+// Something on the screen: an SDL surface (owned), the part of it that is drawn, and where.
+#pragma once
+
+#include <SDL.h>
+
+class drawable {
+ public:
+  // No surface; the derived class sets the surface and the rectangles.
+  drawable();
+  // Loads the image at path (IMG_Load). On failure: trace "Unable to load image!", no surface.
+  explicit drawable(const char* path);
+  virtual ~drawable();
+  drawable(const drawable&) = delete;
+  drawable& operator=(const drawable&) = delete;
+
+  virtual bool needsRedraw();
+  // Blits source of the surface to the screen at destination (nothing without a surface).
+  virtual void draw();
+
+  void setPosition(Sint16 x, Sint16 y);
+
+  SDL_Rect source{0, 0, 0, 0};
+  SDL_Surface* surface = nullptr;
+  SDL_Rect destination{0, 0, 0, 0};
+};

@@ -1,0 +1,16 @@
+// Conversions between the gateway's byte strings and wideText, and two byte-string helpers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/wideText.h"
+
+wideText fromUtf8(std::string_view bytes);
+// The low 8 bits of each code point.
+std::string toNarrow(const wideText& text);
+// The maximal stretches of bytes other than delimiter; no empty tokens.
+std::vector<std::string> splitString(std::string_view text, char delimiter);
+// -1, 0 or 1; toupper of signed bytes, then the shorter first.
+int compareIgnoreCase(std::string_view a, std::string_view b);

@@ -1,0 +1,20 @@
+// The debug trace: one line per event, to standard output unless a test captures it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes one trace line (the line end is added) and flushes it.
+void traceLine(std::string_view line);
+
+// printf-style trace line; the format holds no line end.
+void traceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Where trace lines go; an empty sink restores standard output.
+using TraceSink = std::function<void(std::string_view line)>;
+void setTraceSink(TraceSink sink);
+
+}  // namespace platform
