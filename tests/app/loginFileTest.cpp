@@ -1,0 +1,86 @@
+// The login file: three words in, three lines out, owner-only and never half-written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/loginFile.h"
+
+namespace {
+class loginFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("wembo-login-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    path = (folder / "bitlbee.cfg").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  std::string contents() {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path folder;
+  std::string path;
+};
+}  // namespace
+
+TEST_F(loginFileTest, a_missing_file_gives_nothing) { EXPECT_FALSE(loginFile::read(path).has_value()); }
+
+TEST_F(loginFileTest, words_are_read_whatever_white_space_separates_them) {
+  struct row {
+    const char* what;
+    const char* text;
+    loginDetails expected;
+  };
+  const row rows[] = {
+      {"three lines", "gw.example\nbob\nsecret\n", {"gw.example", "bob", "secret"}},
+      {"one line with blanks and tabs", "  gw.example \t bob secret", {"gw.example", "bob", "secret"}},
+      {"extra words ignored", "gw bob pw more words", {"gw", "bob", "pw"}},
+      {"missing password reads empty", "gw bob", {"gw", "bob", ""}},
+      {"empty file reads three empty words", "", {"", "", ""}},
+      {"a blank splits a password", "gw bob my pass", {"gw", "bob", "my"}},
+  };
+  for (const row& r : rows) {
+    put(r.text);
+    const auto got = loginFile::read(path);
+    ASSERT_TRUE(got.has_value()) << r.what;
+    EXPECT_EQ(got->server, r.expected.server) << r.what;
+    EXPECT_EQ(got->nick, r.expected.nick) << r.what;
+    EXPECT_EQ(got->password, r.expected.password) << r.what;
+  }
+}
+
+TEST_F(loginFileTest, a_written_file_holds_three_lines_and_only_its_owner_may_read_it) {
+  put("old.example\nold\nold-password\n");
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(loginFile::write({"gw.example", "bob", "pass word"}, path));
+  EXPECT_EQ(contents(), "gw.example\nbob\npass word\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(loginFileTest, a_failed_write_leaves_the_old_file_whole) {
+  put("old.example\nold\nold-password\n");
+  // A folder in the way of the temporary file makes the write fail before anything is renamed.
+  std::filesystem::create_directories(path + ".new/blocker");
+  EXPECT_FALSE(loginFile::write({"gw.example", "bob", "secret"}, path));
+  EXPECT_EQ(contents(), "old.example\nold\nold-password\n");
+}
+
+TEST_F(loginFileTest, an_absurdly_long_word_is_cut_rather_than_held_whole) {
+  put(std::string(100000, 'x') + " bob pw");
+  const auto got = loginFile::read(path);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_LT(got->server.size(), 5000u);
+}
