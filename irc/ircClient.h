@@ -1,0 +1,85 @@
+// One IRC connection: one server, one nick, one channel; connects, registers, joins,
+// sends lines and reads without blocking. Lines are cut by lineCutter and parsed by ircParser.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "irc/channelMember.h"
+#include "irc/ircParser.h"
+#include "irc/lineCutter.h"
+
+class ircListener;
+
+class ircClient {
+ public:
+  // Connection states.
+  static constexpr int32_t stateClosed = 0;
+  static constexpr int32_t stateConnecting = 1;
+  static constexpr int32_t stateIdentifying = 2;
+  static constexpr int32_t stateRegistered = 3;
+  static constexpr int32_t stateJoined = 4;
+
+  // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up after this.
+  static constexpr uint32_t defaultWaitLimitMs = 30000;
+
+  // Stores itself in listener->client.
+  ircClient(const std::string& server, int32_t port, const std::string& channel,
+            const std::string& nick, ircListener* listener);
+  // Frees the members; does not close the socket (the owner calls quit first).
+  ~ircClient();
+  ircClient(const ircClient&) = delete;
+  ircClient& operator=(const ircClient&) = delete;
+
+  // True when the channel is joined; false after a reported resolve, socket, connect,
+  // time-out or closed-connection failure (the socket is then closed).
+  bool connectAndJoin();
+
+  // Each returns whether the whole line went out; a failure is also reported as
+  // serverCallback(serverError, "Error sending data").
+  bool sendLine(const std::string& bytes);  // bytes as they are; the caller adds the line end
+  bool sendPing();
+  bool sendPrivmsg(const std::string& target, const std::string& text);
+  bool setAway(const std::string& text);
+  bool clearAway();
+
+  // Sends "QUIT :bai", closes the socket; state and socket become 0.
+  void quit();
+  // Reads at most one buffer of what has arrived, without blocking, and parses every line.
+  void poll();
+
+  // Hands one complete line to the parser; poll calls it for every line it cuts.
+  void processLine(const std::string& line);
+
+  const std::list<channelMember>& members() const { return parser.members(); }
+  int32_t state() const { return parser.state(); }
+  int32_t socket() const { return socketFd; }
+  bool isOpen() const { return socketOpen; }
+  const std::string& server() const { return serverName; }
+  int32_t port() const { return serverPort; }
+  const std::string& channel() const { return parser.channel(); }
+  const std::string& nick() const { return parser.nick(); }
+  ircListener* listener() const { return reportTo; }
+  // The bytes of the line not yet ended.
+  const std::string& lineBuffer() const { return cutter.pending(); }
+
+  // Test seam: the limit of each wait in connectAndJoin, in milliseconds.
+  void setWaitLimitMs(uint32_t ms) { waitLimitMs = ms; }
+
+ private:
+  bool openConnection();
+  bool waitForState(int32_t wanted, const char* timeoutText);
+  void closeSocket();
+  void report(int32_t kind, const std::string& text);
+
+  std::string serverName;
+  int32_t serverPort;
+  ircListener* reportTo;
+  int32_t socketFd = 0;
+  bool socketOpen = false;
+  bool closeReported = false;
+  uint32_t waitLimitMs = defaultWaitLimitMs;
+  lineCutter cutter;
+  ircParser parser;
+};

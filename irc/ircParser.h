@@ -1,0 +1,48 @@
+// Turns each complete IRC line into listener callbacks, member-list changes, state moves and
+// answers (PONG, WHO). Knows no socket: it sends through the function it is given.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+
+#include "irc/channelMember.h"
+
+class ircListener;
+
+class ircParser {
+ public:
+  using lineSender = std::function<bool(const std::string& bytes)>;
+
+  ircParser(const std::string& channel, const std::string& nick, ircListener* listener,
+            lineSender send);
+
+  void processLine(const std::string& line);
+
+  // Erases the first member with exactly this nick, if any.
+  void removeMember(const std::string& nick);
+  // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole word.
+  static std::string nickOfPrefix(const std::string& word);
+
+  const std::list<channelMember>& members() const { return memberList; }
+  int32_t state() const { return connectionState; }
+  void setState(int32_t state) { connectionState = state; }
+  const std::string& channel() const { return channelName; }
+  const std::string& nick() const { return ownNick; }
+
+ private:
+  bool handleFirstWord(const std::string& line);
+  bool handleNumeric(const std::string& line);
+  bool handleCommand(const std::string& line);
+  bool handleMode(const std::string& line, const std::string& prefix);
+  void handleWhoReply(const std::string& line);
+  void handleJoin(const std::string& prefix, const std::string& rest);
+
+  std::string channelName;
+  std::string ownNick;
+  ircListener* listener;
+  lineSender send;
+  std::list<channelMember> memberList;
+  int32_t connectionState = 0;
+};
