@@ -1,0 +1,102 @@
+// Glyph rendering through FreeType and the most-recently-used glyph cache.
+#include "graphics/glyphCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/font.h"
+
+namespace {
+
+uint64_t renders = 0;
+
+int8_t toInt8(int value) { return static_cast<int8_t>(std::clamp(value, -128, 127)); }
+
+// Copies the slot's bitmap as one coverage byte per pixel; 1-bit bitmaps (embedded strikes) become 0 or 255.
+void copyCoverage(const FT_Bitmap& source, glyphEntry& entry) {
+  const int width = entry.width;
+  const int rows = entry.rows;
+  entry.bitmap = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * rows);
+  const int pitch = std::abs(source.pitch);
+  for (int i = 0; i < rows; ++i) {
+    const unsigned char* row = source.buffer + static_cast<size_t>(i) * pitch;
+    for (int j = 0; j < width; ++j) {
+      uint8_t f = 0;
+      if (source.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        f = row[j];
+      } else if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+        f = (row[j / 8] & (0x80 >> (j % 8))) ? 255 : 0;
+      }
+      entry.bitmap[static_cast<size_t>(i) * width + j] = f;
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<glyphEntry> renderGlyph(uint32_t code) {
+  auto entry = std::make_unique<glyphEntry>();
+  entry->code = code;
+  ++renders;
+  FT_Face face = fontFace();
+  if (!face) return entry;
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return entry;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  entry->left = toInt8(slot->bitmap_left);
+  entry->top = toInt8(10 - slot->bitmap_top);
+  // A box too big for the entry's fields is cut to what they hold; the drawing clips it anyway.
+  entry->width = toInt8(static_cast<int>(bitmap.width));
+  entry->rows = toInt8(static_cast<int>(bitmap.rows));
+  if (!bitmap.buffer) {
+    entry->width = 0;
+    entry->rows = 0;
+  }
+  copyCoverage(bitmap, *entry);
+  return entry;
+}
+
+uint64_t renderedGlyphCount() { return renders; }
+
+glyphCache::~glyphCache() { clear(); }
+
+void glyphCache::clear() {
+  while (first) {
+    glyphEntry* gone = first;
+    first = first->next;
+    delete gone;
+  }
+  entries = 0;
+}
+
+glyphEntry* glyphCache::get(uint32_t code) {
+  if (first && first->code == code) return first;
+  for (glyphEntry* before = first; before && before->next; before = before->next) {
+    glyphEntry* found = before->next;
+    if (found->code == code) {
+      before->next = found->next;
+      found->next = first;
+      first = found;
+      return found;
+    }
+  }
+  glyphEntry* fresh = renderGlyph(code).release();
+  fresh->next = first;
+  first = fresh;
+  if (++entries > capacity) {
+    glyphEntry* beforeLast = first;
+    while (beforeLast->next->next) beforeLast = beforeLast->next;
+    delete beforeLast->next;
+    beforeLast->next = nullptr;
+    --entries;
+  }
+  return first;
+}
+
+glyphCache& sharedGlyphCache() {
+  static glyphCache cache;
+  return cache;
+}
+
+glyphEntry* getGlyph(uint32_t code) { return sharedGlyphCache().get(code); }

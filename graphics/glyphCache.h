@@ -1,0 +1,46 @@
+// Rendered glyphs of the font, kept in a most-recently-used list of at most 128 entries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct glyphEntry {
+  uint32_t code = 0;
+  int8_t left = 0;   // bitmap offset from the cell's left edge
+  int8_t top = 0;    // bitmap offset from the cell's top edge: 10 - bitmap_top
+  int8_t width = 0;
+  int8_t rows = 0;
+  std::unique_ptr<uint8_t[]> bitmap;  // 8-bit coverage, width x rows, rows back to back
+  glyphEntry* next = nullptr;         // towards the least recently used
+};
+
+// Renders code with the current font; an empty entry (no pixels) when no font is loaded.
+std::unique_ptr<glyphEntry> renderGlyph(uint32_t code);
+// How many glyphs renderGlyph has rendered so far (to see cache hits and misses).
+uint64_t renderedGlyphCount();
+
+class glyphCache {
+ public:
+  static constexpr int capacity = 128;
+
+  glyphCache() = default;
+  ~glyphCache();
+  glyphCache(const glyphCache&) = delete;
+  glyphCache& operator=(const glyphCache&) = delete;
+
+  // The entry for code, rendered if absent; it becomes the head. Never null.
+  glyphEntry* get(uint32_t code);
+  // Frees every entry (a new font, or a cold start).
+  void clear();
+  int count() const { return entries; }
+  const glyphEntry* head() const { return first; }
+
+ private:
+  glyphEntry* first = nullptr;
+  int entries = 0;
+};
+
+// The one cache every text drawing uses.
+glyphCache& sharedGlyphCache();
+// sharedGlyphCache().get(code).
+glyphEntry* getGlyph(uint32_t code);
