@@ -1,0 +1,222 @@
+// The IRC connection: resolve, connect, register, join, send, and the non-blocking read.
+#include "irc/ircClient.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "irc/ircListener.h"
+
+namespace {
+
+// One process-wide read buffer: only one client exists at a time.
+constexpr size_t receiveBufferSize = 999;
+char receiveBuffer[receiveBufferSize];
+
+constexpr uint32_t waitStepMs = 100;
+
+// The console kernel's sceKernelDelayThread(100000); a plain sleep until the platform layer
+// offers the kernel stand-in.
+void delayOneStep() { std::this_thread::sleep_for(std::chrono::milliseconds(waitStepMs)); }
+
+// A nick, channel or target is one word: a carriage return, line feed or NUL in it is dropped,
+// so no outside text can end the line early and start a line of its own.
+std::string wireWord(std::string_view word) {
+  std::string out;
+  for (char c : word) {
+    if (c != '\r' && c != '\n' && c != '\0') out.push_back(c);
+  }
+  return out;
+}
+
+// In a message text such a byte becomes a blank, so the words it separated stay apart.
+std::string wireText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  }
+  return out;
+}
+
+// IPv4 only. Names under the reserved "invalid" domain never resolve (RFC 6761), so they are
+// refused here without asking any name server.
+bool resolveIpv4(const std::string& name, in_addr& address) {
+  std::string_view lower = name;
+  while (!lower.empty() && lower.back() == '.') lower.remove_suffix(1);
+  constexpr std::string_view reserved = ".invalid";
+  if (lower == "invalid" ||
+      (lower.size() > reserved.size() &&
+       strncasecmp(lower.data() + lower.size() - reserved.size(), reserved.data(),
+                   reserved.size()) == 0)) {
+    return false;
+  }
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
+  address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+  freeaddrinfo(found);
+  return true;
+}
+
+}  // namespace
+
+ircClient::ircClient(const std::string& server, int32_t port, const std::string& channel,
+                     const std::string& nick, ircListener* listener)
+    : serverName(server),
+      serverPort(port),
+      reportTo(listener),
+      parser(channel, nick, listener, [this](const std::string& bytes) { return sendLine(bytes); }) {
+  listener->client = this;
+}
+
+ircClient::~ircClient() {
+  // Nothing is sent, but a socket the owner did not quit is not leaked.
+  if (socketOpen) ::close(socketFd);
+}
+
+void ircClient::report(int32_t kind, const std::string& text) { reportTo->serverCallback(kind, text); }
+
+void ircClient::closeSocket() {
+  if (socketOpen) ::close(socketFd);
+  socketOpen = false;
+  socketFd = 0;
+}
+
+bool ircClient::openConnection() {
+  parser.setState(stateConnecting);
+  report(ircListener::serverProgress, "Resolving");
+  in_addr resolved{};
+  if (!resolveIpv4(serverName, resolved)) {
+    report(ircListener::serverError, "Failed to resolve");
+    return false;
+  }
+  report(ircListener::serverProgress, "Resolved, Connecting");
+
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(serverPort));
+  address.sin_addr = resolved;
+
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd == -1) {
+    report(ircListener::serverError, "Socket Creation Error");
+    return false;
+  }
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == -1) {
+    ::close(fd);
+    report(ircListener::serverError, "Connect error");
+    return false;
+  }
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  socketFd = fd;
+  socketOpen = true;
+  closeReported = false;
+  parser.setState(stateIdentifying);
+  report(ircListener::serverProgress, "Connected, Identifying");
+  return true;
+}
+
+// Polls every 100 ms until the state is reached; gives up when the connection closes or the
+// limit passes (counted in steps, so a test's fixed clock cannot make it wait for ever).
+bool ircClient::waitForState(int32_t wanted, const char* timeoutText) {
+  auto reached = [&] { return state() == wanted || state() == stateJoined; };
+  for (uint32_t waitedMs = 0; !reached(); waitedMs += waitStepMs) {
+    if (!socketOpen) return false;  // "Connection closed" has been reported by poll
+    if (waitedMs >= waitLimitMs) {
+      report(ircListener::serverError, timeoutText);
+      closeSocket();
+      return false;
+    }
+    poll();
+    if (reached()) break;
+    delayOneStep();
+  }
+  return true;
+}
+
+bool ircClient::connectAndJoin() {
+  if (!openConnection()) return false;
+  std::string nick = wireWord(parser.nick());
+  sendLine("NICK " + nick + "\r\nUSER " + nick + " UNKN SERVERADDR :" + nick + "\r\n");
+  if (!waitForState(stateRegistered, "No welcome from the server")) return false;
+  sendLine("JOIN " + wireWord(parser.channel()) + "\r\n");
+  return waitForState(stateJoined, "Channel list did not arrive");
+}
+
+bool ircClient::sendLine(const std::string& bytes) {
+  if (!socketOpen) {
+    report(ircListener::serverError, "Error sending data");
+    return false;
+  }
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    // MSG_NOSIGNAL: a peer that has gone away yields an error here, not SIGPIPE.
+    ssize_t n = ::send(socketFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      report(ircListener::serverError, "Error sending data");
+      return false;
+    }
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ircClient::sendPing() { return sendLine("PING LAG123123123\r\n"); }
+
+bool ircClient::sendPrivmsg(const std::string& target, const std::string& text) {
+  return sendLine("PRIVMSG " + wireWord(target) + " :" + wireText(text) + "\r\n");
+}
+
+bool ircClient::setAway(const std::string& text) { return sendLine("AWAY :" + wireText(text) + "\r\n"); }
+
+bool ircClient::clearAway() { return sendLine("AWAY\r\n"); }
+
+void ircClient::quit() {
+  // After the server closed the connection there is nobody to say goodbye to.
+  if (socketOpen) sendLine("QUIT :bai\r\n");
+  closeSocket();
+  parser.setState(stateClosed);
+}
+
+void ircClient::poll() {
+  if (!socketOpen) return;
+  pollfd watched{socketFd, POLLIN, 0};
+  int ready = ::poll(&watched, 1, 0);
+  if (ready < 0) {
+    if (errno != EINTR) report(ircListener::serverError, "poll() Error");
+    return;
+  }
+  if (ready == 0) return;
+  ssize_t n = ::recv(socketFd, receiveBuffer, receiveBufferSize, 0);
+  if (n < 0) {
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
+    report(ircListener::serverError, "recv() Error");
+    n = 0;  // a reset connection is finished: close it below
+  }
+  if (n == 0) {
+    closeSocket();
+    if (!closeReported) {
+      closeReported = true;
+      report(ircListener::serverError, "Connection closed");
+    }
+    return;
+  }
+  cutter.feed(std::string_view(receiveBuffer, static_cast<size_t>(n)),
+              [this](const std::string& line) { processLine(line); });
+}
+
+void ircClient::processLine(const std::string& line) { parser.processLine(line); }

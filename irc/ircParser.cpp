@@ -1,0 +1,255 @@
+// The shallow IRC parser: fields found by single blanks, messages recognised by exact comparison.
+#include "irc/ircParser.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "graphics/textConversions.h"
+#include "irc/ircListener.h"
+
+namespace {
+
+constexpr std::string::size_type none = std::string::npos;
+
+// A text without its first byte when that byte is ':'.
+std::string strip(const std::string& text) {
+  if (!text.empty() && text[0] == ':') return text.substr(1);
+  return text;
+}
+
+// The first blank after position from (which may be none).
+std::string::size_type blankAfter(const std::string& line, std::string::size_type from) {
+  if (from == none) return none;
+  return line.find(' ', from + 1);
+}
+
+std::string restAfter(const std::string& line, std::string::size_type blank) {
+  return line.substr(blank + 1);
+}
+
+std::string between(const std::string& line, std::string::size_type blank,
+                    std::string::size_type end) {
+  return line.substr(blank + 1, end - blank - 1);
+}
+
+// atoi's reading of a word (blanks, a sign, then digits; "abc" is 0), without atoi's undefined
+// result on overflow.
+long numericValue(const std::string& word) { return std::strtol(word.c_str(), nullptr, 10); }
+
+}  // namespace
+
+ircParser::ircParser(const std::string& channel, const std::string& nick,
+                     ircListener* listener, lineSender send)
+    : channelName(channel), ownNick(nick), listener(listener), send(std::move(send)) {}
+
+void ircParser::processLine(const std::string& line) {
+  if (line.empty()) return;
+  if (handleFirstWord(line) || handleNumeric(line) || handleCommand(line)) return;
+  listener->serverCallback(ircListener::serverRaw, line);
+}
+
+void ircParser::removeMember(const std::string& nick) {
+  for (auto it = memberList.begin(); it != memberList.end(); ++it) {
+    if (it->nick == nick) {
+      memberList.erase(it);
+      return;
+    }
+  }
+}
+
+std::string ircParser::nickOfPrefix(const std::string& word) {
+  std::string::size_type start = (!word.empty() && word[0] == ':') ? 1 : 0;
+  std::string::size_type bang = word.find('!', start);
+  if (bang == none) return word;
+  return word.substr(start, bang - start);
+}
+
+bool ircParser::handleFirstWord(const std::string& line) {
+  std::string::size_type b1 = line.find(' ');
+  if (b1 == none) return false;
+  std::string word1 = line.substr(0, b1);
+  if (word1 == "PING") {
+    std::string pong = line;
+    pong[1] = 'O';
+    send(pong + "\r\n");
+    listener->serverCallback(ircListener::serverInfo, "Ping? Pong!");
+    return true;
+  }
+  if (word1 == "NOTICE") {
+    listener->serverCallback(ircListener::serverInfo, line);
+    return true;
+  }
+  return false;
+}
+
+bool ircParser::handleNumeric(const std::string& line) {
+  std::string::size_type b1 = line.find(' ');
+  std::string::size_type b2 = blankAfter(line, b1);
+  if (b2 == none) return false;
+  std::string::size_type b3 = blankAfter(line, b2);
+  long n = numericValue(between(line, b1, b2));
+
+  auto serverText = [&]() {
+    if (b3 == none) return false;
+    listener->serverCallback(ircListener::serverInfo, strip(restAfter(line, b3)));
+    return true;
+  };
+
+  if (n >= 1 && n <= 5) {
+    if (connectionState == 2) {
+      connectionState = 3;
+      return true;
+    }
+    return serverText();
+  }
+  switch (n) {
+    case 251: case 252: case 253: case 254: case 255: case 372: case 375: case 376:
+      return serverText();
+    case 221: case 333: case 353: case 366:
+      return true;
+    case 315:
+      connectionState = 4;
+      return true;
+    case 332:
+      if (b3 == none) return false;
+      listener->channelChangeCallback(ircListener::changeTopic, strip(restAfter(line, b3)));
+      return true;
+    case 352:
+      handleWhoReply(line);
+      return true;
+    case 404: case 421:
+      listener->serverCallback(ircListener::serverReject, strip(restAfter(line, b2)));
+      return true;
+    case 433: {
+      std::string::size_type b4 = blankAfter(line, b3);
+      if (b4 == none) return false;
+      listener->serverCallback(ircListener::serverNickInUse, strip(between(line, b3, b4)));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ircParser::handleWhoReply(const std::string& line) {
+  std::vector<std::string> w = splitString(line, ' ');
+  // A reply too short to hold the flags and the full name is recognised and ignored.
+  if (w.size() < 11 || w[3] != channelName) return;
+  removeMember(w[7]);
+  channelMember member;
+  member.nick = w[7];
+  member.fullName = w[10];
+  member.user = w[4];
+  member.host = w[5];
+  member.voice = w[8].find('+') != none;
+  member.channelOperator = w[8].find('@') != none;
+  member.halfOperator = w[8].find('%') != none;
+  memberList.push_back(std::move(member));
+}
+
+bool ircParser::handleCommand(const std::string& line) {
+  std::string::size_type b1 = line.find(' ');
+  std::string::size_type b2 = blankAfter(line, b1);
+  if (b2 == none) return false;
+  std::string::size_type b3 = blankAfter(line, b2);
+  std::string prefix = line.substr(0, b1);
+  std::string command = between(line, b1, b2);
+  std::string rest = restAfter(line, b2);
+
+  if (command == "NOTICE") {
+    listener->serverCallback(ircListener::serverNotice, strip(rest));
+  } else if (command == "NICK") {
+    listener->serverCallback(ircListener::serverNickChange,
+                             nickOfPrefix(prefix) + " " + strip(rest));
+  } else if (command == "PART") {
+    if (b3 == none) return false;
+    if (strip(between(line, b2, b3)) == channelName) {
+      std::string who = nickOfPrefix(prefix);
+      removeMember(who);
+      listener->channelChangeCallback(ircListener::changePart, who);
+    }
+  } else if (command == "JOIN") {
+    handleJoin(prefix, rest);
+  } else if (command == "QUIT") {
+    std::string who = nickOfPrefix(prefix);
+    removeMember(who);
+    listener->channelChangeCallback(ircListener::changeQuit, who + " " + strip(rest));
+  } else if (command == "MODE") {
+    return handleMode(line, prefix);
+  } else if (command == "TOPIC") {
+    if (b3 == none) return false;
+    listener->channelChangeCallback(ircListener::changeTopic,
+                                    nickOfPrefix(prefix) + " " + strip(restAfter(line, b3)));
+  } else if (command == "PRIVMSG") {
+    if (b3 == none) return false;
+    std::string target = strip(between(line, b2, b3));
+    std::string text = strip(restAfter(line, b3));
+    std::string from = nickOfPrefix(prefix);
+    if (target == ownNick) {
+      listener->privateMsgCallback(from, text);
+    } else {
+      listener->channelMsgCallback(from, text);
+    }
+  } else if (command != "INVITE" && command != "PONG") {
+    return false;
+  }
+  return true;
+}
+
+void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
+  if (strip(rest) != channelName) return;
+  std::string who = nickOfPrefix(prefix);
+  if (who == ownNick) {
+    send("WHO " + channelName + "\r\n");
+    return;
+  }
+  removeMember(who);
+  std::string::size_type start = (!prefix.empty() && prefix[0] == ':') ? 1 : 0;
+  std::string::size_type bang = prefix.find('!', start);
+  std::string::size_type at = bang == none ? none : prefix.find('@', bang + 1);
+  channelMember member;
+  member.nick = prefix.substr(start, (bang == none ? prefix.size() : bang) - start);
+  if (bang != none) {
+    member.user = prefix.substr(bang + 1, (at == none ? prefix.size() : at) - bang - 1);
+    if (at != none) member.host = prefix.substr(at + 1);
+  }
+  memberList.push_back(std::move(member));
+  listener->channelChangeCallback(ircListener::changeJoin, who);
+}
+
+bool ircParser::handleMode(const std::string& line, const std::string& prefix) {
+  std::string::size_type b1 = line.find(' ');
+  std::string::size_type b2 = blankAfter(line, b1);
+  std::string::size_type b3 = blankAfter(line, b2);
+  std::string::size_type b4 = blankAfter(line, b3);
+  if (b4 == none) return false;
+  std::string modes = strip(between(line, b3, b4));
+  bool plus = !modes.empty() && modes[0] == '+';
+  std::string argument = restAfter(line, b4);
+  listener->channelModeCallback(nickOfPrefix(prefix), restAfter(line, b2));
+  if (modes.size() < 2) return true;
+  for (channelMember& member : memberList) {
+    if (member.nick != argument) continue;
+    switch (modes[1]) {
+      case 'v':
+        member.voice = plus;
+        listener->channelChangeCallback(plus ? ircListener::changeVoice : ircListener::changeDevoice,
+                                        argument);
+        break;
+      case 'o':
+        member.channelOperator = plus;
+        listener->channelChangeCallback(plus ? ircListener::changeOp : ircListener::changeDeop,
+                                        argument);
+        break;
+      case 'h':
+        member.halfOperator = plus;
+        listener->channelChangeCallback(
+            plus ? ircListener::changeHalfop : ircListener::changeDehalfop, argument);
+        break;
+      default:
+        break;
+    }
+    break;
+  }
+  return true;
+}
