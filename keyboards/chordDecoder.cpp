@@ -1,0 +1,156 @@
+// The chord decoder's state machine over the constant chord tables.
+#include "keyboards/chordDecoder.h"
+
+#include "keyboards/chordTables.h"
+
+namespace {
+
+// Group order of chordTables.h: the first press opens the group, the second picks the member.
+constexpr unsigned groupButtons[groupCount] = {chordButton::left,   chordButton::up,       chordButton::right,
+                                               chordButton::square, chordButton::triangle, chordButton::circle};
+
+struct singleButtonChord {
+  unsigned button;
+  int chord;
+};
+constexpr singleButtonChord singleButtonChords[] = {
+    {chordButton::down, 1}, {chordButton::cross, 2}, {chordButton::start, 39},
+    {chordButton::select, 40}, {chordButton::l, 41}, {chordButton::r, 42},
+};
+
+struct decoderState {
+  unsigned previousButtons = 0;
+  unsigned pending = 0;
+  int layer = 0;
+  int modifier = 0;
+  bool released = false;
+  int heldCount = 0;
+  int countdown = repeatDelay;
+  chordKey last;
+};
+decoderState state;
+
+int groupOf(unsigned mask) {
+  for (int group = 0; group < groupCount; ++group) {
+    if (mask == groupButtons[group]) return group;
+  }
+  return -1;
+}
+
+// The character of a key; modifiers of 4 and above have no slot and type nothing.
+int32_t characterOf(int32_t keyCode, int modifier) {
+  if (keyCode < 0 || keyCode >= virtualKeyCount || modifier < 0 || modifier >= modifierSlots) return 0;
+  return asciiTable[keyCode][modifier];
+}
+
+chordKey lookUp(int chord) {
+  chordKey key;
+  key.chord = chord;
+  key.keyCode = chordTable[chord][state.layer];
+  key.character = characterOf(key.keyCode, state.modifier);
+  return key;
+}
+
+}  // namespace
+
+int chordIndexOf(unsigned first, unsigned second) {
+  for (const singleButtonChord& single : singleButtonChords) {
+    if (first == single.button) return single.chord;
+  }
+  const int group = groupOf(first);
+  if (group < 0) return 0;
+  if (second == chordButton::down || second == chordButton::cross) return toggleChord(group);
+  const int member = groupOf(second);
+  return member < 0 ? 0 : groupChord(group, member);
+}
+
+int modifierAfter(unsigned oldMask, unsigned newMask, int modifier) {
+  // Values of 4 and up already type nothing; the ceiling only keeps endless taps from overflowing.
+  constexpr int modifierCeiling = 1 << 16;
+  if ((newMask & ~oldMask) == 0 || newMask == 0 || modifier >= modifierCeiling) return modifier;
+  switch (oldMask ^ newMask) {
+    case chordButton::left:
+    case chordButton::square:
+      return modifier + 1;
+    case chordButton::up:
+    case chordButton::triangle:
+      return modifier + 2;
+    case chordButton::right:
+    case chordButton::circle:
+      return modifier + 4;
+    case chordButton::down:
+    case chordButton::cross:
+      return modifier + 8;
+    default:
+      return modifier;
+  }
+}
+
+bool toggleLayer(unsigned first, unsigned second) {
+  const int chord = chordIndexOf(first, second);
+  int target = 0;
+  switch (chord) {
+    case 63: target = 1; break;
+    case 62: target = 2; break;
+    case 61: target = 3; break;
+    default: return false;
+  }
+  state.layer = state.layer == target ? 0 : target;
+  return true;
+}
+
+int currentLayer() { return state.layer; }
+
+bool decodeButtons(chordKey& out, unsigned buttons) {
+  if (buttons == 0) {
+    state.released = true;
+    state.countdown = repeatDelay;
+    state.heldCount = 0;
+  }
+  bool made = false;
+  chordKey key;
+  if (buttons == state.previousButtons) {
+    if (!state.released) {
+      state.heldCount += 1;
+      if (state.countdown + repeatRate < state.heldCount) {
+        state.layer = state.last.layer;
+        state.modifier = state.last.modifier;
+        key = state.last;
+        state.countdown = 0;
+        state.heldCount = 0;
+        made = true;
+      }
+    }
+  } else if (buttons == 0) {
+    state.countdown = repeatDelay;
+  } else if (state.previousButtons != 0) {
+    // Something was held and the mask changed: a modifier or a layer toggle, never a key.
+    state.modifier = modifierAfter(state.previousButtons, buttons, state.modifier);
+    if (state.modifier != 0 &&
+        toggleLayer(state.previousButtons, buttons & (buttons ^ state.previousButtons))) {
+      state.modifier = 0;
+      state.pending = 0;
+    }
+  } else if (state.pending != 0) {
+    key = lookUp(chordIndexOf(state.pending, buttons));
+    made = true;
+  } else if (const int chord = chordIndexOf(buttons, 0); chord != 0) {
+    key = lookUp(chord);
+    made = true;
+  } else {
+    state.pending = buttons;
+  }
+
+  out = made ? key : chordKey{};
+  out.modifier = state.modifier;
+  out.layer = state.layer;
+  state.previousButtons = buttons;
+  if (!made) return false;
+  state.last = out;
+  state.released = false;
+  state.pending = 0;
+  state.modifier = 0;
+  return true;
+}
+
+void resetChordDecoderForTests() { state = decoderState{}; }

@@ -1,0 +1,41 @@
+// Turns the button mask sampled once per frame into keys made by two-press chords,
+// with one-shot modifiers, layer toggles and auto-repeat. Process-wide state.
+#pragma once
+
+#include <cstdint>
+
+// What a call of decodeButtons made; all zero when no key was made except modifier and layer.
+struct chordKey {
+  int32_t chord = 0;      // chord index 0..63
+  int32_t character = 0;  // 0 for none
+  int32_t keyCode = 0;    // virtual-key code, 0 for none
+  int32_t modifier = 0;   // modifier value used for the lookup
+  int32_t layer = 0;      // layer used for the lookup
+};
+
+// Button bits of the mask the decoder is fed (those of pspPadRecord).
+namespace chordButton {
+constexpr unsigned select = 0x1, start = 0x8;
+constexpr unsigned up = 0x10, right = 0x20, down = 0x40, left = 0x80;
+constexpr unsigned l = 0x100, r = 0x200;
+constexpr unsigned triangle = 0x1000, circle = 0x2000, cross = 0x4000, square = 0x8000;
+}  // namespace chordButton
+
+// Frames a key must be held before it repeats, and the frames between repeats (plus one).
+constexpr int repeatDelay = 16;
+constexpr int repeatRate = 2;
+
+// Feed the mask held now, once per frame; fills out and returns true when this call made a key.
+bool decodeButtons(chordKey& out, unsigned buttons);
+// The active layer 0..3.
+int currentLayer();
+
+// The chord index of a first and a second press, 0 when they make no chord.
+int chordIndexOf(unsigned first, unsigned second);
+// The modifier after the mask changed from oldMask to newMask while something was held.
+int modifierAfter(unsigned oldMask, unsigned newMask, int modifier);
+// Toggles a layer when first and second make a toggle chord; returns whether they did.
+bool toggleLayer(unsigned first, unsigned second);
+
+// Test seam: back to the state of a fresh process.
+void resetChordDecoderForTests();

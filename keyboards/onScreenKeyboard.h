@@ -1,0 +1,28 @@
+// The interface every on-screen keyboard offers to the text inputs, and the key codes it returns.
+#pragma once
+
+#include <SDL.h>
+
+// Codes returned by readKey besides plain characters (8 backspace, 10/13 enter, 32..126 printable).
+constexpr int keyNone = 0;
+constexpr int keyCursorLeft = 1;
+constexpr int keyCursorRight = 2;
+constexpr int keySelect = 3;
+constexpr int keyStart = 4;
+constexpr int keyBackspace = 8;
+constexpr int keyLineFeed = 10;
+constexpr int keyCarriageReturn = 13;
+
+class onScreenKeyboard {
+ public:
+  // Reads the controller once per frame and returns one key code (keyNone when nothing was typed).
+  virtual int readKey(SDL_Joystick* joystick) = 0;
+  // Places the keyboard's top-left corner, in screen pixels.
+  virtual void setPosition(const int& x, const int& y) = 0;
+  virtual bool needsRedraw() = 0;
+  // Paints onto the screen surface, over the text input that owns the focus.
+  virtual void draw() = 0;
+  // The owning text input has just become the one in use.
+  virtual void activate() = 0;
+  virtual ~onScreenKeyboard() = default;
+};

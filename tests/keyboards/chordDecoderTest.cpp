@@ -1,0 +1,197 @@
+// The chord decoder, driven by sequences of button masks as the chord keyboard feeds them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "keyboards/chordDecoder.h"
+#include "keyboards/chordTables.h"
+
+namespace {
+
+using namespace chordButton;
+
+struct madeKey {
+  int chord;
+  int character;
+  int keyCode;
+  bool operator==(const madeKey&) const = default;
+};
+
+void PrintTo(const madeKey& key, std::ostream* os) {
+  *os << "{chord " << key.chord << ", character " << key.character << ", keyCode " << key.keyCode << "}";
+}
+
+struct decoderCase {
+  const char* what;
+  std::vector<unsigned> masks;  // one per frame
+  std::vector<madeKey> keys;    // every key made, in order
+  int layerAfter;
+};
+
+// Feeds the masks from a fresh decoder and collects every key made.
+std::vector<madeKey> feed(const std::vector<unsigned>& masks) {
+  std::vector<madeKey> keys;
+  for (unsigned mask : masks) {
+    chordKey out;
+    if (decodeButtons(out, mask)) keys.push_back({out.chord, out.character, out.keyCode});
+  }
+  return keys;
+}
+
+const decoderCase decoderCases[] = {
+    {"d-pad down alone makes backspace at the press", {down}, {{1, 8, 8}}, 0},
+    {"cross alone makes a space", {cross, 0}, {{2, ' ', 32}}, 0},
+    {"start alone makes enter", {start}, {{39, 13, 13}}, 0},
+    {"the first press of a chord alone makes nothing", {left, 0}, {}, 0},
+    {"d-pad left then d-pad left makes b", {left, 0, left}, {{3, 'b', 66}}, 0},
+    {"triangle then circle makes a", {triangle, 0, circle}, {{32, 'a', 65}}, 0},
+    {"circle then d-pad up makes a minus", {circle, 0, up}, {{34, '-', 189}}, 0},
+    {"square then start is an empty key", {square, 0, start}, {{0, 0, 0}}, 0},
+    {"the empty key clears pending: d-pad left afterwards opens a new chord",
+     {square, 0, start, 0, left, 0, up}, {{0, 0, 0}, {4, 'y', 89}}, 0},
+    {"two group buttons in one first press, then any button, is an empty key",
+     {left | up, 0, square}, {{0, 0, 0}}, 0},
+    {"holding d-pad left and pressing cross turns on layer 1 without a key", {left, left | cross, 0}, {}, 1},
+    {"the layer 1 toggle done twice returns to layer 0",
+     {left, left | cross, 0, left, left | cross, 0}, {}, 0},
+    {"layer 1 turns d-pad left, d-pad left into F1, which types nothing",
+     {left, left | cross, 0, left, 0, left}, {{3, 0, 112}}, 1},
+    {"layer 1 types digits: square then d-pad right is 0",
+     {left, left | down, 0, square, 0, right}, {{23, '0', 48}}, 1},
+    {"holding d-pad right and pressing d-pad down turns on layer 3, where every chord is empty",
+     {right, right | down, 0, left, 0, left, 0, down}, {{3, 0, 0}, {1, 0, 0}}, 3},
+    {"layer 2: cross alone makes enter", {up, up | cross, 0, cross}, {{2, 13, 13}}, 2},
+    {"pending d-pad left plus a tap of d-pad up makes a capital Y",
+     {left, left | up, left, 0, up}, {{4, 'Y', 89}}, 0},
+    {"pending d-pad right plus a tap of square makes Ctrl-Z",
+     {right, right | square, right, 0, triangle}, {{19, 26, 90}}, 0},
+    {"Ctrl and Shift together (modifier 3) type nothing",
+     {right, right | square, right, right | triangle, right, 0, triangle}, {{19, 0, 90}}, 0},
+    {"a modifier of 4 types nothing", {left, left | circle, left, 0, left}, {{3, 0, 66}}, 0},
+    {"a modifier far above 4 types nothing",
+     {left, left | right, left, left | right, left, left | right, left, 0, left}, {{3, 0, 66}}, 0},
+    {"the modifier is spent by the key it modifies",
+     {left, left | up, left, 0, up, 0, left, 0, up}, {{4, 'Y', 89}, {4, 'y', 89}}, 0},
+    {"two buttons changing at once leave the modifier alone",
+     {left, up, 0, left}, {{3, 'b', 66}}, 0},
+};
+
+// "d-pad down alone" -> "dPadDownAlone": the row's sentence as a test name.
+std::string sentenceName(const char* what) {
+  std::string name;
+  bool upper = false;
+  for (const char* c = what; *c != 0; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+      upper = !name.empty();
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return name;
+}
+
+class chordDecoderTable : public testing::TestWithParam<decoderCase> {
+ protected:
+  void SetUp() override { resetChordDecoderForTests(); }
+};
+
+TEST_P(chordDecoderTable, makesTheExpectedKeys) {
+  const decoderCase& row = GetParam();
+  EXPECT_EQ(feed(row.masks), row.keys) << row.what;
+  EXPECT_EQ(currentLayer(), row.layerAfter) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(buttonSequences, chordDecoderTable, testing::ValuesIn(decoderCases),
+                         [](const testing::TestParamInfo<decoderCase>& info) {
+                           return sentenceName(info.param.what);
+                         });
+
+TEST(chordDecoder, aHeldKeyRepeatsOnCalls19_22And25) {
+  resetChordDecoderForTests();
+  chordKey out;
+  ASSERT_TRUE(decodeButtons(out, down));
+  std::vector<int> repeatedOn;
+  for (int call = 1; call <= 26; ++call) {
+    if (decodeButtons(out, down)) {
+      repeatedOn.push_back(call);
+      EXPECT_EQ(out.chord, 1);
+      EXPECT_EQ(out.character, 8);
+    }
+  }
+  EXPECT_EQ(repeatedOn, (std::vector<int>{19, 22, 25}));
+}
+
+TEST(chordDecoder, aFullReleaseRestartsTheRepeatDelay) {
+  resetChordDecoderForTests();
+  chordKey out;
+  std::vector<unsigned> masks = {down};
+  for (int call = 0; call < 21; ++call) masks.push_back(down);  // repeats at 19
+  masks.push_back(0);
+  masks.push_back(down);                                        // a new key
+  for (int call = 0; call < 18; ++call) masks.push_back(down);  // not yet repeating
+  EXPECT_EQ(feed(masks).size(), 3u);
+}
+
+TEST(chordDecoder, aHeldChordFirstPressNeverRepeats) {
+  resetChordDecoderForTests();
+  std::vector<unsigned> masks(40, left);
+  masks.front() = 0;
+  EXPECT_TRUE(feed(masks).empty());
+}
+
+TEST(chordDecoder, reportsTheModifierAndLayerOnEveryCall) {
+  resetChordDecoderForTests();
+  chordKey out;
+  decodeButtons(out, left);
+  EXPECT_FALSE(decodeButtons(out, left | up));
+  EXPECT_EQ(out.modifier, 2);
+  EXPECT_EQ(out.chord, 0);
+  decodeButtons(out, 0);
+  EXPECT_TRUE(decodeButtons(out, up));
+  EXPECT_EQ(out.modifier, 2);
+  EXPECT_EQ(out.layer, 0);
+}
+
+TEST(chordDecoder, chordIndexesFollowTheGroupLayout) {
+  EXPECT_EQ(chordIndexOf(left, left), 3);
+  EXPECT_EQ(chordIndexOf(circle, circle), 38);
+  EXPECT_EQ(chordIndexOf(up, cross), 62);
+  EXPECT_EQ(chordIndexOf(circle, down), 58);
+  EXPECT_EQ(chordIndexOf(chordButton::select, 0), 40);
+  EXPECT_EQ(chordIndexOf(r, square), 42);
+  EXPECT_EQ(chordIndexOf(left, 0), 0);
+  EXPECT_EQ(chordIndexOf(left, up | right), 0);
+  EXPECT_EQ(chordIndexOf(left, start), 0);
+  EXPECT_EQ(chordIndexOf(left | up, up), 0);
+}
+
+TEST(chordTables, everyLetterAndDigitCanBeTyped) {
+  std::string typed;
+  for (int chord = 0; chord < chordCount; ++chord) {
+    for (int layer = 0; layer < chordLayers; ++layer) {
+      const int character = asciiTable[chordTable[chord][layer]][0];
+      if ((character >= 'a' && character <= 'z') || (character >= '0' && character <= '9')) {
+        typed += static_cast<char>(character);
+      }
+    }
+  }
+  std::sort(typed.begin(), typed.end());
+  EXPECT_EQ(typed, "0123456789abcdefghijklmnopqrstuvwxyz");
+}
+
+TEST(chordTables, shiftGivesTheUsKeyboardsSecondCharacters) {
+  std::string shifted;
+  for (int key : {48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 186, 188, 189, 190, 191, 192, 219, 220, 221, 222}) {
+    shifted += static_cast<char>(asciiTable[key][2]);
+  }
+  EXPECT_EQ(shifted, ")!@#$%^&*(:<_>?~{|}\"");
+  EXPECT_EQ(asciiTable['Z'][1], 26);
+  EXPECT_EQ(asciiTable['A'][1], 0);
+  EXPECT_EQ(asciiTable['A'][3], 0);
+}
+
+}  // namespace
