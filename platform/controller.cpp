@@ -1,17 +1,85 @@
-// Controller reads: test state or the real SDL joystick.
+// Controller reads: the test state, or the merged joystick, desktop keyboard and script.
 #include "platform/controller.h"
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/controllerScript.h"
+#include "platform/keyboardMap.h"
+#include "platform/screenshot.h"
 
 namespace platform {
 namespace {
 struct TestState {
   bool active = false;
-  uint32_t buttons = 0;
-  int16_t axes[2] = {0, 0};
+  controllerInput input;
 };
 TestState testState;
 std::atomic<bool> quitFlag{false};
+
+// Owned by the application thread, except the settings the host makes before the run.
+std::unique_ptr<controllerScript> script;
+keyboardMap keys;
+controllerInput frameInput;  // keyboard and script, as read in the last controllerFrame
+std::string shotFolder = ".";
+bool printButtons = false;
+int shotCounter = 0;
+
+void writeShot(const std::string& name) {
+  const std::string path = shotFolder + "/" + name;
+  std::string error;
+  if (writeScreenshot(path, &error)) {
+    std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+  }
+}
+
+void handleEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        requestQuit();
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12) {
+          writeShot("wembo-" + std::to_string(++shotCounter) + ".png");
+        } else {
+          keys.keyDown(event.key.keysym.sym);
+        }
+        break;
+      case SDL_KEYUP:
+        keys.keyUp(event.key.keysym.sym);
+        break;
+      case SDL_ACTIVEEVENT:
+        if ((event.active.state & SDL_APPINPUTFOCUS) && event.active.gain == 0) keys.releaseAll();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void quitSignal(int number) {
+  if (quitFlag) {
+    // The program did not stop after the first request: let the second one end it.
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
+  quitFlag = true;
+}
+
+bool joystickReady(SDL_Joystick* joystick) {
+  return joystick != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+}
+
 }  // namespace
 
 SDL_Joystick* openController() {
@@ -20,34 +88,84 @@ SDL_Joystick* openController() {
 }
 
 void controllerFrame() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_PumpEvents();
+  handleEvents();
+  controllerInput input = keys.frame();
+  if (script) {
+    controllerScript::frame step = script->advance();
+    for (const std::string& name : step.shots) writeShot(name);
+    if (step.quit) requestQuit();
+    input.buttons |= step.input.buttons;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (input.axes[axis] == 0) input.axes[axis] = step.input.axes[axis];
+    }
+  }
+  frameInput = input;
   if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
+  if (printButtons && !frameInput.empty()) std::fprintf(stderr, "held: %s\n", describeInput(frameInput).c_str());
 }
 
 void controllerRefresh() {
+  handleEvents();
   if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
 }
 
 int controllerButton(SDL_Joystick* joystick, int button) {
-  if (testState.active) return (button >= 0 && button < 32 && (testState.buttons >> button) & 1u) ? 1 : 0;
-  if (joystick == nullptr) return 0;
-  return SDL_JoystickGetButton(joystick, button) ? 1 : 0;
+  if (button < 0 || button >= 32) return 0;
+  if (testState.active) return (testState.input.buttons >> button) & 1u;
+  if ((frameInput.buttons >> button) & 1u) return 1;
+  return joystickReady(joystick) && SDL_JoystickGetButton(joystick, button) ? 1 : 0;
 }
 
 int16_t controllerAxis(SDL_Joystick* joystick, int axis) {
-  if (testState.active) return (axis == 0 || axis == 1) ? testState.axes[axis] : 0;
-  if (joystick == nullptr) return 0;
-  return SDL_JoystickGetAxis(joystick, axis);
+  if (axis != 0 && axis != 1) return joystickReady(joystick) ? SDL_JoystickGetAxis(joystick, axis) : 0;
+  if (testState.active) return testState.input.axes[axis];
+  if (frameInput.axes[axis] != 0) return frameInput.axes[axis];
+  return joystickReady(joystick) ? SDL_JoystickGetAxis(joystick, axis) : 0;
 }
 
 bool quitRequested() { return quitFlag; }
 void requestQuit() { quitFlag = true; }
+void resetQuitRequest() { quitFlag = false; }
+
+void installQuitSignals() {
+  std::signal(SIGINT, quitSignal);
+  std::signal(SIGTERM, quitSignal);
+}
+
+bool useControllerScript(const std::string& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = path + ": cannot open the controller script";
+    return false;
+  }
+  // Read at most one byte more than allowed, so an oversized file is refused without reading it all.
+  std::string text(controllerScript::maxBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  auto loaded = std::make_unique<controllerScript>();
+  std::string reason;
+  if (!loaded->parse(text, &reason)) {
+    if (error) *error = path + ": " + reason;
+    return false;
+  }
+  script = std::move(loaded);
+  return true;
+}
+
+void stopControllerScript() {
+  script.reset();
+  frameInput = {};
+}
+
+void setScreenshotFolder(const std::string& path) { shotFolder = path.empty() ? "." : path; }
+void setPrintButtons(bool on) { printButtons = on; }
+std::string keyboardMapHelp() { return keyboardMap::help(); }
 
 void setControllerState(uint32_t buttons, int16_t axis0, int16_t axis1) {
   testState.active = true;
-  testState.buttons = buttons;
-  testState.axes[0] = axis0;
-  testState.axes[1] = axis1;
+  testState.input.buttons = buttons;
+  testState.input.axes[0] = axis0;
+  testState.input.axes[1] = axis1;
 }
 
 void clearControllerState() { testState = TestState{}; }

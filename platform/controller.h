@@ -1,6 +1,6 @@
 // Every button and stick read of the program goes through here.
-// The source is a real SDL joystick 0 when one is attached, otherwise the desktop keyboard,
-// otherwise (when the host gives one) a controller script; tests set the state directly.
+// The sources are merged: a real SDL joystick 0 when one is attached, the desktop keyboard (when the
+// program has a window), and a controller script when the host gives one; tests set the state directly.
 // Button numbers and axes are those of the console as SDL presents it (see keyboards/controllerMapping.h).
 #pragma once
 
@@ -15,19 +15,37 @@ namespace platform {
 // Reads below work with a null handle too (they then use the keyboard, script or test state).
 SDL_Joystick* openController();
 
-// In place of the main loop's SDL_JoystickUpdate: pumps SDL events and advances the script by one frame.
+// In place of the main loop's SDL_JoystickUpdate: handles the SDL events (keys, window close,
+// screenshot key) and advances the script by one frame.
 void controllerFrame();
 
-// In place of an SDL_JoystickUpdate made inside a frame: refreshes a real joystick, advances nothing.
+// In place of an SDL_JoystickUpdate made inside a frame: refreshes a real joystick and handles
+// pending events, advances nothing (the keyboard and script state stay those of the frame).
 void controllerRefresh();
 
 // In place of SDL_JoystickGetButton / SDL_JoystickGetAxis.
 int controllerButton(SDL_Joystick* joystick, int button);
 int16_t controllerAxis(SDL_Joystick* joystick, int axis);
 
-// True once the window was closed, SIGTERM/SIGINT arrived, or a script ended with a quit request.
+// True once the window was closed, SIGTERM/SIGINT arrived, or a script ended or asked to quit.
 bool quitRequested();
 void requestQuit();
+// Test seam: forgets an earlier quit request.
+void resetQuitRequest();
+// SIGINT and SIGTERM request a quit; a second one while the program still runs ends it at once.
+void installQuitSignals();
+
+// Drives the controller from the script file at path (format: README, "Controls").
+// A malformed or unreadable file installs nothing and returns false with the reason in error.
+bool useControllerScript(const std::string& path, std::string* error);
+// Stops a script given earlier (tests).
+void stopControllerScript();
+// Folder that screenshots are written to (script "shot" lines and the screenshot key); default ".".
+void setScreenshotFolder(const std::string& path);
+// When on, every frame in which something is held prints the held buttons and stick to stderr.
+void setPrintButtons(bool on);
+// The desktop keyboard map, one control per line, for --help and the README.
+std::string keyboardMapHelp();
 
 // Test seam: the held buttons (bit n = SDL button n) and stick axes, until cleared.
 void setControllerState(uint32_t buttons, int16_t axis0 = 0, int16_t axis1 = 0);

@@ -1,0 +1,25 @@
+// One frame of controller input as a source gives it: held buttons (bit n = SDL button n) and the stick.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct controllerInput {
+  uint32_t buttons = 0;
+  int16_t axes[2] = {0, 0};
+
+  bool empty() const { return buttons == 0 && axes[0] == 0 && axes[1] == 0; }
+};
+
+// The console's 14 buttons by SDL number: "triangle", "circle", "cross", "square", "l", "r",
+// "down", "left", "up", "right", "select", "start", "home", "hold".
+constexpr int controllerButtonCount = 14;
+const char* controllerButtonName(int button);
+// The SDL number of a button name above, or -1.
+int controllerButtonFromName(const std::string& name);
+// "cross down stick -32768 0": the held buttons by name, then the stick when off centre.
+std::string describeInput(const controllerInput& input);
+
+}  // namespace platform
