@@ -1,6 +1,9 @@
 // The module-wide font state: FreeType library, the font file held in memory, the face.
 #include "graphics/font.h"
 
+#include FT_DRIVER_H
+#include FT_MODULE_H
+
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +13,7 @@
 namespace {
 
 FT_Library library = nullptr;
+bool started = false;
 // The face reads from this buffer for as long as it lives.
 std::unique_ptr<unsigned char[]> fileBytes;
 FT_Face face = nullptr;
@@ -58,6 +62,12 @@ bool loadFont(const char* path) {
     library = nullptr;
     platform::traceFormat("Unable to start FreeType for %s", path);
     return false;
+  }
+  if (!started) {
+    // The older TrueType interpreter snaps DejaVu Sans Mono's stems to whole pixels at 10 px.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+    started = true;
   }
   long length = 0;
   std::unique_ptr<unsigned char[]> bytes = readWholeFile(path, length);
