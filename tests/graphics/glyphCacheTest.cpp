@@ -1,0 +1,96 @@
+// The most-recently-used glyph cache and the font's failure behaviour.
+#include "graphics/glyphCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graphics/font.h"
+#include "graphics/textDrawing.h"
+#include "tests/graphics/textSurfaces.h"
+#include "tests/support/traceCapture.h"
+
+namespace {
+
+std::vector<uint32_t> cachedCodes() {
+  std::vector<uint32_t> codes;
+  for (const glyphEntry* e = sharedGlyphCache().head(); e; e = e->next) codes.push_back(e->code);
+  return codes;
+}
+
+bool cached(uint32_t code) {
+  for (uint32_t c : cachedCodes()) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+class glyphCacheTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(loadFont(productFont())); }
+};
+
+TEST_F(glyphCacheTest, the129thDistinctCodePointEvictsTheFirst) {
+  const uint32_t first = 0x21;
+  for (uint32_t c = first; c < first + 129; ++c) getGlyph(c);
+  EXPECT_EQ(sharedGlyphCache().count(), 128);
+  EXPECT_EQ(cachedCodes().size(), 128u);
+  EXPECT_FALSE(cached(first));
+
+  const uint64_t before = renderedGlyphCount();
+  EXPECT_EQ(getGlyph(first)->code, first);
+  EXPECT_EQ(renderedGlyphCount(), before + 1) << "the evicted glyph is rendered again";
+  EXPECT_EQ(sharedGlyphCache().count(), 128);
+  EXPECT_FALSE(cached(first + 1)) << "the least recently used one made room";
+}
+
+TEST_F(glyphCacheTest, aHitMovesTheEntryToTheHeadWithoutChangingTheCount) {
+  for (uint32_t c : {U'a', U'b', U'c'}) getGlyph(c);
+  const uint64_t before = renderedGlyphCount();
+  const glyphEntry* hit = getGlyph(U'a');
+  EXPECT_EQ(hit, sharedGlyphCache().head());
+  EXPECT_EQ(cachedCodes(), (std::vector<uint32_t>{U'a', U'c', U'b'}));
+  EXPECT_EQ(sharedGlyphCache().count(), 3);
+  EXPECT_EQ(renderedGlyphCount(), before);
+  EXPECT_EQ(getGlyph(U'a'), hit) << "a hit at the head changes nothing";
+}
+
+TEST_F(glyphCacheTest, aRenderedGlyphHasItsCoverageAndBaselineOffset) {
+  const glyphEntry* g = getGlyph(U'H');
+  EXPECT_GT(g->width, 0);
+  EXPECT_GT(g->rows, 0);
+  EXPECT_LE(g->top + g->rows, 10) << "'H' ends on the baseline, 10 pixels below the cell top";
+  EXPECT_GE(g->top, 0);
+  int covered = 0;
+  for (int i = 0; i < g->width * g->rows; ++i) covered += g->bitmap[i] > 0;
+  EXPECT_GT(covered, 5);
+}
+
+TEST(fontTest, aMissingOrUnreadableFontIsReportedOnceAndDrawsNoGlyphs) {
+  const std::string empty = std::string(WEMBO_BINARY_DIR) + "/empty-font.ttf";
+  const std::string garbage = std::string(WEMBO_BINARY_DIR) + "/garbage-font.ttf";
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  FILE* f = std::fopen(garbage.c_str(), "wb");
+  std::fputs("this is not a TrueType font at all", f);
+  std::fclose(f);
+
+  for (const std::string& path : {std::string("/nonexistent/font.ttf"), empty, garbage}) {
+    traceCapture trace;
+    EXPECT_FALSE(loadFont(path.c_str())) << path;
+    EXPECT_EQ(fontFace(), nullptr);
+    surfacePtr s = makeTextSurface(30, 13);
+    const std::vector<uint32_t> before = pixelsOf(s.get());
+    for (int n = 0; n < 5; ++n) {
+      drawGlyph(static_cast<uint32_t*>(s->pixels), s->w, s->h, 6 * n, 0, U'A' + n, 0xFF0000FF);
+    }
+    EXPECT_EQ(pixelsOf(s.get()), before) << path;
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"Unable to load font " + path});
+  }
+  std::remove(empty.c_str());
+  std::remove(garbage.c_str());
+  EXPECT_TRUE(loadFont(productFont())) << "a good font loads again after a failure";
+}
+
+}  // namespace
