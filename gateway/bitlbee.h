@@ -1,0 +1,132 @@
+// The one client of the BitlBee gateway: login and registration, the roster, conversations
+// and IM account commands. Its operations live in bitlbeeLogin.cpp, bitlbeeRoster.cpp,
+// bitlbeeConversations.cpp and bitlbeeAccounts.cpp.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gateway/accountRecord.h"
+#include "gateway/accountsListener.h"
+#include "gateway/contactRecord.h"
+#include "gateway/contactsView.h"
+#include "graphics/textLayout.h"
+#include "graphics/wideText.h"
+#include "irc/ircListener.h"
+
+class textArea;
+class toggleIcon;
+
+class bitlbee : public ircListener {
+ public:
+  // loginState values.
+  static constexpr int32_t notLoggedIn = 0;
+  static constexpr int32_t loggedIn = 1;
+  static constexpr int32_t readingAccountList = 2;
+  static constexpr int32_t refused = 3;
+
+  static constexpr uint32_t black = 0x000000FF;
+  static constexpr uint32_t red = 0xFF0000FF;
+  static constexpr uint32_t contactNickColour = 0x085400FF;
+  static constexpr uint32_t ownNickColour = 0x163C9DFF;
+
+  // How long identify and registerAccount wait for each answer of the gateway before the
+  // attempt counts as refused. The gateway answers within milliseconds; this only ends the wait
+  // when it never will (a different gateway version, a stuck connection).
+  static constexpr uint32_t defaultAnswerLimitMs = 30000;
+  static constexpr uint32_t keepAliveIntervalMs = 20000;
+  static constexpr uint32_t contactRemovalDelayMs = 5000;
+
+  // The program uses bitlbeeInstance(); tests construct fresh objects. Puts the conversation
+  // area and the new-message icon into the render list.
+  bitlbee();
+  // Deletes the client without sending QUIT; takes the area and the icon out of the render list.
+  ~bitlbee() override;
+  bitlbee(const bitlbee&) = delete;
+  bitlbee& operator=(const bitlbee&) = delete;
+
+  // Login and registration (bitlbeeLogin.cpp).
+  void login(const std::string& server, int32_t port, const std::string& nick,
+             const std::string& password);
+  void registerNick(const std::string& server, int32_t port, const std::string& nick,
+                    const std::string& password);
+  void poll();
+  void quit();
+  // Sends text to the control channel; false when there is no client or the line did not go out.
+  bool controlCommand(const std::string& text);
+  void showStatusText(const wideText& text, uint32_t colour);
+
+  // The ircListener callbacks.
+  void serverCallback(int32_t kind, const std::string& text) override;
+  void channelMsgCallback(const std::string& from, const std::string& text) override;
+  void channelModeCallback(const std::string& setter, const std::string& modeText) override;
+  void channelChangeCallback(int32_t kind, const std::string& text) override;  // roster
+  void privateMsgCallback(const std::string& from, const std::string& text) override;
+
+  // The roster (bitlbeeRoster.cpp).
+  void setContactsView(contactsView* view);
+  void redoContactsBox();
+
+  // Conversations (bitlbeeConversations.cpp).
+  void sendMessage(const wideText& text);
+  // -1 shows the status text; returns the nick of the conversation now shown (empty otherwise).
+  wideText selectConversation(int32_t index);
+  void openConversation(const wideText& nick);
+  void updateUnread(int32_t delta);
+
+  // IM accounts (bitlbeeAccounts.cpp).
+  void setAccountsListener(accountsListener* listener);
+  void addAccount(int32_t type, const wideText& user, const wideText& password);
+  // index -1 switches on every account.
+  void accountOn(int32_t index);
+
+  // Test seam: the limit of each wait for the gateway's answer.
+  void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
+
+  int32_t loginState = notLoggedIn;
+  std::vector<accountRecord> accounts;
+  // Sorted by nick (rosterOrder.h).
+  std::list<contactRecord> contacts;
+  std::unique_ptr<textArea> conversationArea;
+  // platform::nowMs of the last keep-alive; 0 = no keep-alive.
+  uint32_t keepAliveStamp = 0;
+  // The contact whose conversation is on screen; empty = the status text.
+  wideText currentNick;
+  std::unique_ptr<textLayout> statusLayout;
+  std::unique_ptr<toggleIcon> newMessageIcon;
+  int32_t unreadTotal = 0;
+  wideText ownNick;
+  accountsListener* accountsListenerPtr = nullptr;
+  contactsView* contactsViewPtr = nullptr;
+
+ private:
+  // bitlbeeLogin.cpp
+  bool connectClient(const std::string& server, int32_t port, const std::string& nick);
+  void identify(const std::string& password);
+  void registerAccount(const std::string& password);
+  // Waits while loginState is state; false when the gateway did not answer in time or the
+  // connection closed, in which case the attempt has been ended with failureText.
+  bool waitWhileLoginState(int32_t state, const std::string& failureText);
+  void endRefusedAttempt(const std::string& text);
+  // Polls the client and drops it (no keep-alive any more) when the server closed the connection.
+  void pollClient();
+  void dropClient();
+  void traceMembers();
+
+  // bitlbeeRoster.cpp
+  void renameContact(const std::string& text);
+  void sweepContacts();
+
+  // bitlbeeAccounts.cpp
+  void accountListLine(const std::string& text);
+  void logInNotice(const std::string& tag);
+  void notifyAccounts();
+
+  uint32_t answerLimitMs = defaultAnswerLimitMs;
+};
+
+// The program's one gateway object, created on the first call.
+bitlbee& bitlbeeInstance();

@@ -1,0 +1,17 @@
+// What the gateway object tells the contacts screen when the roster changes.
+#pragma once
+
+#include <list>
+
+#include "gateway/contactRecord.h"
+#include "graphics/wideText.h"
+
+class contactsView {
+ public:
+  // The roster, a contact's channelState or an unread mark changed.
+  virtual void redoContactsBox() = 0;
+  virtual void contactRenamed(const wideText& oldNick, const wideText& newNick) = 0;
+  // The roster the view reads from now on (owned by the gateway object).
+  virtual void setContacts(std::list<contactRecord>* roster) = 0;
+  virtual ~contactsView() = default;
+};

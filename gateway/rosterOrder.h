@@ -1,0 +1,18 @@
+// The order of the roster: nicks compared code point by code point, case-sensitive, shorter first.
+#pragma once
+
+#include "graphics/wideText.h"
+
+// True when a sorts after b: the first differing code point decides (as unsigned numbers);
+// when one nick is a prefix of the other, the longer one sorts after.
+bool nickSortsAfter(const wideText& a, const wideText& b);
+
+// The first entry whose nick sorts after nick (end when none does): a new or renamed contact
+// is inserted before it. Works on any range of records with a nick member.
+template <typename iterator>
+iterator rosterInsertPoint(iterator first, iterator last, const wideText& nick) {
+  for (; first != last; ++first) {
+    if (nickSortsAfter(first->nick, nick)) break;
+  }
+  return first;
+}
