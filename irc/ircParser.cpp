@@ -203,7 +203,6 @@ void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
     send("WHO " + channelName + "\r\n");
     return;
   }
-  removeMember(who);
   std::string::size_type start = (!prefix.empty() && prefix[0] == ':') ? 1 : 0;
   std::string::size_type bang = prefix.find('!', start);
   std::string::size_type at = bang == none ? none : prefix.find('@', bang + 1);
@@ -213,6 +212,9 @@ void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
     member.user = prefix.substr(bang + 1, (at == none ? prefix.size() : at) - bang - 1);
     if (at != none) member.host = prefix.substr(at + 1);
   }
+  // Removed by the nick that is added, not by who: for a prefix without '!' who keeps its ':'
+  // and the list would otherwise hold the same nick twice.
+  removeMember(member.nick);
   memberList.push_back(std::move(member));
   listener->channelChangeCallback(ircListener::changeJoin, who);
 }
