@@ -1,0 +1,102 @@
+# The chord keyboard's help chart (drawn at the screen's top-left corner) and the two layer badges
+# (drawn at (430, 158) over the chart). The chart leaves the lower part of the screen see-through,
+# so the line being typed and the newest messages stay readable while it is up.
+from artKit import (ACCENT, ACCENT_LIGHT, ACCENT_PALE, BORDER, INK, MUTED, PANE, SHADOW, WHITE, button_symbol,
+                    canvas, font, rich_line, text_width)
+
+GROUPS = ["left", "up", "right", "square", "triangle", "circle"]
+
+# Layer 0: the key each first press (row) and second press (column, same order) makes,
+# as its plain character and its Shift character.
+LAYER0 = [
+    ["b", "y", "g", "[{", "'\"", ",<"],
+    ["f", "o", "u", "x", "v", "`~"],
+    ["j", "l", "d", "m", "z", "]}"],
+    ["\\|", "q", "p", "s", "t", "c"],
+    [";:", "w", "k", "r", "e", "a"],
+    [".>", "-_", "/?", "h", "n", "i"],
+]
+# Layer 1 digits: (first, second, digit).
+DIGITS = [("square", "right", "0"), ("square", "square", "1"), ("square", "triangle", "2"),
+          ("triangle", "square", "3"), ("triangle", "triangle", "4"), ("triangle", "circle", "5"),
+          ("circle", "triangle", "6"), ("circle", "circle", "7"), ("circle", "square", "8"),
+          ("square", "circle", "9")]
+
+OPAQUE_H = 200          # below this the chart is transparent: chat line, form fields and icons show
+BADGE_AT = (430, 158)
+BADGE = (44, 18)
+
+
+def matrix(img, d, x0, y0):
+    corner, col_w, head_h, row_h = 30, 40, 15, 19
+    f_key, f_shift, f_small = font(12, bold=True), font(8), font(8)
+    right = x0 + corner + 6 * col_w
+    bottom = y0 + head_h + 6 * row_h
+    d.rectangle((x0, y0, right, bottom), fill=WHITE, outline=BORDER)
+    d.rectangle((x0 + 1, y0 + 1, right - 1, y0 + head_h - 1), fill=ACCENT_PALE)
+    d.rectangle((x0 + 1, y0 + 1, x0 + corner - 1, bottom - 1), fill=ACCENT_PALE)
+    d.text((x0 + 3, y0 + 2), "1st", font=f_small, fill=MUTED)
+    d.text((x0 + 16, y0 + 6), "2nd", font=f_small, fill=MUTED)
+    for i, name in enumerate(GROUPS):
+        button_symbol(img, x0 + corner + i * col_w + col_w // 2 - 5, y0 + 2, name, 11)
+        button_symbol(img, x0 + corner // 2 - 5, y0 + head_h + i * row_h + 4, name, 11)
+        if i:
+            d.line((x0 + corner + i * col_w, y0 + 1, x0 + corner + i * col_w, bottom - 1), fill=ACCENT_LIGHT)
+            d.line((x0 + 1, y0 + head_h + i * row_h, right - 1, y0 + head_h + i * row_h), fill=ACCENT_LIGHT)
+    d.line((x0 + corner, y0 + 1, x0 + corner, bottom - 1), fill=BORDER)
+    d.line((x0 + 1, y0 + head_h, right - 1, y0 + head_h), fill=BORDER)
+    for r, row in enumerate(LAYER0):
+        for c, key in enumerate(row):
+            cx = x0 + corner + c * col_w + col_w // 2
+            cy = y0 + head_h + r * row_h + row_h // 2
+            d.text((cx - (3 if len(key) > 1 else 0), cy), key[0], font=f_key, fill=INK, anchor="mm")
+            if len(key) > 1:
+                d.text((cx + 9, cy - 3), key[1], font=f_shift, fill=MUTED, anchor="mm")
+    return right, bottom
+
+
+def chart():
+    img, d = canvas(480, 272)
+    d.rectangle((0, 0, 479, OPAQUE_H - 1), fill=PANE, outline=BORDER)
+    d.line((0, OPAQUE_H, 479, OPAQUE_H), fill=SHADOW)
+    d.rectangle((1, 1, 478, 14), fill=ACCENT)
+    f, fb = font(10), font(10, bold=True)
+    d.text((6, 2), "Chord keyboard: press a 1st button, let go, press a 2nd", font=fb, fill=WHITE)
+    hide = "R hides this chart"
+    d.text((474 - text_width(hide, font(9)), 3), hide, font=font(9), fill=ACCENT_LIGHT)
+
+    right, bottom = matrix(img, d, 5, 19)
+    d.text((right + 10, 19), "One button", font=fb, fill=ACCENT)
+    singles = [("btn", "down", "Backspace"), ("btn", "cross", "Space"), ("word", "START", "Enter"),
+               ("word", "SELECT", "menu"), ("word", "L", "contacts"), ("word", "R", "this chart")]
+    for i, (kind, name, what) in enumerate(singles):
+        rich_line(img, right + 12, 33 + i * 13, [(kind, name), " " + what], f)
+    x = right + 10
+    d.text((x, 114), "Layers: hold one of", font=fb, fill=ACCENT)
+    rich_line(img, x + 2, 127, [("btn", "left"), " 1 digits  ", ("btn", "up"), " 2 cursor  ", ("btn", "right"),
+                                " 3 off"], f)
+    rich_line(img, x + 2, 140, ["and press ", ("btn", "down"), " or ", ("btn", "cross"), "; again: 0"], f)
+    d.text((BADGE_AT[0] - 4, BADGE_AT[1] + BADGE[1] // 2), "layer", font=font(9), fill=MUTED, anchor="rm")
+    d.rectangle((BADGE_AT[0] - 1, BADGE_AT[1] - 1, BADGE_AT[0] + BADGE[0], BADGE_AT[1] + BADGE[1]), outline=SHADOW)
+
+    y = bottom + 5
+    rich_line(img, 6, y, ["Shift for the next key: hold the 1st, tap ", ("btn", "up"), " or ", ("btn", "triangle"),
+                          ".  Ctrl: tap ", ("btn", "left"), " or ", ("btn", "square"), "."], f)
+    rich_line(img, 6, y + 14, ["Then let go and press the 2nd.  Hold ", ("btn", "left"), ", tap ", ("btn", "up"),
+                               ", let go, ", ("btn", "up"), ":  Y"], f)
+    parts = ["Layer 1 digits:"]
+    for first, second, digit in DIGITS:
+        parts += ["  ", ("btn", first), ("btn", second), digit]
+    rich_line(img, 6, y + 29, parts, fb, sym=10)
+    return img
+
+
+def badge(label):
+    img, d = canvas(*BADGE)
+    d.rounded_rectangle((0, 0, BADGE[0] - 1, BADGE[1] - 1), radius=4, fill=ACCENT, outline=INK)
+    d.text((BADGE[0] / 2, BADGE[1] / 2), label, font=font(11, bold=True), fill=WHITE, anchor="mm")
+    return img
+
+
+def images():
+    return {"pics/keyboard.png": chart(), "pics/letters.png": badge("abc"), "pics/numbers.png": badge("123")}
