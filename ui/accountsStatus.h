@@ -1,0 +1,39 @@
+// The row of per-network account icons in the lower right corner: colour when logged in, else black and white.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "gateway/accountRecord.h"
+#include "gateway/accountsListener.h"
+#include "graphics/drawable.h"
+
+class accountsStatus : public drawable, public accountsListener {
+ public:
+  // Loads the ten icons "icons/<name>.png"; draws straight onto the screen, so it has no surface.
+  accountsStatus();
+  ~accountsStatus() override;
+
+  bool needsRedraw() override { return changed; }
+  // Icons run right to left from the anchor (the destination position), one per account in list order.
+  void draw() override;
+  void notifyAccountChange(std::vector<accountRecord>& list) override;
+
+  struct iconEntry {
+    std::string name;
+    SDL_Surface* image = nullptr;  // owned; null when the file could not be loaded
+  };
+
+  const std::vector<accountRecord>& shownAccounts() const { return accounts; }
+  const std::vector<iconEntry>& iconEntries() const { return icons; }
+
+ private:
+  // The first loaded icon whose name equals name ignoring case, or null.
+  SDL_Surface* findIcon(const std::string& name) const;
+
+  bool changed = false;
+  std::vector<accountRecord> accounts;
+  std::vector<iconEntry> icons;
+};
