@@ -1,0 +1,136 @@
+// Kernel threads on std::thread: a table of thread records and a count of running threads.
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr int mainThreadPriority = 32;
+
+struct threadRecord {
+  SceKernelThreadInfo info{};
+  SceKernelThreadEntry entry = nullptr;
+  bool started = false;
+  bool deleteOnEnd = false;
+};
+
+// Never destroyed: detached threads may still be leaving when the process ends.
+struct threadTable {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::map<SceUID, threadRecord> threads;
+  SceUID nextId = 1;
+  int running = 0;
+};
+
+threadTable& table() {
+  static threadTable* instance = new threadTable;
+  return *instance;
+}
+
+thread_local SceUID currentThread = 0;
+
+void runThread(SceUID id, SceKernelThreadEntry entry, std::vector<char> block, SceSize args) {
+  currentThread = id;
+  entry(args, args == 0 ? nullptr : block.data());
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.threads.find(id);
+  if (it != t.threads.end()) {
+    // A thread that returns without exit-and-delete stays known, dormant, as on the console.
+    if (it->second.deleteOnEnd) {
+      t.threads.erase(it);
+    } else {
+      it->second.started = false;
+    }
+  }
+  --t.running;
+  t.changed.notify_all();
+}
+
+}  // namespace
+
+SceUID sceKernelCreateThread(const char* name, SceKernelThreadEntry entry, int initPriority, int stackSize,
+                             SceUInt attr, SceKernelThreadOptParam* /*option*/) {
+  if (name == nullptr || entry == nullptr || initPriority < 1 || initPriority > 126 || stackSize < 0x200) {
+    return kernelErrorIllegalArgument;
+  }
+  threadRecord record;
+  std::strncpy(record.info.name, name, sizeof record.info.name - 1);
+  record.info.attr = attr;
+  record.info.initPriority = initPriority;
+  record.info.currentPriority = initPriority;
+  record.info.stackSize = stackSize;
+  record.entry = entry;
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  const SceUID id = t.nextId++;
+  t.threads.emplace(id, record);
+  return id;
+}
+
+int sceKernelStartThread(SceUID thid, SceSize args, void* argp) {
+  if (args != 0 && argp == nullptr) return kernelErrorIllegalArgument;
+  // One spare NUL after the copy, so that strings in the block always end inside it.
+  std::vector<char> block(static_cast<size_t>(args) + 1, '\0');
+  if (args != 0) std::memcpy(block.data(), argp, args);
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.threads.find(thid);
+  if (it == t.threads.end()) return kernelErrorUnknownThread;
+  if (it->second.started) return kernelErrorNotDormant;
+  it->second.started = true;
+  ++t.running;
+  std::thread(runThread, thid, it->second.entry, std::move(block), args).detach();
+  return 0;
+}
+
+int sceKernelExitDeleteThread(int /*status*/) {
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.threads.find(currentThread);
+  if (it == t.threads.end()) return kernelErrorNotKernelThread;
+  it->second.deleteOnEnd = true;
+  return 0;
+}
+
+int sceKernelGetThreadCurrentPriority() {
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.threads.find(currentThread);
+  return it == t.threads.end() ? mainThreadPriority : it->second.info.currentPriority;
+}
+
+SceUID sceKernelGetThreadId() { return currentThread; }
+
+int sceKernelReferThreadStatus(SceUID thid, SceKernelThreadInfo* info) {
+  if (info == nullptr) return kernelErrorIllegalArgument;
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.threads.find(thid == 0 ? currentThread : thid);
+  if (it == t.threads.end()) return kernelErrorUnknownThread;
+  *info = it->second.info;
+  return 0;
+}
+
+namespace platform {
+
+int runningKernelThreads() {
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  return t.running;
+}
+
+bool waitForKernelThreads(int count, uint32_t timeoutMs) {
+  threadTable& t = table();
+  std::unique_lock<std::mutex> guard(t.lock);
+  return t.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return t.running <= count; });
+}
+
+}  // namespace platform
