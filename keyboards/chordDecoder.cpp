@@ -2,20 +2,21 @@
 #include "keyboards/chordDecoder.h"
 
 #include "keyboards/chordTables.h"
+#include "keyboards/controllerMapping.h"
 
 namespace {
 
 // Group order of chordTables.h: the first press opens the group, the second picks the member.
-constexpr unsigned groupButtons[groupCount] = {chordButton::left,   chordButton::up,       chordButton::right,
-                                               chordButton::square, chordButton::triangle, chordButton::circle};
+constexpr unsigned groupButtons[groupCount] = {pspButton::left,   pspButton::up,       pspButton::right,
+                                               pspButton::square, pspButton::triangle, pspButton::circle};
 
 struct singleButtonChord {
   unsigned button;
   int chord;
 };
 constexpr singleButtonChord singleButtonChords[] = {
-    {chordButton::down, 1}, {chordButton::cross, 2}, {chordButton::start, 39},
-    {chordButton::select, 40}, {chordButton::l, 41}, {chordButton::r, 42},
+    {pspButton::down, 1}, {pspButton::cross, 2}, {pspButton::start, 39},
+    {pspButton::select, 40}, {pspButton::l, 41}, {pspButton::r, 42},
 };
 
 struct decoderState {
@@ -59,7 +60,7 @@ int chordIndexOf(unsigned first, unsigned second) {
   }
   const int group = groupOf(first);
   if (group < 0) return 0;
-  if (second == chordButton::down || second == chordButton::cross) return toggleChord(group);
+  if (second == pspButton::down || second == pspButton::cross) return toggleChord(group);
   const int member = groupOf(second);
   return member < 0 ? 0 : groupChord(group, member);
 }
@@ -69,17 +70,17 @@ int modifierAfter(unsigned oldMask, unsigned newMask, int modifier) {
   constexpr int modifierCeiling = 1 << 16;
   if ((newMask & ~oldMask) == 0 || newMask == 0 || modifier >= modifierCeiling) return modifier;
   switch (oldMask ^ newMask) {
-    case chordButton::left:
-    case chordButton::square:
+    case pspButton::left:
+    case pspButton::square:
       return modifier + 1;
-    case chordButton::up:
-    case chordButton::triangle:
+    case pspButton::up:
+    case pspButton::triangle:
       return modifier + 2;
-    case chordButton::right:
-    case chordButton::circle:
+    case pspButton::right:
+    case pspButton::circle:
       return modifier + 4;
-    case chordButton::down:
-    case chordButton::cross:
+    case pspButton::down:
+    case pspButton::cross:
       return modifier + 8;
     default:
       return modifier;

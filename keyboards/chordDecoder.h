@@ -13,19 +13,11 @@ struct chordKey {
   int32_t layer = 0;      // layer used for the lookup
 };
 
-// Button bits of the mask the decoder is fed (those of pspPadRecord).
-namespace chordButton {
-constexpr unsigned select = 0x1, start = 0x8;
-constexpr unsigned up = 0x10, right = 0x20, down = 0x40, left = 0x80;
-constexpr unsigned l = 0x100, r = 0x200;
-constexpr unsigned triangle = 0x1000, circle = 0x2000, cross = 0x4000, square = 0x8000;
-}  // namespace chordButton
-
 // Frames a key must be held before it repeats, and the frames between repeats (plus one).
 constexpr int repeatDelay = 16;
 constexpr int repeatRate = 2;
 
-// Feed the mask held now, once per frame; fills out and returns true when this call made a key.
+// Feed the mask held now (pspButton bits of keyboards/controllerMapping.h), once per frame; fills out and returns true when this call made a key.
 bool decodeButtons(chordKey& out, unsigned buttons);
 // The active layer 0..3.
 int currentLayer();

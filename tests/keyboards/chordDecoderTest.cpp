@@ -8,10 +8,11 @@
 
 #include "keyboards/chordDecoder.h"
 #include "keyboards/chordTables.h"
+#include "keyboards/controllerMapping.h"
 
 namespace {
 
-using namespace chordButton;
+using namespace pspButton;
 
 struct madeKey {
   int chord;
@@ -161,7 +162,7 @@ TEST(chordDecoder, chordIndexesFollowTheGroupLayout) {
   EXPECT_EQ(chordIndexOf(circle, circle), 38);
   EXPECT_EQ(chordIndexOf(up, cross), 62);
   EXPECT_EQ(chordIndexOf(circle, down), 58);
-  EXPECT_EQ(chordIndexOf(chordButton::select, 0), 40);
+  EXPECT_EQ(chordIndexOf(pspButton::select, 0), 40);
   EXPECT_EQ(chordIndexOf(r, square), 42);
   EXPECT_EQ(chordIndexOf(left, 0), 0);
   EXPECT_EQ(chordIndexOf(left, up | right), 0);

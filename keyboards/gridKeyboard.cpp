@@ -1,0 +1,45 @@
+// The grid keyboard over its engine, with the idle hiding.
+#include "keyboards/gridKeyboard.h"
+
+#include "graphics/renderList.h"
+#include "keyboards/gridEngine.h"
+#include "platform/clock.h"
+
+gridKeyboard::gridKeyboard() : lastActivityMs(platform::nowMs()) {
+  gridEngine::loadImages();
+  gridEngine::setTarget(screenSurface);
+}
+
+gridKeyboard::~gridKeyboard() { gridEngine::unloadImages(); }
+
+void gridKeyboard::markActive() {
+  hidden = false;
+  redrawPending = true;
+  lastActivityMs = platform::nowMs();
+}
+
+int gridKeyboard::readKey(SDL_Joystick* joystick) {
+  const int key = gridEngine::readKey(joystick);
+  if (key != keyNone) markActive();
+  return key;
+}
+
+void gridKeyboard::setPosition(const int& x, const int& y) { gridEngine::setPosition(x, y); }
+
+bool gridKeyboard::needsRedraw() {
+  const bool changed = gridEngine::isDirty();
+  if (changed) markActive();
+  if (platform::nowMs() - lastActivityMs > idleHideMs) {
+    // Hiding asks for exactly one redraw, so the next refresh shows the input without the keyboard.
+    if (!hidden) redrawPending = true;
+    hidden = true;
+  }
+  return changed || redrawPending;
+}
+
+void gridKeyboard::draw() {
+  redrawPending = false;
+  if (!hidden) gridEngine::draw();
+}
+
+void gridKeyboard::activate() { markActive(); }

@@ -1,0 +1,30 @@
+// The default on-screen keyboard: nine cells picked with the stick, four characters per cell
+// picked with the face buttons. Hides itself after a while without activity.
+#pragma once
+
+#include <cstdint>
+
+#include "keyboards/onScreenKeyboard.h"
+
+constexpr uint32_t idleHideMs = 5000;
+
+class gridKeyboard : public onScreenKeyboard {
+ public:
+  gridKeyboard();
+  ~gridKeyboard() override;
+  gridKeyboard(const gridKeyboard&) = delete;
+  gridKeyboard& operator=(const gridKeyboard&) = delete;
+
+  int readKey(SDL_Joystick* joystick) override;
+  void setPosition(const int& x, const int& y) override;
+  bool needsRedraw() override;
+  void draw() override;
+  void activate() override;
+
+ private:
+  void markActive();
+
+  uint32_t lastActivityMs = 0;
+  bool hidden = false;
+  bool redrawPending = false;
+};

@@ -1,0 +1,243 @@
+// The grid keyboard: which key each press makes, its four modes, its drawing and idle hiding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "graphics/renderList.h"
+#include "keyboards/controllerMapping.h"
+#include "keyboards/gridEngine.h"
+#include "keyboards/gridKeyboard.h"
+#include "platform/clock.h"
+#include "platform/controller.h"
+#include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
+
+namespace {
+
+constexpr uint32_t bit(int sdlButton) { return 1u << sdlButton; }
+constexpr int16_t low = -32768, centre = 0, high = 32767;
+
+struct frame {
+  uint32_t buttons;
+  int16_t x = centre;
+  int16_t y = centre;
+};
+
+struct gridCase {
+  const char* what;
+  std::vector<frame> frames;
+  std::vector<int> keys;  // the key of each frame
+};
+
+using namespace padButton;
+
+const gridCase gridCases[] = {
+    {"triangle wins over circle pressed in the same frame", {{bit(triangle) | bit(circle), low, low}}, {','}},
+    {"square wins over cross and circle", {{bit(square) | bit(cross) | bit(circle), high, high}}, {'x'}},
+    {"circle alone types the cell's fourth character", {{bit(circle), centre, low}}, {'f'}},
+    {"the centre cell's triangle is backspace", {{bit(triangle)}}, {8}},
+    {"holding cross does not repeat; releasing re-arms it",
+     {{bit(cross)}, {bit(cross)}, {bit(cross)}, {0}, {bit(cross)}}, {' ', 0, 0, 0, ' '}},
+    {"a second button pressed while the first is held does nothing",
+     {{bit(cross), low, low}, {bit(cross) | bit(square), low, low}, {0}, {bit(square), low, low}}, {'b', 0, 0, 'a'}},
+    {"the digits page types digits with circle only",
+     {{bit(l)}, {0}, {bit(triangle), low, low}, {0}, {bit(circle), low, low}, {0}, {bit(circle), high, high},
+      {0}, {bit(cross), high, high}, {0}, {bit(cross)}, {0}, {bit(square)}},
+     {0, 0, 0, 0, '1', 0, '9', 0, '0', 0, ' ', 0, 0}},
+    {"L again returns to the letters", {{bit(l)}, {0}, {bit(l)}, {0}, {bit(square), low, low}}, {0, 0, 0, 0, 'a'}},
+    {"R held with the stick pushed left types the underscore", {{bit(r) | bit(triangle), low, centre}}, {'_'}},
+    {"releasing R returns to lower case without a key",
+     {{bit(r) | bit(cross), high, high}, {bit(r), high, high}, {0, high, high}, {bit(cross), high, high}},
+     {'Y', 0, 0, 'y'}},
+    {"R may stay held across presses", {{bit(r) | bit(square)}, {bit(r)}, {bit(r) | bit(circle)}}, {'M', 0, 'N'}},
+    {"L with R held toggles between capitals and symbols",
+     {{bit(r) | bit(l)}, {bit(r)}, {bit(r) | bit(square), low, low}, {bit(r)}, {bit(r) | bit(triangle), high, high}},
+     {0, 0, '(', 0, '*'}},
+    {"a face button wins over L, which then does not toggle",
+     {{bit(l) | bit(square), low, low}, {0}, {bit(square), low, low}}, {'a', 0, 'a'}},
+    {"the d-pad deletes, enters and moves the cursor",
+     {{bit(down)}, {0}, {bit(up)}, {0}, {bit(left)}, {0}, {bit(right)}}, {10, 0, 8, 0, 1, 0, 2}},
+    {"select and start give their own codes", {{bit(padButton::select)}, {0}, {bit(start)}}, {3, 0, 4}},
+    {"select held after another button gives nothing", {{bit(up)}, {bit(up) | bit(padButton::select)}, {bit(padButton::select)}},
+     {8, 0, 0}},
+    {"home and hold are not keys", {{bit(home) | bit(hold)}}, {0}},
+};
+
+std::string sentenceName(const char* what) {
+  std::string name;
+  bool upper = false;
+  for (const char* c = what; *c != 0; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+      upper = !name.empty();
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return name;
+}
+
+class gridFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    gridEngine::resetForTests();
+    platform::setFixedClock(10000);
+  }
+  void TearDown() override {
+    platform::clearControllerState();
+    platform::useRealClock();
+    gridEngine::resetForTests();
+  }
+  static int press(onScreenKeyboard& keyboard, const frame& f) {
+    platform::setControllerState(f.buttons, f.x, f.y);
+    return keyboard.readKey(nullptr);
+  }
+  keyboardFolder folder;  // no images unless a test writes them
+};
+
+class gridKeyTable : public gridFixture, public testing::WithParamInterface<gridCase> {};
+
+TEST_P(gridKeyTable, makesTheExpectedKeys) {
+  const gridCase& row = GetParam();
+  gridKeyboard keyboard;
+  std::vector<int> keys;
+  for (const frame& f : row.frames) keys.push_back(press(keyboard, f));
+  EXPECT_EQ(keys, row.keys) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(presses, gridKeyTable, testing::ValuesIn(gridCases),
+                         [](const testing::TestParamInfo<gridCase>& info) { return sentenceName(info.param.what); });
+
+TEST_F(gridFixture, theCharacterTableHoldsEveryPrintableCharacterOnce) {
+  std::string all;
+  for (const auto& mode : gridCharTable) {
+    for (const auto& row : mode) {
+      for (const auto& cell : row) {
+        for (int button = 0; button < 4; ++button) {
+          if (cell[button] > ' ') all += cell[button];
+        }
+        EXPECT_EQ(cell[4], 0);
+      }
+    }
+  }
+  std::string expected;
+  for (char c = '!'; c <= '~'; ++c) expected += c;
+  std::string sorted = all;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(sorted, expected);
+  // Letters and digits appear once; punctuation may appear on both the letters and symbols pages.
+  for (char c : std::string("abcxyzABCXYZ0159")) EXPECT_EQ(std::count(all.begin(), all.end(), c), 1) << c;
+}
+
+TEST_F(gridFixture, movingTheStickWithoutAKeyAsksForARedrawAndCountsAsActivity) {
+  gridKeyboard keyboard;
+  keyboard.draw();
+  EXPECT_FALSE(keyboard.needsRedraw());
+  platform::advanceFixedClock(4000);
+  EXPECT_EQ(press(keyboard, {0, low, centre}), 0);
+  EXPECT_TRUE(keyboard.needsRedraw());
+  keyboard.draw();
+  EXPECT_FALSE(keyboard.needsRedraw());
+  platform::advanceFixedClock(4000);  // 8000 ms after the start, 4000 after the move
+  EXPECT_FALSE(keyboard.needsRedraw());
+}
+
+TEST_F(gridFixture, pressingOrReleasingRAsksForARedraw) {
+  gridKeyboard keyboard;
+  keyboard.draw();
+  press(keyboard, {bit(r)});
+  EXPECT_TRUE(keyboard.needsRedraw());
+  keyboard.draw();
+  press(keyboard, {bit(r)});
+  EXPECT_FALSE(keyboard.needsRedraw());
+  press(keyboard, {0});
+  EXPECT_TRUE(keyboard.needsRedraw());
+}
+
+TEST_F(gridFixture, hidingAfterFiveIdleSecondsAsksForExactlyOneRedraw) {
+  gridKeyboard keyboard;
+  traceCapture trace;
+  keyboard.draw();
+  EXPECT_TRUE(trace.contains("Drawing Keyboard at (1,1)"));
+  trace.clear();
+  platform::advanceFixedClock(idleHideMs);
+  EXPECT_FALSE(keyboard.needsRedraw()) << "exactly 5000 ms is not yet idle";
+  platform::advanceFixedClock(1);
+  int redraws = 0;
+  for (int poll = 0; poll < 10; ++poll) {
+    if (keyboard.needsRedraw()) {
+      ++redraws;
+      keyboard.draw();
+    }
+    platform::advanceFixedClock(10);
+  }
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(trace.lines().empty()) << "a hidden keyboard draws nothing";
+  EXPECT_EQ(press(keyboard, {bit(cross)}), ' ');
+  EXPECT_TRUE(keyboard.needsRedraw());
+  keyboard.draw();
+  EXPECT_TRUE(trace.contains("Drawing Keyboard at (1,1)"));
+}
+
+TEST_F(gridFixture, activationShowsTheHiddenKeyboardAgain) {
+  gridKeyboard keyboard;
+  keyboard.draw();
+  platform::advanceFixedClock(idleHideMs + 1);
+  ASSERT_TRUE(keyboard.needsRedraw());
+  keyboard.draw();
+  ASSERT_FALSE(keyboard.needsRedraw());
+  keyboard.activate();
+  EXPECT_TRUE(keyboard.needsRedraw());
+  traceCapture trace;
+  keyboard.draw();
+  EXPECT_TRUE(trace.contains("Drawing Keyboard at (1,1)"));
+}
+
+TEST_F(gridFixture, missingImagesAreReportedOnceAndTheKeyboardStillTypes) {
+  ASSERT_TRUE(startTestScreen());
+  keyboardFolder::writeImage("./graphics/keys.png", 172, 172, 0xFF0000);  // the rest are missing
+  traceCapture trace;
+  gridKeyboard keyboard;
+  EXPECT_EQ(trace.lines(), std::vector<std::string>{"Error! out of memory loading keyboard."});
+  EXPECT_FALSE(gridEngine::imagesLoaded());
+  keyboard.setPosition(228, 6);
+  EXPECT_EQ(press(keyboard, {bit(square), low, low}), 'a');
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(240, 20), 0x000000u) << "nothing is drawn without images";
+}
+
+TEST_F(gridFixture, drawsTheModesImageAndHighlightsTheSelectedCell) {
+  ASSERT_TRUE(startTestScreen());
+  const uint32_t fullColours[4] = {0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF};
+  keyboardFolder::writeGridImages(fullColours, 0x00FF00);
+  gridKeyboard keyboard;
+  ASSERT_TRUE(gridEngine::imagesLoaded());
+  keyboard.setPosition(228, 6);
+  press(keyboard, {0, high, high});  // bottom-right cell: tile at (228 + 86, 6 + 86)
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(228, 6), 0xFF0000u);
+  EXPECT_EQ(pixelRgb(227, 6), 0x000000u);
+  EXPECT_EQ(pixelRgb(228 + 86, 6 + 86), 0x00FF00u);
+  EXPECT_EQ(pixelRgb(228 + 86 + 63, 6 + 86 + 63), 0x00FF00u);
+  EXPECT_EQ(pixelRgb(228 + 85, 6 + 85), 0xFF0000u);
+  press(keyboard, {bit(r)});
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(228, 6), fullColours[1]) << "capitals while R is held";
+  press(keyboard, {0});
+  press(keyboard, {bit(l)});
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(228, 6), fullColours[2]) << "digits after L";
+  press(keyboard, {0});
+  press(keyboard, {bit(r)});
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(228, 6), fullColours[3]) << "symbols: digits page with R held";
+}
+
+}  // namespace
