@@ -6,6 +6,7 @@
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean when tests run this
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import Image, ImageChops  # noqa: E402
