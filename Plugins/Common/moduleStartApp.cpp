@@ -1,0 +1,19 @@
+// The host's entries of the library "Sondrake_APP": ModuleStartApp and the second application entry.
+#include "Plugins/Common/hostImports.h"
+#include "Plugins/Common/moduleEntries.h"
+#include "app/appMain.h"
+
+int startApplication(threadFunction entry) {
+  sceKernelDelayThread(1000000);
+  const int free = sceKernelTotalFreeMemSize();
+  hostLog("main", 366, hostLogInformation, "ModuleStartApp(): Available memory: %dbytes (%dKB or %dMB)", free,
+          free >> 10, free >> 20);
+  threadAttributes attributes;
+  attributes.setPriority(threadPriority{45});
+  startThread(&attributes, entry, nullptr);
+  return 0;
+}
+
+extern "C" int ModuleStartApp() { return startApplication(appMain); }
+
+extern "C" int secondApplicationEntry() { return 0; }
