@@ -1,0 +1,150 @@
+// The chord keyboard: its own select, L and R latches, the cross suppression, the trace and the chart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/renderList.h"
+#include "keyboards/chordDecoder.h"
+#include "keyboards/chordKeyboard.h"
+#include "keyboards/controllerMapping.h"
+#include "platform/controller.h"
+#include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
+
+namespace {
+
+constexpr uint32_t bit(int sdlButton) { return 1u << sdlButton; }
+const uint32_t cross = bit(padButton::cross), select = bit(padButton::select), lTrigger = bit(padButton::l),
+               rTrigger = bit(padButton::r), left = bit(padButton::left), up = bit(padButton::up),
+               down = bit(padButton::down), square = bit(padButton::square), triangle = bit(padButton::triangle);
+
+class chordFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetChordDecoderForTests();
+    chordKeyboard::resetForTests();
+  }
+  void TearDown() override {
+    platform::clearControllerState();
+    chordKeyboard::resetForTests();
+    resetChordDecoderForTests();
+  }
+  // The key of each frame, buttons given as SDL button masks.
+  std::vector<int> keysOf(chordKeyboard& keyboard, const std::vector<uint32_t>& frames) {
+    std::vector<int> keys;
+    for (uint32_t buttons : frames) {
+      platform::setControllerState(buttons);
+      keys.push_back(keyboard.readKey(nullptr));
+    }
+    return keys;
+  }
+  keyboardFolder folder;
+};
+
+TEST_F(chordFixture, typesChordsThroughTheDecoder) {
+  chordKeyboard keyboard;
+  EXPECT_EQ(keysOf(keyboard, {0, left, 0, left, 0, cross, 0, triangle, 0, triangle}),
+            (std::vector<int>{0, 0, 0, 'b', 0, ' ', 0, 0, 0, 'e'}));
+}
+
+TEST_F(chordFixture, aCrossHeldAtActivationIsIgnoredUntilReleased) {
+  chordKeyboard keyboard;
+  keysOf(keyboard, {0});
+  keyboard.activate();
+  EXPECT_EQ(keysOf(keyboard, {cross, cross, cross, 0, cross}), (std::vector<int>{0, 0, 0, 0, ' '}));
+}
+
+TEST_F(chordFixture, aSpecialButtonHeldFromBeforeTheFirstCallGivesNothingUntilReleased) {
+  chordKeyboard keyboard;
+  EXPECT_EQ(keysOf(keyboard, {select, select, 0, select}), (std::vector<int>{0, 0, 0, keySelect}));
+}
+
+TEST_F(chordFixture, selectWinsOverLInTheSameFrameAndActsOncePerPress) {
+  chordKeyboard keyboard;
+  EXPECT_EQ(keysOf(keyboard, {0, select | lTrigger, select | lTrigger, lTrigger, 0, lTrigger, lTrigger, 0}),
+            (std::vector<int>{0, keySelect, 0, 0, 0, keyStart, 0, 0}));
+}
+
+TEST_F(chordFixture, rMidChordTogglesTheChartAndKeepsThePendingFirstPress) {
+  chordKeyboard keyboard;
+  EXPECT_FALSE(chordKeyboard::chartShown());
+  EXPECT_EQ(keysOf(keyboard, {0, left, 0, rTrigger, rTrigger | square, 0}), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(chordKeyboard::chartShown());
+  EXPECT_EQ(keysOf(keyboard, {up}), std::vector<int>{'y'}) << "the d-pad left first press still waits";
+  EXPECT_EQ(keysOf(keyboard, {0, rTrigger, 0}), (std::vector<int>{0, 0, 0}));
+  EXPECT_FALSE(chordKeyboard::chartShown());
+}
+
+TEST_F(chordFixture, theTraceNamesNonPrintableKeysButNeverPrintableCharacters) {
+  chordKeyboard keyboard;
+  traceCapture trace;
+  // a, then backspace, then Ctrl-Z.
+  keysOf(keyboard, {0, triangle, 0, bit(padButton::circle), 0, down, 0, bit(padButton::right),
+                    bit(padButton::right) | square, 0, triangle});
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"pressed: * 13,10", "pressed: 8 13,10", "pressed: 26 13,10"}));
+}
+
+TEST_F(chordFixture, eachRPressAsksForOneRedrawAndAHiddenChartDrawsNothing) {
+  ASSERT_TRUE(startTestScreen());
+  keyboardFolder::writeImage("./pics/keyboard.png", 480, 272, 0x0000FF);
+  chordKeyboard keyboard;
+  EXPECT_FALSE(keyboard.needsRedraw());
+  keysOf(keyboard, {0, rTrigger});
+  EXPECT_TRUE(keyboard.needsRedraw());
+  EXPECT_TRUE(keyboard.needsRedraw());
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_FALSE(keyboard.needsRedraw());
+  EXPECT_EQ(pixelRgb(5, 5), 0x0000FFu);
+  keysOf(keyboard, {0, rTrigger});
+  EXPECT_TRUE(keyboard.needsRedraw());
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(5, 5), 0x000000u);
+}
+
+TEST_F(chordFixture, aLayerChangeWantsRedrawingUntilTheChartIsShownAndDrawn) {
+  chordKeyboard keyboard;
+  keysOf(keyboard, {0, left, left | cross, 0});
+  ASSERT_EQ(currentLayer(), 1);
+  for (int poll = 0; poll < 3; ++poll) {
+    EXPECT_TRUE(keyboard.needsRedraw());
+    keyboard.draw();
+  }
+  keysOf(keyboard, {rTrigger, 0});
+  keyboard.draw();
+  EXPECT_FALSE(keyboard.needsRedraw());
+}
+
+TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
+  ASSERT_TRUE(startTestScreen());
+  keyboardFolder::writeImage("./pics/keyboard.png", 480, 272, 0x0000FF);
+  keyboardFolder::writeImage("./pics/letters.png", 40, 20, 0xFF0000);
+  keyboardFolder::writeImage("./pics/numbers.png", 40, 20, 0x00FF00);
+  chordKeyboard keyboard;
+  keysOf(keyboard, {0, rTrigger, 0});
+  const uint32_t badges[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF};  // layers 2 and 3: no badge
+  const uint32_t toggles[4] = {0, left, up, bit(padButton::right)};
+  for (int layer = 0; layer < 4; ++layer) {
+    if (layer > 0) keysOf(keyboard, {toggles[layer], toggles[layer] | down, 0});
+    ASSERT_EQ(currentLayer(), layer);
+    clearTestScreen();
+    keyboard.draw();
+    EXPECT_EQ(pixelRgb(430, 158), badges[layer]) << "layer " << layer;
+    EXPECT_EQ(pixelRgb(429, 158), 0x0000FFu) << "layer " << layer;
+  }
+}
+
+TEST_F(chordFixture, missingImagesLeaveAKeyboardThatStillTypes) {
+  ASSERT_TRUE(startTestScreen());
+  chordKeyboard keyboard;
+  keysOf(keyboard, {0, rTrigger, 0});
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(5, 5), 0x000000u);
+  EXPECT_EQ(keysOf(keyboard, {0, square, 0, square}), (std::vector<int>{0, 0, 0, 's'}));
+}
+
+}  // namespace
