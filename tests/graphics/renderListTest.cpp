@@ -1,0 +1,109 @@
+// The render list: the early stop of the redraw question, drawing in order, duplicates, missing images.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/drawable.h"
+#include "graphics/renderList.h"
+#include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
+
+namespace {
+
+// Records the questions and draws it receives into a shared log.
+class probe : public drawable {
+ public:
+  probe(std::string name, std::vector<std::string>* log, bool wants) : name(std::move(name)), log(log), wants(wants) {}
+  bool needsRedraw() override {
+    log->push_back("ask " + name);
+    return wants;
+  }
+  void draw() override { log->push_back("draw " + name); }
+
+  std::string name;
+  std::vector<std::string>* log;
+  bool wants;
+};
+
+class renderListTest : public testing::Test {
+ protected:
+  void SetUp() override { renderList.clear(); }
+  void TearDown() override { renderList.clear(); }
+};
+
+TEST_F(renderListTest, stops_asking_at_the_first_entry_that_needs_a_redraw_and_then_draws_all_in_order) {
+  std::vector<std::string> log;
+  probe a("a", &log, false), b("b", &log, false), c("c", &log, true), d("d", &log, true), e("e", &log, false);
+  for (probe* p : {&a, &b, &c, &d, &e}) addToRenderList(p);
+  traceCapture trace;
+  EXPECT_TRUE(refreshScreen());
+  const std::vector<std::string> expected = {"ask a",  "ask b",  "ask c",  "draw a",
+                                             "draw b", "draw c", "draw d", "draw e"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"<GUI>", "</GUI>"}));
+}
+
+TEST_F(renderListTest, a_list_where_nothing_needs_a_redraw_draws_nothing_and_traces_nothing) {
+  std::vector<std::string> log;
+  probe a("a", &log, false), b("b", &log, false);
+  addToRenderList(&a);
+  addToRenderList(&b);
+  traceCapture trace;
+  EXPECT_FALSE(refreshScreen());
+  EXPECT_EQ(log, (std::vector<std::string>{"ask a", "ask b"}));
+  EXPECT_TRUE(trace.lines().empty());
+}
+
+TEST_F(renderListTest, removing_an_entry_that_is_listed_twice_removes_only_its_first_occurrence) {
+  std::vector<std::string> log;
+  probe a("a", &log, false), b("b", &log, false);
+  addToRenderList(&a);
+  addToRenderList(&b);
+  addToRenderList(&a);
+  removeFromRenderList(&a);
+  EXPECT_EQ(renderList, (std::vector<drawable*>{&b, &a}));
+  probe absent("x", &log, false);
+  removeFromRenderList(&absent);
+  EXPECT_EQ(renderList, (std::vector<drawable*>{&b, &a}));
+}
+
+TEST_F(renderListTest, an_image_drawable_covers_its_whole_picture_at_the_screen_origin_until_moved) {
+  ASSERT_TRUE(startTestScreen());
+  clearTestScreen();
+  drawable image(writeSolidPng("red-20x10.png", 20, 10, 0xFF0000).c_str());
+  ASSERT_NE(image.surface, nullptr);
+  EXPECT_EQ(image.source.w, 20);
+  EXPECT_EQ(image.source.h, 10);
+  EXPECT_EQ(image.destination.x, 0);
+  EXPECT_EQ(image.destination.y, 0);
+  image.setPosition(100, 50);
+  image.draw();
+  EXPECT_EQ(pixelRgb(100, 50), 0xFF0000u);
+  EXPECT_EQ(pixelRgb(119, 59), 0xFF0000u);
+  EXPECT_EQ(pixelRgb(120, 59), 0x000000u);
+  EXPECT_EQ(pixelRgb(99, 50), 0x000000u);
+}
+
+TEST_F(renderListTest, a_missing_image_is_reported_draws_nothing_and_does_not_stop_the_others) {
+  ASSERT_TRUE(startTestScreen());
+  clearTestScreen();
+  traceCapture trace;
+  drawable missing("no-such-image.png");
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Unable to load image!"}));
+  EXPECT_EQ(missing.surface, nullptr);
+
+  drawable green(writeSolidPng("green-4x4.png", 4, 4, 0x00FF00).c_str());
+  green.setPosition(10, 10);
+  std::vector<std::string> log;
+  probe dirty("dirty", &log, true);
+  addToRenderList(&missing);
+  addToRenderList(&green);
+  addToRenderList(&dirty);
+  EXPECT_TRUE(refreshScreen());
+  EXPECT_EQ(pixelRgb(10, 10), 0x00FF00u);
+  EXPECT_EQ(pixelRgb(0, 0), 0x000000u);
+  EXPECT_EQ(log.back(), "draw dirty");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The controller sources: script reading and stepping, the desktop key map, and PNG screenshots.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/controller.h"
+#include "platform/controllerScript.h"
+#include "platform/keyboardMap.h"
+#include "platform/screenshot.h"
+
+namespace {
+
+using platform::controllerScript;
+
+std::filesystem::path testFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / ("wembo-controller-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const auto path = testFolder() / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+// Steps through a script and describes every frame: "cross", "shot a.png | down", "quit".
+std::vector<std::string> run(controllerScript& script, int frames) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < frames; ++i) {
+    controllerScript::frame f = script.advance();
+    std::string text;
+    for (const std::string& shot : f.shots) text += "shot " + shot + " | ";
+    text += f.quit ? "quit" : platform::describeInput(f.input);
+    seen.push_back(text);
+  }
+  return seen;
+}
+
+
+TEST(controllerScript, frames_hold_their_buttons_and_stick_for_their_count_and_shots_come_between_them) {
+  controllerScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("# a comment\n2 down\n\n1   # nothing held\nshot first.png\n"
+                           "1 cross l x=-32768 y=32767\nquit\n3 up\n",
+                           &error))
+      << error;
+  EXPECT_EQ(run(script, 6), (std::vector<std::string>{"down", "down", "", "shot first.png | cross l stick -32768 32767",
+                                                      "quit", "quit"}));
+}
+
+TEST(controllerScript, the_end_of_the_steps_asks_to_quit) {
+  controllerScript script;
+  ASSERT_TRUE(script.parse("1 start\nshot last.png", nullptr));
+  EXPECT_EQ(run(script, 3), (std::vector<std::string>{"start", "shot last.png | quit", "quit"}));
+  controllerScript empty;
+  ASSERT_TRUE(empty.parse("", nullptr));
+  EXPECT_EQ(run(empty, 1), (std::vector<std::string>{"quit"}));
+}
+
+TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_is_kept) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"1 down\n2 jump\n", "line 2: unknown button 'jump'"},
+      {"0 down\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '0'"},
+      {"1000001\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '1000001'"},
+      {"-3 up\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '-3'"},
+      {"1 x=40000\n", "line 1: stick position must be -32768 to 32767: 'x=40000'"},
+      {"1 x=12abc\n", "line 1: stick position must be -32768 to 32767: 'x=12abc'"},
+      {"shot ../escape.png\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
+      {"shot /tmp/a.png\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
+      {"shot picture.bmp\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
+      {"shot\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
+      {"shot a.png b.png\n", "line 1: shot takes one file name"},
+      {"quit now\n", "line 1: quit takes nothing after it"},
+      {"\x01\xff\xfe garbage\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '\x01\xff\xfe'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    controllerScript script;
+    std::string error;
+    EXPECT_FALSE(script.parse(c.text, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(script.finished());
+  }
+}
+
+TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_are_refused) {
+  platform::resetQuitRequest();
+  std::string error;
+  EXPECT_FALSE(platform::useControllerScript((testFolder() / "absent.txt").string(), &error));
+  EXPECT_NE(error.find("cannot open the controller script"), std::string::npos) << error;
+  EXPECT_FALSE(platform::useControllerScript(writeFile("big.txt", std::string(controllerScript::maxBytes + 1, '\n')),
+                                             &error));
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+  ASSERT_TRUE(platform::useControllerScript(writeFile("two.txt", "2 circle y=-32768\n1 r\n"), &error)) << error;
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    platform::controllerFrame();
+    seen.push_back(std::to_string(platform::controllerButton(nullptr, 1)) +
+                   std::to_string(platform::controllerButton(nullptr, 5)) + " " +
+                   std::to_string(platform::controllerAxis(nullptr, 1)) + (platform::quitRequested() ? " quit" : ""));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"10 -32768", "10 -32768", "01 0", "00 0 quit"}));
+  platform::stopControllerScript();
+  platform::resetQuitRequest();
+}
+
+TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_counts_once) {
+  platform::keyboardMap keys;
+  EXPECT_TRUE(keys.keyDown(SDLK_k));
+  EXPECT_FALSE(keys.keyDown(SDLK_F1));
+  EXPECT_EQ(platform::describeInput(keys.frame()), "cross");
+  EXPECT_EQ(platform::describeInput(keys.frame()), "cross") << "still held";
+  keys.keyUp(SDLK_k);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "");
+
+  keys.keyDown(SDLK_DOWN);
+  keys.keyUp(SDLK_DOWN);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "down") << "a tap shorter than a frame";
+  EXPECT_EQ(platform::describeInput(keys.frame()), "");
+
+  keys.keyDown(SDLK_w);
+  keys.keyDown(SDLK_a);
+  keys.keyDown(SDLK_RETURN);
+  keys.keyDown(SDLK_BACKSPACE);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "select start stick -32768 -32768");
+  keys.keyDown(SDLK_s);
+  keys.keyDown(SDLK_d);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "select start") << "opposite directions cancel";
+  keys.releaseAll();
+  EXPECT_EQ(platform::describeInput(keys.frame()), "");
+}
+
+TEST(keyboardMap, the_help_names_a_key_for_every_button_the_program_reads_and_the_stick) {
+  const std::string help = platform::keyboardMapHelp();
+  for (const char* name : {"triangle", "circle", "cross", "square", "l ", "r ", "down", "left", "up", "right",
+                           "select", "start", "stick", "F12"}) {
+    EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name << "\n" << help;
+  }
+}
+
+TEST(screenshot, a_surface_written_as_png_reads_back_with_the_same_colours) {
+  SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 5, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(image, nullptr);
+  SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 10, 200, 30));
+  SDL_Rect corner{6, 4, 1, 1};
+  SDL_FillRect(image, &corner, SDL_MapRGB(image->format, 250, 0, 128));
+  const std::string path = (testFolder() / "shot.png").string();
+  std::string error;
+  ASSERT_TRUE(platform::writePng(image, path, &error)) << error;
+  SDL_FreeSurface(image);
+
+  SDL_Surface* back = IMG_Load(path.c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 7);
+  EXPECT_EQ(back->h, 5);
+  auto rgbAt = [back](int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(back->pixels) + y * back->pitch + x * back->format->BytesPerPixel;
+    Uint32 value = 0;
+    std::memcpy(&value, p, back->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, back->format, &r, &g, &b);
+    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+  };
+  EXPECT_EQ(rgbAt(0, 0), "10,200,30");
+  EXPECT_EQ(rgbAt(6, 4), "250,0,128");
+  SDL_FreeSurface(back);
+
+  EXPECT_FALSE(platform::writePng(nullptr, path, &error));
+  EXPECT_FALSE(platform::writePng(back = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0, 0, 0, 0),
+                                  (testFolder() / "no-folder" / "x.png").string(), &error));
+  EXPECT_NE(error.find("no-folder/x.png"), std::string::npos) << error;
+  SDL_FreeSurface(back);
+}
+
+}  // namespace
