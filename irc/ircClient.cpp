@@ -132,19 +132,17 @@ bool ircClient::openConnection() {
 // Polls every 100 ms until the state is reached; gives up when the connection closes or the
 // limit passes (counted in steps, so a test's fixed clock cannot make it wait for ever).
 bool ircClient::waitForState(int32_t wanted, const char* timeoutText) {
-  auto reached = [&] { return state() == wanted || state() == stateJoined; };
-  for (uint32_t waitedMs = 0; !reached(); waitedMs += waitStepMs) {
+  for (uint32_t waitedMs = 0;; waitedMs += waitStepMs) {
+    poll();
+    if (state() == wanted || state() == stateJoined) return true;
     if (!socketOpen) return false;  // "Connection closed" has been reported by poll
     if (waitedMs >= waitLimitMs) {
       report(ircListener::serverError, timeoutText);
       closeSocket();
       return false;
     }
-    poll();
-    if (reached()) break;
     delayOneStep();
   }
-  return true;
 }
 
 bool ircClient::connectAndJoin() {

@@ -1,0 +1,284 @@
+// ircClient against the scripted server on loopback: registration, reading, sending, quitting.
+#include <gmock/gmock.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "irc/ircClient.h"
+#include "tests/irc/recordingListener.h"
+#include "tests/support/scriptedIrcServer.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// Polls until the listener has at least count calls or a second has passed.
+void pollFor(ircClient& client, const recordingListener& listener, size_t count) {
+  for (int i = 0; i < 200 && listener.calls.size() < count; ++i) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+struct connected {
+  scriptedIrcServer server;
+  recordingListener listener;
+  ircClient client{"127.0.0.1", server.port(), "&bitlbee", "me", &listener};
+  bool joined = false;
+
+  connected() {
+    server.actAsGateway("me");
+    joined = client.connectAndJoin();
+    listener.calls.clear();
+  }
+};
+
+TEST(ircClient, registersJoinsAndReachesStateFourAgainstAGateway) {
+  scriptedIrcServer server;
+  server.actAsGateway("tester");
+  recordingListener listener;
+  ircClient client("127.0.0.1", server.port(), "&bitlbee", "tester", &listener);
+  EXPECT_EQ(listener.client, &client);
+  EXPECT_EQ(client.state(), 0);
+  ASSERT_TRUE(client.connectAndJoin());
+  EXPECT_EQ(client.state(), 4);
+  EXPECT_THAT(listener.calls, Contains("server 1 Resolving"));
+  EXPECT_EQ(std::vector<std::string>(listener.calls.begin(), listener.calls.begin() + 3),
+            (std::vector<std::string>{"server 1 Resolving", "server 1 Resolved, Connecting",
+                                      "server 1 Connected, Identifying"}));
+  EXPECT_THAT(listener.calls, Contains("change 0 &bitlbee :Welcome to the control channel."));
+  ASSERT_EQ(client.members().size(), 2u);
+  EXPECT_EQ(client.members().front().nick, "root");
+  EXPECT_EQ(client.members().front().fullName, "User");
+  ASSERT_TRUE(server.waitForLine("JOIN"));
+  EXPECT_THAT(server.lines(), ElementsAre("NICK tester", "USER tester UNKN SERVERADDR :tester",
+                                          "WHO &bitlbee", "JOIN &bitlbee"));
+}
+
+TEST(ircClient, sendsBothRegistrationLinesInOneSend) {
+  scriptedIrcServer server;
+  recordingListener listener;
+  ircClient client("127.0.0.1", server.port(), "&bitlbee", "n", &listener);
+  client.setWaitLimitMs(300);
+  EXPECT_FALSE(client.connectAndJoin());
+  ASSERT_TRUE(server.waitForClientGone());
+  ASSERT_FALSE(server.chunks().empty());
+  EXPECT_EQ(server.chunks().front(), "NICK n\r\nUSER n UNKN SERVERADDR :n\r\n");
+}
+
+TEST(ircClient, reportsEachConnectFailureAndReturnsFalse) {
+  // A port that nobody listens on: bound for a moment to get a free number, then released.
+  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof where;
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length);
+  ::close(probe);
+  const int refusedPort = ntohs(where.sin_port);
+
+  struct row {
+    const char* what;
+    std::string server;
+    int port;
+    std::vector<std::string> calls;
+  };
+  const std::vector<row> rows = {
+      {"an unresolvable name", "gateway.example.invalid", 6667,
+       {"server 1 Resolving", "server 2 Failed to resolve"}},
+      {"a refused loopback port", "127.0.0.1", refusedPort,
+       {"server 1 Resolving", "server 1 Resolved, Connecting", "server 2 Connect error"}},
+  };
+  for (const row& r : rows) {
+    recordingListener listener;
+    ircClient client(r.server, r.port, "&bitlbee", "me", &listener);
+    EXPECT_FALSE(client.connectAndJoin()) << r.what;
+    EXPECT_EQ(listener.calls, r.calls) << r.what;
+    EXPECT_FALSE(client.isOpen()) << r.what;
+    EXPECT_EQ(client.socket(), 0) << r.what;
+  }
+}
+
+TEST(ircClient, closesTheSocketOfAFailedConnect) {
+  // The descriptor a refused connect used is free again: the next socket gets the same number.
+  recordingListener listener;
+  ircClient client("127.0.0.1", 1, "&bitlbee", "me", &listener);
+  int before = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::close(before);
+  EXPECT_FALSE(client.connectAndJoin());
+  int after = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::close(after);
+  EXPECT_EQ(before, after);
+}
+
+TEST(ircClient, givesUpWaitingForAWelcomeOrAMemberListAfterTheLimit) {
+  struct row {
+    const char* what;
+    std::string replyToUser;
+    std::string report;
+    int32_t stateAtTimeOut;
+  };
+  const std::vector<row> rows = {
+      {"no welcome", ":srv NOTICE * :hello\r\n", "server 2 No welcome from the server", 2},
+      {"no end of the WHO list", ":srv 001 me :Welcome\r\n", "server 2 Channel list did not arrive", 3},
+  };
+  for (const row& r : rows) {
+    scriptedIrcServer server;
+    server.reply("USER ", r.replyToUser);
+    recordingListener listener;
+    ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
+    client.setWaitLimitMs(300);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.connectAndJoin()) << r.what;
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(3)) << r.what;
+    EXPECT_EQ(listener.calls.back(), r.report) << r.what;
+    EXPECT_EQ(client.state(), r.stateAtTimeOut) << r.what;
+    EXPECT_FALSE(client.isOpen()) << r.what;
+    EXPECT_TRUE(server.waitForClientGone()) << r.what;
+  }
+}
+
+TEST(ircClient, endsTheWaitAtOnceWhenTheServerClosesDuringIt) {
+  scriptedIrcServer server;
+  server.waitFor("USER ").closeClient();
+  recordingListener listener;
+  ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.connectAndJoin());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(listener.calls.back(), "server 2 Connection closed");
+}
+
+TEST(ircClient, answersAPingSplitAcrossTwoReadsOnce) {
+  connected c;
+  ASSERT_TRUE(c.joined);
+  c.server.sendPieces({"PI", "NG :abc\r\n"}, 100);
+  c.client.poll();  // nothing yet, or only "PI"
+  ASSERT_TRUE(c.server.waitForScript());
+  pollFor(c.client, c.listener, 1);
+  EXPECT_THAT(c.listener.calls, ElementsAre("server 3 Ping? Pong!"));
+  ASSERT_TRUE(c.server.waitForLine("PONG"));
+  EXPECT_THAT(c.server.lines(), Contains("PONG :abc"));
+}
+
+TEST(ircClient, leavesAPartialLineWaitingUntilTheNextRead) {
+  connected c;
+  c.server.send(":root!r PRIVMSG me :hel");
+  ASSERT_TRUE(c.server.waitForScript());
+  for (int i = 0; i < 50 && c.client.lineBuffer().empty(); ++i) {
+    c.client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(c.client.lineBuffer(), ":root!r PRIVMSG me :hel");
+  EXPECT_THAT(c.listener.calls, IsEmpty());
+  c.server.send("lo\r\n\r\n");
+  pollFor(c.client, c.listener, 1);
+  EXPECT_THAT(c.listener.calls, ElementsAre("private root hello"));
+  EXPECT_EQ(c.client.lineBuffer(), "");
+}
+
+TEST(ircClient, readsAtMost999BytesPerPoll) {
+  connected c;
+  // 2500 bytes in lines of 100 bytes: at least three polls are needed.
+  std::string burst;
+  for (int i = 0; i < 25; ++i) {
+    std::string text(78, static_cast<char>('a' + i));
+    burst += ":root!r PRIVMSG me :" + text + "\r\n";
+  }
+  ASSERT_EQ(burst.size(), 2500u);
+  c.server.send(burst);
+  ASSERT_TRUE(c.server.waitForScript());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  c.client.poll();
+  // The first 999 bytes end with the tenth line's \r; its \n starts the next read.
+  EXPECT_EQ(c.listener.calls.size(), 10u);
+  EXPECT_EQ(c.client.lineBuffer(), "");
+  c.client.poll();
+  EXPECT_EQ(c.listener.calls.size(), 19u);
+  EXPECT_EQ(c.client.lineBuffer().size(), 98u);
+  pollFor(c.client, c.listener, 25);
+  EXPECT_EQ(c.listener.calls.size(), 25u);
+}
+
+TEST(ircClient, reportsAClosedConnectionOnceAndStopsReading) {
+  connected c;
+  ASSERT_TRUE(c.joined);
+  c.server.closeClient();
+  ASSERT_TRUE(c.server.waitForClientGone());
+  pollFor(c.client, c.listener, 1);
+  EXPECT_THAT(c.listener.calls, ElementsAre("server 2 Connection closed"));
+  EXPECT_FALSE(c.client.isOpen());
+  EXPECT_EQ(c.client.socket(), 0);
+  EXPECT_EQ(c.client.state(), 4);
+  for (int i = 0; i < 5; ++i) c.client.poll();
+  EXPECT_EQ(c.listener.calls.size(), 1u);
+  EXPECT_FALSE(c.client.sendPrivmsg("bob", "hi"));
+  EXPECT_EQ(c.listener.calls.back(), "server 2 Error sending data");
+  c.client.quit();
+  EXPECT_EQ(c.client.state(), 0);
+  EXPECT_EQ(c.listener.calls.size(), 2u);
+}
+
+TEST(ircClient, survivesSendingToAPeerThatIsGone) {
+  // Without MSG_NOSIGNAL the second send would raise SIGPIPE and end the test program.
+  connected c;
+  ASSERT_TRUE(c.joined);
+  c.server.closeClient();
+  ASSERT_TRUE(c.server.waitForClientGone());
+  bool allSent = true;
+  for (int i = 0; i < 20; ++i) allSent = c.client.sendPrivmsg("bob", std::string(1000, 'x')) && allSent;
+  EXPECT_FALSE(allSent);
+  EXPECT_THAT(c.listener.calls, Contains("server 2 Error sending data"));
+}
+
+TEST(ircClient, neverPutsALineEndOrNulFromOutsideTextOnTheWire) {
+  connected c;
+  ASSERT_TRUE(c.joined);
+  EXPECT_TRUE(c.client.sendPrivmsg("bo\nb\r", std::string("hi\r\nQUIT :x\0y", 13)));
+  EXPECT_TRUE(c.client.setAway("gone\nQUIT"));
+  ASSERT_TRUE(c.server.waitForLine("AWAY"));
+  std::vector<std::string> lines = c.server.lines();
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()),
+              ElementsAre("PRIVMSG bob :hi  QUIT :x y", "AWAY :gone QUIT"));
+}
+
+TEST(ircClient, guardsTheNickAndChannelOfRegistrationAndJoin) {
+  scriptedIrcServer server;
+  recordingListener listener;
+  ircClient client("127.0.0.1", server.port(), "&bit\nlbee", "m\re", &listener);
+  client.setWaitLimitMs(300);
+  server.reply("USER ", ":srv 001 me :Welcome\r\n");
+  EXPECT_FALSE(client.connectAndJoin());
+  ASSERT_TRUE(server.waitForClientGone());
+  EXPECT_THAT(server.lines(), ElementsAre("NICK me", "USER me UNKN SERVERADDR :me", "JOIN &bitlbee"));
+}
+
+TEST(ircClient, sendsKeepAliveAwayAndQuitLinesAndEndsClosed) {
+  connected c;
+  ASSERT_TRUE(c.joined);
+  EXPECT_TRUE(c.client.sendPing());
+  EXPECT_TRUE(c.client.setAway("brb"));
+  EXPECT_TRUE(c.client.clearAway());
+  EXPECT_TRUE(c.client.sendLine("PRIVMSG &bitlbee :account list\r\n"));
+  c.client.quit();
+  EXPECT_EQ(c.client.state(), 0);
+  EXPECT_EQ(c.client.socket(), 0);
+  EXPECT_TRUE(c.server.waitForClientGone());
+  std::vector<std::string> lines = c.server.lines();
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),
+              ElementsAre("PING LAG123123123", "AWAY :brb", "AWAY", "PRIVMSG &bitlbee :account list",
+                          "QUIT :bai"));
+  c.client.poll();  // returns at once on a closed client
+  EXPECT_THAT(c.listener.calls, IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// A scripted IRC server on a loopback address for protocol and end-to-end tests: it sends
+// given bytes, in given pieces, at given moments or in reply to received lines, and records
+// everything the client sent. It serves one client at a time; when a client goes, the next is
+// accepted and the script carries on.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class scriptedIrcServer {
+ public:
+  // Listens on address:port; port 0 picks a free port. Only loopback addresses are accepted.
+  explicit scriptedIrcServer(const std::string& address = "127.0.0.1", uint16_t port = 0);
+  ~scriptedIrcServer();
+  scriptedIrcServer(const scriptedIrcServer&) = delete;
+  scriptedIrcServer& operator=(const scriptedIrcServer&) = delete;
+
+  bool listening() const { return listenFd >= 0; }
+  const std::string& address() const { return listenAddress; }
+  uint16_t port() const { return listenPort; }
+
+  // Script steps, run in order on the server's thread while a client is connected.
+  scriptedIrcServer& send(const std::string& bytes);  // as they are: include the line ends
+  // Each piece in its own write, gapMs apart, so the client reads them separately.
+  scriptedIrcServer& sendPieces(const std::vector<std::string>& pieces, uint32_t gapMs = 50);
+  scriptedIrcServer& pause(uint32_t ms);
+  // Holds the script until the client has sent a line starting with prefix (a line not used by
+  // an earlier waitFor); after timeoutMs the step is dropped and counted as a script failure.
+  scriptedIrcServer& waitFor(const std::string& prefix, uint32_t timeoutMs = 5000);
+  scriptedIrcServer& closeClient();
+
+  // A standing reply: whenever the client sends a line starting with prefix, bytes go back.
+  void reply(const std::string& prefix, const std::string& bytes, bool once = false);
+  // Standing replies of a gateway that welcomes nick, joins it to channel and answers WHO, with
+  // the real gateway's lines; the member list holds root and nick.
+  void actAsGateway(const std::string& nick, const std::string& channel = "&bitlbee");
+
+  // What the client sent: every line (line ends removed), every byte, every read as it came.
+  std::vector<std::string> lines() const;
+  std::string bytes() const;
+  std::vector<std::string> chunks() const;
+  int connections() const;
+  int scriptFailures() const;
+  // Test-thread waits; each returns whether the condition came true in time.
+  bool waitForLine(const std::string& prefix, uint32_t timeoutMs = 5000) const;
+  bool waitForConnection(uint32_t timeoutMs = 5000) const;
+  bool waitForScript(uint32_t timeoutMs = 5000) const;  // every step has run
+  bool waitForClientGone(uint32_t timeoutMs = 5000) const;
+
+ private:
+  struct step {
+    enum kind { sendBytes, pauseMs, waitLine, closeConnection } what;
+    std::string text;
+    uint32_t ms = 0;
+  };
+  struct standingReply {
+    std::string prefix;
+    std::string bytes;
+    bool once;
+    bool used = false;
+  };
+
+  void run();
+  void acceptClient();
+  void runSteps();
+  void readClient();
+  void dropClient();
+  void writeAll(const std::string& bytes);
+  scriptedIrcServer& addStep(step s);
+  bool waitUntil(uint32_t timeoutMs, const std::function<bool()>& condition) const;
+
+  std::string listenAddress;
+  uint16_t listenPort = 0;
+  int listenFd = -1;
+  int clientFd = -1;
+
+  mutable std::mutex lock;
+  mutable std::condition_variable changed;
+  std::deque<step> steps;
+  bool stepStarted = false;
+  uint64_t stepStartMs = 0;
+  size_t waitCursor = 0;
+  std::vector<standingReply> replies;
+  std::string received;
+  std::string partialLine;
+  std::vector<std::string> receivedLines;
+  std::vector<std::string> receivedChunks;
+  int connectionCount = 0;
+  int failures = 0;
+  bool stopping = false;
+  std::thread worker;
+};
