@@ -1,0 +1,299 @@
+// The text line input: what each key code does to the text and cursor, the shared keyboard
+// chosen once from ./wembo.cfg, and the blinking cursor.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/renderList.h"
+#include "keyboards/chordDecoder.h"
+#include "keyboards/chordKeyboard.h"
+#include "keyboards/controllerMapping.h"
+#include "keyboards/gridEngine.h"
+#include "keyboards/gridKeyboard.h"
+#include "keyboards/sharedKeyboard.h"
+#include "platform/clock.h"
+#include "platform/controller.h"
+#include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
+#include "ui/textLineInput.h"
+#include "ui/windowList.h"
+
+namespace {
+
+// An input whose Enter is counted; a form field's size by default.
+class testInput : public textLineInput {
+ public:
+  explicit testInput(int32_t columns = 40, int32_t x = 2, int32_t y = 234) { initInput(columns, x, y, 0x000000FF); }
+  int32_t onEnter() override {
+    ++enters;
+    return 7;
+  }
+  int enters = 0;
+};
+
+// Stands in for the shared keyboard where codes no button makes are needed.
+class queuedKeyboard : public onScreenKeyboard {
+ public:
+  int readKey(SDL_Joystick*) override {
+    if (codes.empty()) return keyNone;
+    const int code = codes.front();
+    codes.pop_front();
+    return code;
+  }
+  void setPosition(const int&, const int&) override {}
+  bool needsRedraw() override { return false; }
+  void draw() override {}
+  void activate() override {}
+  std::deque<int> codes;
+};
+
+class textLineInputFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    textLineInput::resetSharedStateForTests();
+    gridEngine::resetForTests();
+    chordKeyboard::resetForTests();
+    resetChordDecoderForTests();
+    platform::setFixedClock(100000);
+  }
+  void TearDown() override {
+    platform::clearControllerState();
+    platform::useRealClock();
+    textLineInput::resetSharedStateForTests();
+    gridEngine::resetForTests();
+    chordKeyboard::resetForTests();
+  }
+  // Replaces the shared keyboard (created by the first input) with one that returns codes.
+  queuedKeyboard& queueKeys(const std::vector<int>& codes) {
+    auto keyboard = std::make_unique<queuedKeyboard>();
+    keyboard->codes.assign(codes.begin(), codes.end());
+    queuedKeyboard& kept = *keyboard;
+    sharedKeyboard = std::move(keyboard);
+    return kept;
+  }
+  static void feed(textLineInput& input, size_t frames) {
+    for (size_t frame = 0; frame < frames; ++frame) input.handleInput(nullptr);
+  }
+  keyboardFolder folder;
+};
+
+struct editCase {
+  const char* what;
+  std::vector<int> codes;
+  std::u32string text;
+  int cursor;
+};
+
+constexpr int left = keyCursorLeft, right = keyCursorRight, bs = keyBackspace;
+
+const editCase editCases[] = {
+    {"a second space in a row is refused", {'a', ' ', ' '}, U"a ", 2},
+    {"a space at the start is refused", {'a', left, ' '}, U"a", 0},
+    {"a space goes between two letters", {'a', 'b', left, ' '}, U"a b", 2},
+    {"a space before a space is refused", {'a', ' ', 'b', left, left, ' '}, U"a b", 1},
+    {"a space is refused anywhere while the text ends in a space",
+     {'a', 'b', ' ', 'c', ' ', left, left, left, left, ' '}, U"ab c ", 1},
+    {"backspace removes the character before the cursor", {'a', 'b', 'c', left, bs}, U"ac", 1},
+    {"backspace at the start changes nothing", {'a', left, bs}, U"a", 0},
+    {"the cursor stops at the end", {'a', 'b', right, right}, U"ab", 2},
+    {"the cursor stops at the start", {'a', left, left, left}, U"a", 0},
+    {"right on an empty text stays at 0", {right}, U"", 0},
+    {"characters go in at the cursor", {'a', 'c', left, 'b'}, U"abc", 2},
+    {"code points beyond ASCII are inserted", {0xE9, 0x263A}, U"\u00E9\u263A", 2},
+};
+
+std::string sentenceName(const char* what) {
+  std::string name;
+  bool upper = false;
+  for (const char* c = what; *c != 0; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+      upper = !name.empty();
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return name;
+}
+
+class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
+
+TEST_P(textLineInputEdits, leaveTheExpectedTextAndCursor) {
+  testInput input;
+  queueKeys(GetParam().codes);
+  feed(input, GetParam().codes.size());
+  EXPECT_EQ(input.getText(), GetParam().text) << GetParam().what;
+  EXPECT_EQ(input.cursorPosition(), GetParam().cursor) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(keyCodes, textLineInputEdits, testing::ValuesIn(editCases),
+                         [](const testing::TestParamInfo<editCase>& info) { return sentenceName(info.param.what); });
+
+TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCharacters) {
+  testInput input;
+  std::vector<int> codes;
+  std::u32string expected;
+  for (int code = 5; code <= 31; ++code) {
+    if (code == keyBackspace || code == keyLineFeed || code == keyCarriageReturn) continue;
+    codes.push_back(code);
+    expected += static_cast<char32_t>(code);
+  }
+  queueKeys(codes);
+  feed(input, codes.size());
+  EXPECT_EQ(input.getText(), expected);
+  EXPECT_EQ(input.enters, 0);
+}
+
+TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFreesAPlace) {
+  testInput input;
+  queuedKeyboard& keyboard = queueKeys(std::vector<int>(40, 'x'));
+  feed(input, 40);
+  keyboard.codes = {'y', bs, 'z'};
+  input.handleInput(nullptr);
+  EXPECT_EQ(input.getText(), std::u32string(40, U'x'));
+  feed(input, 2);
+  EXPECT_EQ(input.getText(), std::u32string(39, U'x') + U"z");
+  EXPECT_EQ(input.cursorPosition(), 40);
+}
+
+TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
+  testInput input;
+  queueKeys({bs});
+  input.draw();
+  ASSERT_FALSE(input.needsRedraw());
+  input.handleInput(nullptr);
+  EXPECT_TRUE(input.needsRedraw());
+  traceCapture trace;
+  input.draw();
+  EXPECT_EQ(trace.lines(), std::vector<std::string>{"Redrawing TLI"});
+}
+
+TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
+  const std::vector<window*> saved = windowList;
+  windowList.assign(4, nullptr);
+  testInput input;
+  input.setIndex(1);
+  queueKeys({keySelect, keyStart, keyLineFeed, keyCarriageReturn, 'a'});
+  EXPECT_EQ(input.handleInput(nullptr), 3);
+  EXPECT_EQ(input.handleInput(nullptr), 0);
+  EXPECT_EQ(input.handleInput(nullptr), 7);
+  EXPECT_EQ(input.handleInput(nullptr), 7);
+  EXPECT_EQ(input.handleInput(nullptr), 1);
+  EXPECT_EQ(input.enters, 2);
+  windowList = saved;
+}
+
+TEST_F(textLineInputFixture, theKeyboardIsChosenOnceByTheFirstInput) {
+  keyboardFolder::writeChoice("rivodar grid\n");
+  testInput first;
+  onScreenKeyboard* chosen = sharedKeyboard.get();
+  EXPECT_NE(dynamic_cast<chordKeyboard*>(chosen), nullptr);
+  keyboardFolder::writeChoice("grid\n");
+  testInput second;
+  EXPECT_EQ(sharedKeyboard.get(), chosen) << "no cursor image was found, yet the choice stays made";
+}
+
+TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) {
+  testInput missing;
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+  textLineInput::resetSharedStateForTests();
+  keyboardFolder::writeChoice("  \n Rivodar");
+  testInput capitalised;
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+}
+
+TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
+  testInput input;
+  platform::setControllerState(1u << padButton::square, -32768, -32768);
+  input.handleInput(nullptr);
+  platform::setControllerState(0, -32768, -32768);
+  input.handleInput(nullptr);
+  platform::setControllerState((1u << padButton::r) | (1u << padButton::cross), 32767, 32767);
+  input.handleInput(nullptr);
+  EXPECT_EQ(input.getText(), U"aY");
+}
+
+TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
+  keyboardFolder::writeChoice("rivodar");
+  testInput input;
+  const uint32_t dpadLeft = 1u << padButton::left, cross = 1u << padButton::cross, square = 1u << padButton::square;
+  for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
+    platform::setControllerState(buttons);
+    input.handleInput(nullptr);
+  }
+  EXPECT_EQ(input.getText(), U"b s");
+}
+
+class textLineInputCursor : public textLineInputFixture {
+ protected:
+  void SetUp() override {
+    textLineInputFixture::SetUp();
+    ASSERT_TRUE(startTestScreen());
+    keyboardFolder::writeImage("./pics/blinker.png", 3, 13, 0xFF0000);
+  }
+  // Draws the shown input with the cursor in its visible phase.
+  static void drawVisible(textLineInput& input) {
+    clearTestScreen();
+    platform::advanceFixedClock(501);
+    input.draw();
+  }
+};
+
+TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
+  testInput input(40, 50, 100);
+  queueKeys({});
+  input.show();
+  drawVisible(input);
+  EXPECT_EQ(pixelRgb(48, 100), 0xFF0000u);
+  EXPECT_EQ(pixelRgb(47, 100), 0x000000u);
+  queueKeys({'a', 'b'});
+  feed(input, 2);
+  platform::advanceFixedClock(501);
+  input.draw();  // the invisible phase
+  drawVisible(input);
+  EXPECT_EQ(pixelRgb(60, 100), 0xFF0000u);
+  EXPECT_EQ(pixelRgb(48, 112), 0x000000u);
+}
+
+TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
+  testInput input(40, 50, 100);
+  queueKeys({});
+  input.draw();
+  platform::advanceFixedClock(1000);
+  EXPECT_FALSE(input.needsRedraw()) << "a hidden input redraws only when dirty";
+  input.show();
+  EXPECT_TRUE(input.needsRedraw());
+  input.draw();
+  EXPECT_FALSE(input.needsRedraw());
+  platform::advanceFixedClock(500);
+  EXPECT_FALSE(input.needsRedraw());
+  platform::advanceFixedClock(1);
+  EXPECT_TRUE(input.needsRedraw());
+}
+
+TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
+  testInput input(40, 50, 100);
+  queueKeys({});
+  drawVisible(input);
+  EXPECT_EQ(pixelRgb(48, 100), 0x000000u);
+}
+
+TEST_F(textLineInputFixture, aMissingCursorImageDrawsNoCursor) {
+  ASSERT_TRUE(startTestScreen());
+  testInput input(40, 50, 100);
+  queueKeys({});
+  input.show();
+  for (int phase = 0; phase < 2; ++phase) {
+    clearTestScreen();
+    platform::advanceFixedClock(501);
+    input.draw();
+    for (int x = 44; x < 56; ++x) EXPECT_EQ(pixelRgb(x, 100), 0x000000u) << "x " << x << " phase " << phase;
+  }
+}
+
+}  // namespace
