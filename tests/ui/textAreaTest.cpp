@@ -8,16 +8,12 @@
 
 #include "graphics/font.h"
 #include "graphics/textDrawing.h"
+#include "tests/graphics/textSurfaces.h"
 #include "tests/support/traceCapture.h"
 
 namespace {
 
 constexpr uint32_t black = 0x000000FF;
-
-std::vector<uint32_t> pixelsOf(const SDL_Surface* s) {
-  const auto* p = static_cast<const uint32_t*>(s->pixels);
-  return std::vector<uint32_t>(p, p + s->w * s->h);
-}
 
 int redraws(const traceCapture& trace) {
   int n = 0;
@@ -27,14 +23,9 @@ int redraws(const traceCapture& trace) {
 
 // What drawTextLayout makes of layout on a fresh transparent surface of the area's size.
 std::vector<uint32_t> rendered(const textLayout& layout, const textArea& area, bool topDown, int skip) {
-  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, area.surface->w, area.surface->h, 32,
-                                        0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
-  auto* p = static_cast<uint32_t*>(s->pixels);
-  for (int i = 0; i < s->w * s->h; ++i) p[i] = 0xFFFFFF00;
-  drawTextLayout(layout, s, topDown, skip);
-  std::vector<uint32_t> out = pixelsOf(s);
-  SDL_FreeSurface(s);
-  return out;
+  surfacePtr s = makeTextSurface(area.surface->w, area.surface->h);
+  drawTextLayout(layout, s.get(), topDown, skip);
+  return pixelsOf(s.get());
 }
 
 // Upper-case words only, so that no glyph reaches into the next row and order of drawing is moot.
@@ -42,7 +33,7 @@ std::u32string lineWord(int i) { return U"LINE" + std::u32string(1, U'A' + i % 2
 
 class textAreaTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(loadFont(WEMBO_PLUGIN_DIR "/font.ttf")); }
+  void SetUp() override { ASSERT_TRUE(loadFont(productFont())); }
 };
 
 TEST_F(textAreaTest, makesATransparentRgbaSurfaceOfItsCellsPlusThreeRows) {
@@ -54,7 +45,7 @@ TEST_F(textAreaTest, makesATransparentRgbaSurfaceOfItsCellsPlusThreeRows) {
   EXPECT_EQ(area.surface->format->Rmask, 0xFF000000u);
   EXPECT_EQ(area.surface->format->Amask, 0x000000FFu);
   EXPECT_TRUE(area.surface->flags & SDL_SRCALPHA);
-  for (uint32_t p : pixelsOf(area.surface)) ASSERT_EQ(p, 0xFFFFFF00u);
+  for (uint32_t p : pixelsOf(area.surface)) ASSERT_EQ(p, clearPixel);
   EXPECT_EQ(area.source.w, 372);
   EXPECT_EQ(area.source.h, 213);
   EXPECT_EQ(area.destination.x, 0);
@@ -109,7 +100,7 @@ TEST_F(textAreaTest, withoutALayoutItIgnoresTextAndStaysTransparent) {
   EXPECT_EQ(area.getLayout(), nullptr);
   area.draw();
   EXPECT_TRUE(trace.lines().empty());
-  for (uint32_t p : pixelsOf(area.surface)) ASSERT_EQ(p, 0xFFFFFF00u);
+  for (uint32_t p : pixelsOf(area.surface)) ASSERT_EQ(p, clearPixel);
 }
 
 TEST_F(textAreaTest, bottomUpShowsTheLastLinesAndATrailingEmptyLineTakesNoRow) {
