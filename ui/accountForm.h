@@ -1,0 +1,44 @@
+// A two-field form under a short prompt: adds an IM account, or registers a new gateway nick.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/window.h"
+#include "graphics/textLayout.h"
+#include "graphics/wideText.h"
+#include "ui/formField.h"
+#include "ui/textArea.h"
+
+class accountForm : public window {
+ public:
+  // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
+  static constexpr int32_t registrationType = 5;
+
+  accountForm(int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  ~accountForm() override;
+
+  bool needsRedraw() override;
+  // Background, prompt and both fields ("redrawing AC"), only while shown.
+  void draw() override;
+  int32_t handleInput(SDL_Joystick* joystick) override;
+  // Waits for cross to be released before taking input; focuses the user field.
+  void show() override;
+  void hide() override;
+
+  std::unique_ptr<formField> userField;
+  std::unique_ptr<formField> passwordField;
+  bool changed = true;
+  int32_t accountType;
+  // 0: the user field has the focus; 1: the password field.
+  int32_t focus = 0;
+  int32_t returnIndex;
+  textLayout promptLayout{43, 3};
+  std::unique_ptr<textArea> promptArea;
+  bool waitRelease = false;
+
+ private:
+  void focusField(int32_t field);
+};

@@ -1,0 +1,16 @@
+// The chat input: Enter hands the typed line to the gateway object and starts a new line.
+#include "ui/chatInput.h"
+
+#include "gateway/bitlbee.h"
+
+chatInput::chatInput(int32_t columns, int32_t x, int32_t y, uint32_t colour) {
+  initInput(columns, x, y, colour);
+}
+
+int32_t chatInput::onEnter() {
+  bitlbeeInstance().sendMessage(text);
+  text.clear();
+  cursor = 0;
+  dirty = true;
+  return index;
+}

@@ -1,0 +1,14 @@
+// The chat input (window 1): the one-line editor whose Enter sends to the selected conversation.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/textLineInput.h"
+
+class chatInput : public textLineInput {
+ public:
+  chatInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
+
+  // Sends the line (nothing when empty) and empties it.
+  int32_t onEnter() override;
+};

@@ -1,0 +1,21 @@
+// A form field: Enter moves on only when something was typed; a masked field shows stars.
+#include "ui/formField.h"
+
+formField::formField(int32_t x, int32_t y) { initInput(fieldColumns, x, y, 0x000000FF); }
+
+int32_t formField::onEnter() {
+  if (text.empty()) return index;
+  dirty = true;
+  return index + 1;
+}
+
+void formField::setMasked(bool on) {
+  if (masked == on) return;
+  masked = on;
+  dirty = true;
+}
+
+wideText formField::displayedText() const {
+  if (!masked) return text;
+  return wideText(text.size(), U'*');
+}

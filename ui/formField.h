@@ -1,0 +1,26 @@
+// One input of an account form: 40 characters; Enter on a filled field moves on to the next.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/textLineInput.h"
+
+class formField : public textLineInput {
+ public:
+  static constexpr int32_t fieldColumns = 40;
+
+  formField(int32_t x, int32_t y);
+
+  // Own index on an empty field, own index + 1 otherwise.
+  int32_t onEnter() override;
+
+  // Draw one '*' per character instead of the text (the text itself is kept as typed).
+  void setMasked(bool on);
+  bool isMasked() const { return masked; }
+
+ protected:
+  wideText displayedText() const override;
+
+ private:
+  bool masked = false;
+};

@@ -1,0 +1,68 @@
+// The main menu: wrapping rows, account forms on activation, quit, and the way back.
+#include "ui/mainMenu.h"
+
+#include "gateway/imServers.h"
+#include "graphics/textConversions.h"
+#include "ui/accountForm.h"
+#include "ui/inputLatch.h"
+#include "ui/windowList.h"
+
+namespace {
+// An example address on the MSN mail domain, so the user sees that the whole address is wanted.
+constexpr const char* msnExampleAddress = "someone@hotmail.com";
+}  // namespace
+
+mainMenu::mainMenu() {
+  initList(20, 172, 12, 0, "./pics/selected.png");
+  menuImage = std::make_unique<drawable>("./pics/menu.png");
+  menuImage->setPosition(1, 146);
+}
+
+mainMenu::~mainMenu() = default;
+
+void mainMenu::draw() {
+  dirty = false;
+  if (!shown) return;
+  menuImage->draw();
+  listWindow::draw();
+}
+
+int32_t mainMenu::onMove() {
+  if (selected < 0) selected = rowCount - 1;
+  if (selected >= rowCount) selected = 0;
+  return index;
+}
+
+std::string mainMenu::promptText(int32_t accountType) {
+  switch (accountType) {
+    case 0:
+      return "Enter details for your AIM Account";
+    case 1:
+      return "Enter details for your ICQ Account\nYour username is your ICQ number";
+    case 2:
+      return std::string("Enter details for your MSN Account\nFull email address, like: ") +
+             msnExampleAddress;
+    case 3:
+      return std::string("Enter details for your GTalk Account\nYou do not need to add '@") +
+             gtalkMailDomain + "'.\nIt is done automatically.";
+    case 4:
+      return "Enter details for your Yahoo Account";
+    default:
+      return "";
+  }
+}
+
+int32_t mainMenu::onActivate() {
+  if (selected == quitRow) return -1;
+  if (selected < 0 || selected >= quitRow) return index;
+  auto* form = new accountForm(selected, fromUtf8(promptText(selected)), index);
+  const auto formIndex = static_cast<int32_t>(windowList.size());
+  windowList.push_back(form);
+  form->setIndex(formIndex);
+  return index + 1;
+}
+
+int32_t mainMenu::onBack() {
+  inputLatch = true;
+  return returnIndex;
+}

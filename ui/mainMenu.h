@@ -1,0 +1,35 @@
+// The main menu (window 2): five rows that open an account form, a sixth that quits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "graphics/drawable.h"
+#include "ui/listWindow.h"
+
+class mainMenu : public listWindow {
+ public:
+  static constexpr int32_t rowCount = 6;
+  static constexpr int32_t quitRow = 5;
+
+  mainMenu();
+  ~mainMenu() override;
+
+  // The menu image and the highlight bar while shown; nothing otherwise.
+  void draw() override;
+  // Wraps the selection around the six rows.
+  int32_t onMove() override;
+  // Rows 0 to 4 append a fresh account form and switch to it; row 5 quits (-1).
+  int32_t onActivate() override;
+  int32_t onBack() override;
+
+  // The prompt shown above the fields of an account form of the given type (0 to 4).
+  static std::string promptText(int32_t accountType);
+
+  // Where select goes back to; the main loop writes it when it enters the menu from a lower index.
+  int32_t returnIndex = 0;
+
+ private:
+  std::unique_ptr<drawable> menuImage;
+};
