@@ -1,0 +1,123 @@
+// The text line input on screen with the shipped images: the grid keyboard in its four modes and
+// the chord chart. Screenshots go to WEMBO_SCREENSHOT_DIR when it names a folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "graphics/drawable.h"
+#include "graphics/font.h"
+#include "graphics/renderList.h"
+#include "keyboards/chordDecoder.h"
+#include "keyboards/chordKeyboard.h"
+#include "keyboards/controllerMapping.h"
+#include "keyboards/gridEngine.h"
+#include "platform/clock.h"
+#include "platform/controller.h"
+#include "platform/screenshot.h"
+#include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/screenKit.h"
+#include "ui/textLineInput.h"
+
+namespace {
+
+class shownInput : public textLineInput {
+ public:
+  shownInput() { initInput(79, 2, 234, 0x000000FF); }
+  int32_t onEnter() override { return index; }
+};
+
+class textLineInputScreens : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(startTestScreen());
+    for (const char* sub : {"pics", "graphics"}) {
+      std::filesystem::copy(std::filesystem::path(WEMBO_SOURCE_DIR) / "assets" / sub, sub,
+                            std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
+    }
+    loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    textLineInput::resetSharedStateForTests();
+    gridEngine::resetForTests();
+    chordKeyboard::resetForTests();
+    resetChordDecoderForTests();
+    platform::setFixedClock(1000);
+    background = std::make_unique<drawable>("./pics/bg.png");
+  }
+  void TearDown() override {
+    platform::clearControllerState();
+    platform::useRealClock();
+    textLineInput::resetSharedStateForTests();
+    gridEngine::resetForTests();
+    chordKeyboard::resetForTests();
+  }
+  void type(shownInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
+    platform::setControllerState(buttons, x, y);
+    input.handleInput(nullptr);
+  }
+  // The background, then the input with its keyboard and cursor (visible phase); returns a
+  // checksum of the keyboard's area so that screens can be told apart.
+  uint32_t screen(shownInput& input, const std::string& name, SDL_Rect area) {
+    background->draw();
+    platform::advanceFixedClock(501);
+    input.dirty = true;
+    input.draw();
+    if (input.needsRedraw()) input.draw();
+    if (const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR"); dir != nullptr && *dir != '\0') {
+      platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
+    }
+    uint32_t sum = 0;
+    for (int y = area.y; y < area.y + area.h; y += 3) {
+      for (int x = area.x; x < area.x + area.w; x += 3) sum = sum * 31 + pixelRgb(x, y);
+    }
+    return sum;
+  }
+  keyboardFolder folder;
+  std::unique_ptr<drawable> background;
+};
+
+TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
+  shownInput input;
+  input.show();
+  type(input, 1u << padButton::square, -32768, -32768);  // a
+  type(input, 0);
+  type(input, (1u << padButton::r) | (1u << padButton::cross), 32767, 32767);  // Y
+  type(input, 1u << padButton::r);
+  EXPECT_EQ(input.getText(), U"aY");
+  const SDL_Rect keyboardArea{228, 6, 172, 172};
+  type(input, 0);
+  const uint32_t letters = screen(input, "grid-letters", keyboardArea);
+  type(input, 1u << padButton::r);
+  const uint32_t capitals = screen(input, "grid-capitals", keyboardArea);
+  type(input, 0);
+  type(input, 1u << padButton::l);
+  type(input, 0, 32767, 0);
+  const uint32_t digits = screen(input, "grid-digits", keyboardArea);
+  type(input, 1u << padButton::r, 32767, 0);
+  const uint32_t symbols = screen(input, "grid-symbols", keyboardArea);
+  EXPECT_NE(letters, capitals);
+  EXPECT_NE(capitals, digits);
+  EXPECT_NE(digits, symbols);
+  EXPECT_NE(letters, symbols);
+}
+
+TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
+  keyboardFolder::writeChoice("rivodar");
+  shownInput input;
+  input.show();
+  type(input, 0);
+  type(input, 1u << padButton::r);
+  type(input, 0);
+  const SDL_Rect badgeArea{430, 158, 40, 20};
+  const uint32_t lettersBadge = screen(input, "chord-chart-letters", badgeArea);
+  type(input, 1u << padButton::left);
+  type(input, (1u << padButton::left) | (1u << padButton::cross));
+  type(input, 0);
+  ASSERT_EQ(currentLayer(), 1);
+  const uint32_t digitsBadge = screen(input, "chord-chart-digits", badgeArea);
+  EXPECT_NE(lettersBadge, digitsBadge);
+}
+
+}  // namespace
