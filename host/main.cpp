@@ -1,0 +1,143 @@
+// wembo-host: the desktop stand-in for the console's media application that runs the plug-in.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "host/hostFunctions.h"
+#include "host/hostOptions.h"
+#include "host/moduleLoader.h"
+#include "platform/controller.h"
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr int exitStuck = 1;
+constexpr int exitUsage = 2;
+constexpr int exitRefused = 3;
+constexpr uint32_t nidModuleStartApp = 0x1F5A35A4;
+// How long the module's threads get to end once they were told to.
+constexpr uint32_t threadEndMs = 5000;
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "wembo-host: %s\n", message.c_str());
+  return status;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Makes the working directory the folder above the plug-in folder; returns the plug-in folder's path.
+bool enterRunFolder(const hostOptions& options, std::string* pluginFolder, std::string* error) {
+  if (options.pluginFolder.empty()) {
+    *pluginFolder = "./APP_wembo";
+    return true;
+  }
+  std::string folder = options.pluginFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  if (!isFolder(folder)) {
+    *error = "no plug-in folder at " + options.pluginFolder;
+    return false;
+  }
+  if (chdir(parent.c_str()) != 0) {
+    *error = "cannot enter " + parent + ": " + std::strerror(errno);
+    return false;
+  }
+  if (name != "APP_wembo") {
+    std::fprintf(stderr, "wembo-host: the plug-in folder is not named APP_wembo; the application will not find its files\n");
+  }
+  *pluginFolder = "./" + name;
+  return true;
+}
+
+bool applyControllerOptions(const hostOptions& options, std::string* error) {
+  if (!options.controllerScript.empty() && !platform::useControllerScript(options.controllerScript, error)) {
+    *error = "controller script " + options.controllerScript + ": " + *error;
+    return false;
+  }
+  if (!options.screenshotFolder.empty()) platform::setScreenshotFolder(options.screenshotFolder);
+  platform::setPrintButtons(options.printButtons);
+  return true;
+}
+
+// Waits until the application has finished or its thread has ended; asks it to quit when time is up.
+void waitForApplication(int threadsBeforeApplication, int quitAfterSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  bool quitAsked = false;
+  while (!applicationFinished() && platform::runningKernelThreads() > threadsBeforeApplication) {
+    if (!quitAsked && quitAfterSeconds > 0 && std::chrono::steady_clock::now() - start >= std::chrono::seconds(quitAfterSeconds)) {
+      std::fprintf(stderr, "wembo-host: %d seconds are up; asking the application to quit\n", quitAfterSeconds);
+      platform::requestQuit();
+      quitAsked = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // hostAppFinished comes just before appMain returns: let its thread end before the module stops.
+  platform::waitForKernelThreads(threadsBeforeApplication, threadEndMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hostOptions options;
+  std::string error;
+  if (!parseHostOptions(argc, argv, &options, &error)) return fail(exitUsage, error + " (see --help)");
+  if (options.help) {
+    std::fputs(hostUsage().c_str(), stdout);
+    return 0;
+  }
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr, "wembo-host: no display; running headless\n");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  std::string pluginFolder;
+  if (!enterRunFolder(options, &pluginFolder, &error)) return fail(exitUsage, error);
+  if (!isFolder(pluginFolder)) return fail(exitUsage, "no plug-in folder at " + pluginFolder);
+  const std::string modulePath = pluginFolder + "/APP_wembo.so";
+  if (!isFile(modulePath)) return fail(exitUsage, "no plug-in module at " + modulePath);
+  if (!applyControllerOptions(options, &error)) return fail(exitUsage, error);
+  setHostVersion(options.version);
+  platform::installQuitSignals();
+
+  moduleLoader module;
+  if (!module.load(modulePath, &error)) return fail(exitRefused, error);
+  auto moduleStart = reinterpret_cast<platform::moduleEntry>(module.systemEntry(platform::nidModuleStart));
+  auto moduleStop = reinterpret_cast<platform::moduleEntry>(module.systemEntry(platform::nidModuleStop));
+  auto startApp = reinterpret_cast<int (*)()>(module.libraryEntry("Sondrake_APP", nidModuleStartApp));
+  if (moduleStart == nullptr || moduleStop == nullptr || startApp == nullptr) {
+    module.unload();
+    return fail(exitRefused, "the module lacks module_start, module_stop or ModuleStartApp in its exports");
+  }
+  if (!module.bindImports(&error)) {
+    module.unload();
+    return fail(exitRefused, "refusing the module: " + error);
+  }
+
+  std::string arguments = modulePath;
+  moduleStart(static_cast<unsigned int>(arguments.size() + 1), arguments.data());
+  const int threadsBeforeApplication = platform::runningKernelThreads();
+  startApp();
+  waitForApplication(threadsBeforeApplication, options.quitAfterSeconds);
+  moduleStop(0, nullptr);
+  if (!platform::waitForKernelThreads(0, threadEndMs)) {
+    return fail(exitStuck, "the module's threads did not end; leaving it loaded");
+  }
+  module.unload();
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The real host running the real built module as a process: the start/stop sequence, its log, its refusals.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/hostProcess.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Not;
+
+namespace {
+
+constexpr int runTimeoutMs = 30000;
+
+processResult runHost(const std::vector<std::string>& arguments) {
+  return runProcess(WEMBO_HOST_PATH, arguments, WEMBO_RUN_DIR, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+                    runTimeoutMs);
+}
+
+// The log lines of the plug-in frame and the host's application notes, in order.
+std::vector<std::string> sequenceOf(const processResult& result) {
+  std::vector<std::string> sequence;
+  for (const std::string& line : linesOf(result.err)) {
+    if (line.rfind("../../Plugins/Common:", 0) == 0 || line.rfind("main:", 0) == 0 ||
+        line.rfind("wembo-host: application", 0) == 0) {
+      sequence.push_back(line);
+    }
+  }
+  return sequence;
+}
+
+const char* const memoryLine =
+    "\\.\\./\\.\\./Plugins/Common:21 \\[50\\] main\\('\"APP_wembo\"'\\): Available memory: [0-9]+bytes \\([0-9]+KB or "
+    "[0-9]+MB\\)";
+const char* const compiledLine =
+    "../../Plugins/Common:22 [50] main: Plugin '\"APP_wembo\"' Compiled against version Sondrake Version 0.38.11";
+const char* const startAppLine =
+    "main:366 \\[50\\] ModuleStartApp\\(\\): Available memory: [0-9]+bytes \\([0-9]+KB or [0-9]+MB\\)";
+const char* const unblockedLine = "../../Plugins/Common:34 [50] main('\"APP_wembo\"'): Unblocked; exiting.";
+
+}  // namespace
+
+TEST(host, runs_the_built_module_from_start_to_stop_and_exits_0) {
+  const processResult result = runHost({});
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(sequenceOf(result),
+              ElementsAre(MatchesRegex(memoryLine), compiledLine, MatchesRegex(startAppLine),
+                          "wembo-host: application started (2)", "wembo-host: application finished (2)", unblockedLine))
+      << result.err;
+}
+
+TEST(host, a_host_version_with_a_trailing_blank_makes_the_module_warn_and_run_on) {
+  const processResult result = runHost({"--host-version", "0.38.11 "});
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(sequenceOf(result),
+              ElementsAre(MatchesRegex(memoryLine), compiledLine,
+                          "../../Plugins/Common:27 [100] **WARNING**: Plugin '\"APP_wembo\"' compiled against Sondrake "
+                          "Version '0.38.11', but this is Sondrake Version '0.38.11 '",
+                          MatchesRegex(startAppLine), "wembo-host: application started (2)",
+                          "wembo-host: application finished (2)", unblockedLine))
+      << result.err;
+}
+
+TEST(host, a_missing_plugin_folder_or_module_is_a_clear_error_and_a_nonzero_exit) {
+  const processResult noFolder = runHost({"--plugin-folder", "/nonexistent/APP_wembo"});
+  EXPECT_EQ(noFolder.exitCode, 2);
+  EXPECT_THAT(noFolder.err, HasSubstr("wembo-host: no plug-in folder at /nonexistent/APP_wembo"));
+
+  const processResult noModule = runHost({"--plugin-folder", std::string(WEMBO_SOURCE_DIR) + "/assets"});
+  EXPECT_EQ(noModule.exitCode, 2);
+  EXPECT_THAT(noModule.err, HasSubstr("wembo-host: no plug-in module at ./assets/APP_wembo.so"));
+}
+
+TEST(host, refuses_a_module_whose_imports_it_cannot_bind) {
+  const processResult result = runHost({"--plugin-folder", WEMBO_UNKNOWN_IMPORT_FOLDER});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_THAT(result.err, HasSubstr("wembo-host: refusing the module: cannot bind the module's import 0x12345678 of "
+                                    "library 'SondrakeExports': this host has no such function"));
+  EXPECT_THAT(result.err, Not(HasSubstr("application started")));
+}
+
+TEST(host, help_lists_the_options_and_the_keyboard_map_and_bad_options_are_refused) {
+  const processResult help = runHost({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--plugin-folder", "--host-version", "--controller-script", "--screenshot-folder",
+                             "--print-buttons", "--quit-after"}) {
+    EXPECT_THAT(help.out, HasSubstr(option));
+  }
+  EXPECT_THAT(help.out, HasSubstr("Desktop keyboard:"));
+
+  const processResult bad = runHost({"--frobnicate"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_THAT(bad.err, HasSubstr("unknown option '--frobnicate'"));
+  EXPECT_EQ(runHost({"--quit-after", "soon"}).exitCode, 2);
+}

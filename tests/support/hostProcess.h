@@ -1,0 +1,20 @@
+// Runs a program (the desktop host, say) as a child process and collects its exit and its output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct processResult {
+  int exitCode = -1;     // -1 when it did not exit normally
+  bool timedOut = false;  // killed after the time-out
+  std::string out;
+  std::string err;
+};
+
+// Runs program with arguments in folder, with extra environment entries ("NAME=value") added to
+// this process's; kills it after timeoutMs.
+processResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::vector<std::string>& environment, int timeoutMs);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
