@@ -9,12 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #include "irc/ircListener.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ char receiveBuffer[receiveBufferSize];
 
 constexpr uint32_t waitStepMs = 100;
 
-// The console kernel's sceKernelDelayThread(100000); a plain sleep until the platform layer
-// offers the kernel stand-in.
-void delayOneStep() { std::this_thread::sleep_for(std::chrono::milliseconds(waitStepMs)); }
+void delayOneStep() { sceKernelDelayThread(waitStepMs * 1000); }
 
 // A nick, channel or target is one word: a carriage return, line feed or NUL in it is dropped,
 // so no outside text can end the line early and start a line of its own.
