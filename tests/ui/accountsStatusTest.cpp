@@ -1,0 +1,133 @@
+// The accounts status panel: nothing for no accounts, icons found ignoring case in colour or black
+// and white, and an account without an icon leaving no gap.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graphics/renderList.h"
+#include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
+#include "ui/accountsStatus.h"
+
+namespace {
+
+constexpr uint32_t black = 0x000000, red = 0xFF0000, grey = 0x808080, blue = 0x0000FF;
+constexpr int anchorX = 200, anchorY = 100;
+
+// A plug-in folder whose icons/ holds toc (10 x 12 red), toc_bw (10 x 12 grey) and msn (8 x 12
+// blue); the other icons are missing.
+class iconFolder {
+ public:
+  iconFolder() : previous(std::filesystem::current_path()) {
+    folder = std::filesystem::temp_directory_path() / ("wembo-icons-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "icons");
+    copyIcon("toc", 10, red);
+    copyIcon("toc_bw", 10, grey);
+    copyIcon("msn", 8, blue);
+    std::filesystem::current_path(folder);
+  }
+  ~iconFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+ private:
+  void copyIcon(const std::string& name, int width, uint32_t rgb) {
+    const std::string made = writeSolidPng(name + ".png", width, 12, rgb);
+    std::filesystem::copy_file(made, folder / "icons" / (name + ".png"));
+  }
+  std::filesystem::path previous;
+  std::filesystem::path folder;
+};
+
+class accountsStatusTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(startTestScreen());
+    clearTestScreen();
+  }
+  void show(accountsStatus& panel, std::vector<accountRecord> accounts) {
+    clearTestScreen();
+    panel.setPosition(anchorX, anchorY);
+    panel.notifyAccountChange(accounts);
+    panel.draw();
+  }
+  // One row of the screen at the icons' top edge, from 40 pixels left of the anchor to 10 right.
+  static std::vector<uint32_t> iconRow() {
+    std::vector<uint32_t> row;
+    for (int x = anchorX - 40; x < anchorX + 10; ++x) row.push_back(pixelRgb(x, anchorY));
+    return row;
+  }
+};
+
+TEST_F(accountsStatusTest, an_empty_account_list_draws_nothing) {
+  iconFolder icons;
+  accountsStatus panel;
+  EXPECT_FALSE(panel.needsRedraw());
+  show(panel, {});
+  EXPECT_FALSE(panel.needsRedraw()) << "drawing clears the change";
+  EXPECT_EQ(iconRow(), std::vector<uint32_t>(50, black));
+}
+
+TEST_F(accountsStatusTest, a_notification_asks_for_a_redraw_and_replaces_the_whole_list) {
+  iconFolder icons;
+  accountsStatus panel;
+  std::vector<accountRecord> first = {{2, "MSN", "mary"}, {0, "TOC", "tom"}};
+  panel.notifyAccountChange(first);
+  EXPECT_TRUE(panel.needsRedraw());
+  std::vector<accountRecord> second = {{0, "TOC", "tom"}};
+  panel.notifyAccountChange(second);
+  EXPECT_EQ(panel.shownAccounts(), second);
+}
+
+TEST_F(accountsStatusTest, the_tag_finds_its_icon_ignoring_case_in_colour_only_when_logged_in) {
+  struct iconCase {
+    const char* tag;
+    int32_t status;
+    uint32_t colour;
+  };
+  const std::vector<iconCase> cases = {
+      {"TOC", 2, red}, {"TOC", 0, grey}, {"TOC", 1, grey}, {"toc", 2, red}, {"Toc", 0, grey},
+  };
+  iconFolder icons;
+  accountsStatus panel;
+  for (const iconCase& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " status " + std::to_string(c.status));
+    show(panel, {{c.status, c.tag, "tom"}});
+    // The first icon's right edge is 8 pixels right of the anchor: x 198 to 207 for 10 pixels.
+    EXPECT_EQ(pixelRgb(anchorX - 3, anchorY), black);
+    EXPECT_EQ(pixelRgb(anchorX - 2, anchorY), c.colour);
+    EXPECT_EQ(pixelRgb(anchorX + 7, anchorY + 11), c.colour);
+    EXPECT_EQ(pixelRgb(anchorX + 8, anchorY), black);
+    EXPECT_EQ(pixelRgb(anchorX, anchorY + 12), black);
+  }
+}
+
+TEST_F(accountsStatusTest, an_account_without_an_icon_is_traced_and_leaves_no_gap) {
+  iconFolder icons;
+  traceCapture trace;
+  accountsStatus panel;
+  EXPECT_TRUE(trace.contains("Unable to load image! icq_bw"));
+  EXPECT_EQ(panel.iconEntries().size(), 10u) << "a missing icon keeps its entry";
+
+  show(panel, {{2, "MSN", "mary"}, {2, "TOC", "tom"}});
+  const std::vector<uint32_t> withoutIcq = iconRow();
+  // MSN (8 wide) ends at 207; the next icon ends 6 pixels right of MSN's left edge, at 205.
+  EXPECT_EQ(pixelRgb(anchorX + 7, anchorY), blue);
+  EXPECT_EQ(pixelRgb(anchorX + 5, anchorY), red);
+  EXPECT_EQ(pixelRgb(anchorX - 4, anchorY), red);
+  EXPECT_EQ(pixelRgb(anchorX - 5, anchorY), black);
+
+  trace.clear();
+  show(panel, {{2, "MSN", "mary"}, {0, "ICQ", "777"}, {2, "TOC", "tom"}, {2, "NOSUCH", "x"}});
+  EXPECT_EQ(iconRow(), withoutIcq);
+  EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :ICQ_bw:"));
+  EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :NOSUCH:"));
+}
+
+}  // namespace
