@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/controllerScript.h"
 #include "platform/keyboardMap.h"
 #include "platform/screenshot.h"
+#include "tests/support/screenKit.h"
 
 namespace {
 
@@ -164,16 +164,8 @@ TEST(screenshot, a_surface_written_as_png_reads_back_with_the_same_colours) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->w, 7);
   EXPECT_EQ(back->h, 5);
-  auto rgbAt = [back](int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(back->pixels) + y * back->pitch + x * back->format->BytesPerPixel;
-    Uint32 value = 0;
-    std::memcpy(&value, p, back->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, back->format, &r, &g, &b);
-    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
-  };
-  EXPECT_EQ(rgbAt(0, 0), "10,200,30");
-  EXPECT_EQ(rgbAt(6, 4), "250,0,128");
+  EXPECT_EQ(pixelRgb(0, 0, back), 0x0AC81Eu);
+  EXPECT_EQ(pixelRgb(6, 4, back), 0xFA0080u);
   SDL_FreeSurface(back);
 
   EXPECT_FALSE(platform::writePng(nullptr, path, &error));
