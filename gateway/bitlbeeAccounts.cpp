@@ -1,0 +1,49 @@
+// IM account commands, the gateway's account list and its log-in notices.
+#include "gateway/accountAddCommand.h"
+#include "gateway/accountListLine.h"
+#include "gateway/bitlbee.h"
+#include "graphics/textConversions.h"
+#include "platform/trace.h"
+
+void bitlbee::setAccountsListener(accountsListener* listener) { accountsListenerPtr = listener; }
+
+void bitlbee::addAccount(int32_t type, const wideText& user, const wideText& password) {
+  std::optional<accountAddCommand> add = makeAccountAddCommand(type, toNarrow(user), toNarrow(password));
+  if (add) {
+    controlCommand(add->command);
+    accounts.push_back(add->record);
+    if (type == accountAim) controlCommand("account on");
+  } else {
+    platform::traceLine("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!");
+  }
+  controlCommand("account on");
+  controlCommand("save");
+  notifyAccounts();
+}
+
+void bitlbee::accountOn(int32_t index) {
+  std::string text = "account on";
+  if (index != -1) text += " " + std::to_string(index);
+  if (index == -1) {
+    for (accountRecord& account : accounts) account.status = 1;
+  } else if (index >= 0 && static_cast<size_t>(index) < accounts.size()) {
+    accounts[static_cast<size_t>(index)].status = 1;
+  }
+  notifyAccounts();
+  controlCommand(text);
+}
+
+void bitlbee::accountListLine(const std::string& text) {
+  if (std::optional<accountRecord> account = parseAccountListLine(text)) accounts.push_back(*account);
+}
+
+void bitlbee::logInNotice(const std::string& tag) {
+  for (accountRecord& account : accounts) {
+    if (account.tag == tag) account.status = 2;
+  }
+  notifyAccounts();
+}
+
+void bitlbee::notifyAccounts() {
+  if (accountsListenerPtr) accountsListenerPtr->notifyAccountChange(accounts);
+}

@@ -1,0 +1,201 @@
+// Logging in to the gateway, registering a nick, the keep-alive, quitting, and the callbacks
+// that carry the gateway's texts.
+#include "gateway/accountListLine.h"
+#include "gateway/bitlbee.h"
+#include "graphics/renderList.h"
+#include "graphics/textConversions.h"
+#include "irc/ircClient.h"
+#include "platform/clock.h"
+#include "platform/kernel.h"
+#include "platform/trace.h"
+#include "ui/textArea.h"
+
+namespace {
+
+const char* const controlChannel = "&bitlbee";
+
+// The waits for the gateway's answers poll every 10 ms.
+void sleepBetweenPolls() { sceKernelDelayThread(10000); }
+
+}  // namespace
+
+void bitlbee::login(const std::string& server, int32_t port, const std::string& nick,
+                    const std::string& password) {
+  ownNick = fromUtf8(nick);
+  if (loginState != notLoggedIn) return;
+  if (!connectClient(server, port, nick)) return;
+  traceMembers();
+  identify(password);
+  platform::traceLine("Accounts:");
+  for (const accountRecord& account : accounts) platform::traceLine(account.tag + " " + account.name);
+  // After a refusal there is no client and so no keep-alive.
+  if (client) keepAliveStamp = platform::nowMs();
+}
+
+void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
+                           const std::string& password) {
+  if (loginState == refused) loginState = notLoggedIn;
+  ownNick = fromUtf8(nick);
+  if (loginState != notLoggedIn) return;
+  if (!connectClient(server, port, nick)) return;
+  traceMembers();
+  registerAccount(password);
+  if (client) keepAliveStamp = platform::nowMs();
+}
+
+bool bitlbee::connectClient(const std::string& server, int32_t port, const std::string& nick) {
+  new ircClient(server, port, controlChannel, nick, this);  // stores itself in client
+  if (client->connectAndJoin() && client->isOpen()) return true;
+  dropClient();
+  return false;
+}
+
+void bitlbee::traceMembers() {
+  platform::traceLine("In Chan:");
+  for (const channelMember& member : client->members()) platform::traceLine(member.nick);
+}
+
+void bitlbee::identify(const std::string& password) {
+  controlCommand("identify " + password);
+  if (!waitWhileLoginState(notLoggedIn, "Unable to connect")) return;
+  if (loginState == refused) {
+    endRefusedAttempt("Unable to connect!\n");
+    return;
+  }
+  loginState = readingAccountList;
+  accounts.clear();
+  controlCommand("account list");
+  if (!waitWhileLoginState(readingAccountList, "Unable to connect")) return;
+  notifyAccounts();
+}
+
+void bitlbee::registerAccount(const std::string& password) {
+  const char* failure = "Unable to create account, username may be taken";
+  controlCommand("register " + password);
+  if (!waitWhileLoginState(notLoggedIn, "Unable to create account")) return;
+  if (loginState == refused) {
+    endRefusedAttempt(std::string(failure) + "\n");
+    return;
+  }
+  for (const char* command : {"set auto_connect false", "set auto_reconnect false",
+                              "set display_namechanges true", "set auto_reconnect_delay 60", "save"}) {
+    controlCommand(command);
+  }
+}
+
+bool bitlbee::waitWhileLoginState(int32_t state, const std::string& failureText) {
+  uint32_t start = platform::nowMs();
+  while (loginState == state) {
+    pollClient();
+    if (!client) {
+      endRefusedAttempt(failureText + ": the connection was closed\n");
+      return false;
+    }
+    if (loginState != state) break;
+    if (platform::nowMs() - start > answerLimitMs) {
+      endRefusedAttempt(failureText + ": the gateway did not answer in time\n");
+      return false;
+    }
+    sleepBetweenPolls();
+  }
+  return true;
+}
+
+void bitlbee::endRefusedAttempt(const std::string& text) {
+  loginState = refused;
+  conversationArea->addText(fromUtf8(text), red);
+  if (!client) return;
+  client->quit();
+  dropClient();
+}
+
+void bitlbee::pollClient() {
+  if (!client) return;
+  client->poll();
+  if (!client->isOpen()) {
+    // The server closed the connection; the client reported it and is dropped now that its
+    // poll has returned (it cannot be deleted inside its own report).
+    dropClient();
+    keepAliveStamp = 0;
+  }
+}
+
+void bitlbee::dropClient() {
+  delete client;
+  client = nullptr;
+}
+
+void bitlbee::poll() {
+  if (loginState == notLoggedIn) {
+    pollClient();
+    return;
+  }
+  sweepContacts();
+  if (!client) return;
+  if (keepAliveStamp != 0 && platform::nowMs() - keepAliveStamp > keepAliveIntervalMs) {
+    keepAliveStamp = platform::nowMs();
+    client->sendPing();
+  }
+  pollClient();
+}
+
+void bitlbee::quit() {
+  if (!client) return;
+  keepAliveStamp = 0;
+  client->quit();
+  dropClient();
+}
+
+bool bitlbee::controlCommand(const std::string& text) {
+  if (!client) return false;
+  return client->sendPrivmsg(controlChannel, text);
+}
+
+void bitlbee::showStatusText(const wideText& text, uint32_t colour) {
+  if (currentNick.empty()) {
+    conversationArea->addText(text, colour);
+  } else {
+    statusLayout->addText(text, colour);
+  }
+}
+
+void bitlbee::serverCallback(int32_t kind, const std::string& text) {
+  if (kind == serverRaw || kind == serverInfo || kind == serverNotice) return;
+  if (kind == serverNickChange) {
+    renameContact(text);
+    return;
+  }
+  platform::traceLine("serverCallback(" + std::to_string(kind) + ", " + text + ")");
+  showStatusText(fromUtf8(text + "\n"), black);
+  // Progress and errors of a blocking connect must appear while the main loop cannot draw.
+  if (currentNick.empty() && (kind == serverProgress || kind == serverError)) refreshScreen();
+}
+
+void bitlbee::channelMsgCallback(const std::string& from, const std::string& text) {
+  if (from == "root") {
+    if (text == "Password accepted" || text == "Password successfully changed") {
+      loginState = loggedIn;
+      return;
+    }
+    if (text == "Incorrect Password" || text == "Nick is already registered") {
+      loginState = refused;
+      return;
+    }
+    if (text == "End of account list") {
+      loginState = loggedIn;
+      return;
+    }
+    if (std::optional<std::string> tag = logInNoticeTag(text)) {
+      logInNotice(*tag);
+    } else if (loginState == readingAccountList) {
+      accountListLine(text);
+      return;
+    }
+  }
+  platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
+  showStatusText(fromUtf8(text + "\n"), black);
+}
+
+void bitlbee::channelModeCallback(const std::string& setter, const std::string& modeText) {
+  platform::traceLine("channelModeCallback(" + setter + ", " + modeText + ")");
+}

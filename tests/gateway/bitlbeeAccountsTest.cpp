@@ -1,0 +1,145 @@
+// IM account commands, the account list read at login and log-in notices, against a scripted gateway.
+#include "tests/gateway/gatewayFixture.h"
+
+namespace {
+
+class recordingListener : public accountsListener {
+ public:
+  void notifyAccountChange(std::vector<accountRecord>& accounts) override {
+    ++notifications;
+    last = accounts;
+  }
+  int notifications = 0;
+  std::vector<accountRecord> last;
+};
+
+}  // namespace
+
+class accountsTest : public gatewayTest {
+ protected:
+  void loginWithAccounts(const std::vector<std::string>& lines) {
+    gateway.setAccountsListener(&listener);
+    answerIdentify("Password accepted", lines);
+    login();
+    ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
+  }
+  // The control lines sent after the last one starting with "PRIVMSG &bitlbee :account list".
+  std::vector<std::string> commandsSinceLogin() {
+    std::vector<std::string> all = controlLines();
+    std::vector<std::string> out;
+    for (const std::string& line : all) {
+      if (line.rfind("PRIVMSG &bitlbee :account list", 0) == 0) out.clear();
+      else out.push_back(line.substr(std::string("PRIVMSG &bitlbee :").size()));
+    }
+    return out;
+  }
+  recordingListener listener;
+};
+
+TEST_F(accountsTest, the_account_list_at_login_fills_the_records_and_tells_the_listener_once) {
+  loginWithAccounts({"Account list:", "0. MSN, mary", std::string("1. OSCAR, 777 on ") + icqLoginHost,
+                     "2. OSCAR, aimname on otherhost (connected)", "3. YAHOO, y on otherhost x",
+                     "4. JABBER, joe@gmail.com (connected)"});
+  std::vector<accountRecord> expected{
+      {0, "MSN", "mary"}, {0, "ICQ", "777"}, {0, "TOC", "aimname"}, {0, "JABBER", "joe@gmail.com"}};
+  EXPECT_EQ(gateway.accounts, expected);
+  EXPECT_EQ(listener.notifications, 1);
+  EXPECT_EQ(listener.last, expected);
+}
+
+TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifies_once_per_type) {
+  struct row {
+    int32_t type;
+    std::vector<std::string> commands;
+    std::vector<accountRecord> appended;
+  };
+  const std::string aim = std::string("account add oscar u p ") + aimLoginHost;
+  const std::string icq = std::string("account add oscar u p ") + icqLoginHost;
+  const std::string gtalk = std::string("account add jabber u@") + gtalkMailDomain + " p " + gtalkServerHost + ":5223:ssl";
+  const row rows[] = {
+      {0, {aim, "account on", "account on", "save"}, {{0, "TOC", "u"}}},
+      {1, {icq, "account on", "save"}, {{0, "ICQ", "u"}}},
+      {2, {"account add msn u p", "account on", "save"}, {{0, "MSN", "u"}}},
+      {3, {gtalk, "account on", "save"}, {{0, "JABBER", std::string("u@") + gtalkMailDomain}}},
+      {4, {"account add yahoo u p", "account on", "save"}, {{0, "YAHOO", "u"}}},
+      {7, {"account on", "save"}, {}},
+  };
+  loginWithAccounts({});
+  for (const row& r : rows) {
+    size_t sentBefore = controlLines().size();
+    int notifiedBefore = listener.notifications;
+    std::vector<accountRecord> expected = gateway.accounts;
+    expected.insert(expected.end(), r.appended.begin(), r.appended.end());
+    gateway.addAccount(r.type, U"u", U"p");
+    std::string lastCommand = "PRIVMSG &bitlbee :" + r.commands.back();
+    ASSERT_TRUE(pollUntil([&] { return controlLines().size() >= sentBefore + r.commands.size(); })) << r.type;
+    std::vector<std::string> sent = controlLines();
+    std::vector<std::string> commands;
+    for (size_t i = sentBefore; i < sent.size(); ++i) commands.push_back(sent[i].substr(18));
+    EXPECT_EQ(commands, r.commands) << "type " << r.type;
+    EXPECT_EQ(gateway.accounts, expected) << "type " << r.type;
+    EXPECT_EQ(listener.notifications, notifiedBefore + 1) << "type " << r.type;
+    EXPECT_EQ(listener.last, expected) << "type " << r.type;
+  }
+  EXPECT_TRUE(trace.contains("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!"));
+}
+
+TEST_F(accountsTest, account_fields_cannot_start_a_second_irc_line) {
+  loginWithAccounts({});
+  gateway.addAccount(2, U"eve\u010AQUIT :x", U"p\rJOIN #y");
+  gateway.accountOn(-1);
+  ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account on"));
+  ASSERT_TRUE(pollUntil([&] { return countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :save") == 1 &&
+                                     countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account on") == 2; }));
+  for (const std::string& line : server.lines()) {
+    EXPECT_NE(line.rfind("QUIT", 0), 0u) << line;
+    EXPECT_NE(line.rfind("JOIN #y", 0), 0u) << line;
+  }
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account add msn eve QUIT :x p JOIN #y"), 1);
+}
+
+TEST_F(accountsTest, account_on_marks_one_record_or_all_and_notifies_before_sending) {
+  loginWithAccounts({"0. MSN, mary", "1. YAHOO, yan", "2. JABBER, joe"});
+  gateway.accountOn(1);
+  EXPECT_EQ(listener.last[0].status, 0);
+  EXPECT_EQ(listener.last[1].status, 1);
+  EXPECT_EQ(listener.last[2].status, 0);
+  gateway.accountOn(9);
+  EXPECT_EQ(gateway.accounts[0].status, 0) << "an index outside the list marks nothing";
+  gateway.accountOn(-1);
+  for (const accountRecord& account : gateway.accounts) EXPECT_EQ(account.status, 1);
+  EXPECT_EQ(listener.notifications, 4);
+  ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 3; }));
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account on 1", "account on 9", "account on"}));
+}
+
+TEST_F(accountsTest, without_a_client_account_commands_are_not_sent_but_recorded) {
+  bitlbee offline;
+  offline.setAccountsListener(&listener);
+  offline.addAccount(2, U"mary", U"pw");
+  EXPECT_EQ(offline.accounts, (std::vector<accountRecord>{{0, "MSN", "mary"}}));
+  EXPECT_EQ(listener.notifications, 1);
+  EXPECT_FALSE(offline.controlCommand("save"));
+}
+
+TEST_F(accountsTest, log_in_notices_mark_the_records_of_their_tag_and_are_shown) {
+  loginWithAccounts({"0. MSN, mary", "1. YAHOO, yan", "2. MSN, max"});
+  int notified = listener.notifications;
+  deliver(std::string(root) + "MSN - Logging in\r\n");
+  EXPECT_EQ(listener.notifications, notified);
+  EXPECT_EQ(shownStatus(), "<black>MSN - Logging in ");
+  deliver(std::string(root) + "MSN - Logged in\r\n");
+  EXPECT_EQ(gateway.accounts[0].status, 2);
+  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(gateway.accounts[2].status, 2);
+  EXPECT_EQ(listener.notifications, notified + 1);
+  EXPECT_EQ(shownStatus(), "<black>MSN - Logged in ");
+  deliver(std::string(root) + "YAHOO -\r\n");
+  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(listener.notifications, notified + 1);
+  EXPECT_EQ(shownStatus(), "<black>YAHOO - ");
+  // The same text from anybody but root is only shown.
+  deliver(":bob!bob@localhost PRIVMSG &bitlbee :YAHOO - Logged in\r\n");
+  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_TRUE(trace.contains("channelMsgCallback(bob, YAHOO - Logged in)"));
+}

@@ -1,0 +1,177 @@
+// Private messages, typed lines, the shown conversation and unread marks, against a scripted gateway.
+#include "tests/gateway/gatewayFixture.h"
+
+namespace {
+
+std::string join(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost JOIN :&bitlbee\r\n"; }
+std::string privmsg(const std::string& nick, const std::string& text) {
+  return ":" + nick + "!" + nick + "@localhost PRIVMSG me :" + text + "\r\n";
+}
+
+class countingView : public contactsView {
+ public:
+  void redoContactsBox() override { ++redraws; }
+  void contactRenamed(const wideText&, const wideText&) override {}
+  void setContacts(std::list<contactRecord>*) override {}
+  int redraws = 0;
+};
+
+}  // namespace
+
+class conversationTest : public gatewayTest {
+ protected:
+  void SetUp() override {
+    gatewayTest::SetUp();
+    loginAccepted();
+    gateway.setContactsView(&view);
+    deliver(join("ann") + join("bob"));
+  }
+  textLayout& conversationOf(const std::string& nick) {
+    for (contactRecord& c : gateway.contacts) {
+      if (toNarrow(c.nick) == nick) return c.conversation;
+    }
+    ADD_FAILURE() << "no contact " << nick;
+    return *gateway.statusLayout;
+  }
+  countingView view;
+};
+
+TEST_F(conversationTest, a_message_to_the_shown_conversation_is_shown_without_an_unread_mark) {
+  EXPECT_EQ(gateway.selectConversation(1), U"bob");
+  gateway.conversationArea->draw();
+  deliver(privmsg("bob", "hi"));
+  EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
+  EXPECT_TRUE(gateway.conversationArea->needsRedraw());
+  EXPECT_EQ(gateway.unreadTotal, 0);
+  EXPECT_FALSE(gateway.contacts.back().unread);
+  EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, hi)"));
+}
+
+TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_selecting_clears_it) {
+  int redraws = view.redraws;
+  deliver(privmsg("bob", "hi"));
+  EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
+  EXPECT_TRUE(gateway.contacts.back().unread);
+  EXPECT_EQ(gateway.unreadTotal, 1);
+  EXPECT_TRUE(gateway.newMessageIcon->visible);
+  EXPECT_TRUE(gateway.newMessageIcon->needsRedraw());
+  EXPECT_EQ(view.redraws, redraws + 1);
+  EXPECT_TRUE(shownLines(*gateway.statusLayout).size() == 3u) << "the status text is untouched";
+
+  deliver(privmsg("bob", "again"));
+  EXPECT_EQ(gateway.unreadTotal, 1);
+  EXPECT_EQ(shownLines(conversationOf("bob")).size(), 2u);
+
+  EXPECT_EQ(gateway.selectConversation(1), U"bob");
+  EXPECT_FALSE(gateway.contacts.back().unread);
+  EXPECT_EQ(gateway.unreadTotal, 0);
+  EXPECT_FALSE(gateway.newMessageIcon->visible);
+  EXPECT_EQ(gateway.conversationArea->getLayout(), &conversationOf("bob"));
+}
+
+TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_is_dropped_with_its_trace) {
+  deliver(privmsg("stranger", "psst"));
+  EXPECT_TRUE(trace.contains("privateMsgCallback(stranger, psst)"));
+  EXPECT_EQ(gateway.unreadTotal, 0);
+  EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
+  EXPECT_TRUE(shownLines(conversationOf("bob")).empty());
+  EXPECT_EQ(shownLines(*gateway.statusLayout).size(), 3u);
+}
+
+TEST_F(conversationTest, selecting_past_the_end_changes_nothing_and_minus_one_shows_the_status_text) {
+  gateway.selectConversation(0);
+  EXPECT_EQ(gateway.selectConversation(5), U"");
+  EXPECT_EQ(gateway.selectConversation(-2), U"");
+  EXPECT_EQ(gateway.currentNick, U"ann");
+  EXPECT_EQ(gateway.selectConversation(-1), U"");
+  EXPECT_EQ(gateway.currentNick, U"");
+  EXPECT_EQ(gateway.conversationArea->getLayout(), gateway.statusLayout.get());
+}
+
+TEST_F(conversationTest, slash_r_renames_the_shown_contact_with_two_blanks_and_echoes_nothing) {
+  gateway.selectConversation(1);
+  size_t before = shownLines(conversationOf("bob")).size();
+  gateway.sendMessage(U"/r robert");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :rename bob  robert"));
+  EXPECT_EQ(shownLines(conversationOf("bob")).size(), before);
+
+  gateway.sendMessage(U"/rx");
+  gateway.sendMessage(U"/R bob");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG bob :/rx"));
+  EXPECT_TRUE(server.waitForLine("PRIVMSG bob :/R bob"));
+  EXPECT_EQ(shownLines(conversationOf("bob")),
+            (std::vector<std::string>{"<blue>me: <black>/rx ", "<blue>me: <black>/R bob "}));
+}
+
+TEST_F(conversationTest, a_line_with_the_status_text_shown_goes_to_the_control_channel_and_is_echoed) {
+  gateway.sendMessage(U"account list");
+  gateway.sendMessage(U"");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account list"));
+  EXPECT_EQ(shownStatus(), "<blue>me: <black>account list ");
+  EXPECT_EQ(shownLines(*gateway.statusLayout).size(), 4u) << "an empty line is neither sent nor echoed";
+}
+
+TEST_F(conversationTest, a_message_that_did_not_go_out_is_echoed_in_red_as_not_sent) {
+  gateway.selectConversation(0);
+  server.closeClient();
+  ASSERT_TRUE(pollUntil([&] { return gateway.client == nullptr; }));
+  gateway.sendMessage(U"are you there?");
+  EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: are you there? (not sent) ");
+  gateway.sendMessage(U"/r annie");
+  EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: /r annie (not sent) ");
+  EXPECT_EQ(lastShownLine(*gateway.statusLayout), "<black>Connection closed ");
+}
+
+TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_sent) {
+  bitlbee offline;
+  offline.ownNick = U"me";
+  offline.sendMessage(U"hello");
+  EXPECT_EQ(lastShownLine(*offline.statusLayout), "<red>me: hello (not sent) ");
+}
+
+TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_its_low_8_bits) {
+  deliver(privmsg("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
+  ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 2u);
+  EXPECT_EQ(conversationOf("ann").lines.front().runs[1].text, U"gr\u00fc\u00df \u20ac ");
+  gateway.selectConversation(0);
+  gateway.sendMessage(U"\u00e9\u0141");  // U+0141 keeps only 0x41
+  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xE9\x41"));
+}
+
+TEST_F(conversationTest, a_typed_line_cannot_start_a_second_irc_line) {
+  gateway.selectConversation(0);
+  // U+010A and U+010D narrow to a line feed and a carriage return.
+  gateway.sendMessage(U"hi\u010AQUIT :x\u010D\nPRIVMSG root :y");
+  gateway.sendMessage(U"/r x\u010AQUIT");
+  gateway.sendMessage(U"end");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :end"));
+  for (const std::string& line : server.lines()) {
+    EXPECT_NE(line.rfind("QUIT", 0), 0u) << line;
+    EXPECT_NE(line.rfind("PRIVMSG root", 0), 0u) << line;
+  }
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG ann :hi QUIT :x  PRIVMSG root :y"), 1);
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :rename ann  x QUIT"), 1);
+}
+
+TEST_F(conversationTest, unread_below_zero_is_traced_and_the_icon_follows_the_total) {
+  gateway.updateUnread(-1);
+  EXPECT_TRUE(trace.contains("UPDATE UNREAD BECAME NEGATIVE :("));
+  EXPECT_TRUE(gateway.newMessageIcon->visible);
+  gateway.updateUnread(+1);
+  EXPECT_FALSE(gateway.newMessageIcon->visible);
+}
+
+TEST_F(conversationTest, the_area_and_the_icon_are_in_the_render_list_while_the_object_lives) {
+  size_t before = renderList.size();
+  {
+    bitlbee other;
+    ASSERT_EQ(renderList.size(), before + 2);
+    EXPECT_EQ(renderList[before], other.conversationArea.get());
+    EXPECT_EQ(renderList[before + 1], other.newMessageIcon.get());
+    EXPECT_EQ(other.conversationArea->destination.x, 2);
+    EXPECT_EQ(other.conversationArea->destination.y, 6);
+    EXPECT_EQ(other.newMessageIcon->destination.x, 384);
+    EXPECT_EQ(other.newMessageIcon->destination.y, 216);
+  }
+  EXPECT_EQ(renderList.size(), before);
+}

@@ -1,0 +1,132 @@
+// A fresh gateway object and a scripted gateway on loopback, with helpers to log in, to deliver
+// lines and to read what the object shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gateway/bitlbee.h"
+#include "gateway/imServers.h"
+#include "graphics/renderList.h"
+#include "graphics/textConversions.h"
+#include "graphics/textLayout.h"
+#include "irc/ircClient.h"
+#include "platform/clock.h"
+#include "tests/support/scriptedIrcServer.h"
+#include "tests/support/traceCapture.h"
+#include "ui/textArea.h"
+#include "ui/toggleIcon.h"
+
+// One line of a layout as "<colour>text" runs, e.g. "<green>bob: <black>hi ".
+inline std::string describeLine(const textLine& line) {
+  std::string out;
+  for (const textRun& run : line.runs) {
+    switch (run.colour) {
+      case bitlbee::contactNickColour: out += "<green>"; break;
+      case bitlbee::ownNickColour: out += "<blue>"; break;
+      case bitlbee::black: out += "<black>"; break;
+      case bitlbee::red: out += "<red>"; break;
+      default: out += "<other>"; break;
+    }
+    out += toNarrow(run.text);
+  }
+  return out;
+}
+
+// The lines of a layout that hold text, described as above, oldest first.
+inline std::vector<std::string> shownLines(const textLayout& layout) {
+  std::vector<std::string> out;
+  for (const textLine& line : layout.lines) {
+    if (!line.runs.empty()) out.push_back(describeLine(line));
+  }
+  return out;
+}
+
+inline std::string lastShownLine(const textLayout& layout) {
+  std::vector<std::string> lines = shownLines(layout);
+  return lines.empty() ? std::string() : lines.back();
+}
+
+inline int countLinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  return count;
+}
+
+class gatewayTest : public testing::Test {
+ protected:
+  static constexpr const char* root = ":root!root@localhost PRIVMSG &bitlbee :";
+
+  void SetUp() override {
+    ASSERT_TRUE(server.listening());
+    server.actAsGateway("me");
+  }
+  void TearDown() override { platform::useRealClock(); }
+
+  // The gateway's answers to "identify" and "account list".
+  void answerIdentify(const std::string& answer, const std::vector<std::string>& accountLines = {}) {
+    server.reply("PRIVMSG &bitlbee :identify ", root + answer + "\r\n", true);
+    std::string list;
+    for (const std::string& line : accountLines) list += root + line + "\r\n";
+    server.reply("PRIVMSG &bitlbee :account list", list + root + "End of account list\r\n", true);
+  }
+
+  void login() { gateway.login("127.0.0.1", server.port(), "me", "secret"); }
+  void registerNick() { gateway.registerNick("127.0.0.1", server.port(), "me", "secret"); }
+
+  // Logged in with an empty account list.
+  void loginAccepted() {
+    answerIdentify("Password accepted");
+    login();
+    ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
+    ASSERT_NE(gateway.client, nullptr);
+  }
+
+  // Sends the bytes, then polls the object until it has handled all of them (it answers the
+  // PING that follows them only after the lines before it).
+  void deliver(const std::string& bytes) {
+    std::string mark = "PONG :sync" + std::to_string(++syncCount) + ".";
+    server.send(bytes + "PING :sync" + std::to_string(syncCount) + ".\r\n");
+    ASSERT_TRUE(pollUntil([&] { return countLinesStartingWith(server.lines(), mark) > 0; })) << bytes;
+  }
+
+  bool pollUntil(const std::function<bool()>& done, uint32_t timeoutMs = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      gateway.poll();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // What the client sent after its registration, from the first line starting with prefix.
+  std::vector<std::string> sentFrom(const std::string& prefix) {
+    std::vector<std::string> lines = server.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(prefix, 0) == 0) return {lines.begin() + static_cast<long>(i), lines.end()};
+    }
+    return {};
+  }
+
+  // The PRIVMSG lines the client sent to the control channel (PING answers left out).
+  std::vector<std::string> controlLines() {
+    std::vector<std::string> out;
+    for (const std::string& line : server.lines()) {
+      if (line.rfind("PRIVMSG &bitlbee :", 0) == 0) out.push_back(line);
+    }
+    return out;
+  }
+
+  std::string shownStatus() { return lastShownLine(*gateway.statusLayout); }
+
+  traceCapture trace;
+  scriptedIrcServer server;
+  bitlbee gateway;
+  int syncCount = 0;
+};
