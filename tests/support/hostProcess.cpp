@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -23,7 +24,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 }  // namespace
 
 processResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& folder, const std::vector<std::string>& environment, int timeoutMs) {
+                         const std::string& folder, const std::vector<std::string>& environment, int timeoutMs,
+                         int terminateAfterMs) {
   processResult result;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -57,18 +59,27 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
     close(errPipe[0]);
     return result;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+  const auto terminateAt = start + std::chrono::milliseconds(terminateAfterMs);
+  bool terminated = terminateAfterMs <= 0;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!terminated && now >= terminateAt) {
+      kill(child, SIGTERM);
+      terminated = true;
+    }
+    const auto until = terminated ? deadline : std::min(deadline, terminateAt);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    if (now >= deadline) {
       result.timedOut = true;
       kill(child, SIGKILL);
       break;
     }
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
+    if (poll(fds, 2, static_cast<int>(std::max<long long>(left.count(), 1))) < 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];

@@ -12,9 +12,10 @@ struct processResult {
 };
 
 // Runs program with arguments in folder, with extra environment entries ("NAME=value") added to
-// this process's; kills it after timeoutMs.
+// this process's; sends it SIGTERM after terminateAfterMs (when above 0) and kills it after timeoutMs.
 processResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& folder, const std::vector<std::string>& environment, int timeoutMs);
+                         const std::string& folder, const std::vector<std::string>& environment, int timeoutMs,
+                         int terminateAfterMs = 0);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
