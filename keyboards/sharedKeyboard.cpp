@@ -1,7 +1,9 @@
 // The shared keyboard and the rule that picks its class.
 #include "keyboards/sharedKeyboard.h"
 
+#include "keyboards/chordDecoder.h"
 #include "keyboards/chordKeyboard.h"
+#include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
 
 std::unique_ptr<onScreenKeyboard> sharedKeyboard;
@@ -23,4 +25,9 @@ onScreenKeyboard& createSharedKeyboard(std::string_view firstWord) {
   return *sharedKeyboard;
 }
 
-void resetSharedKeyboardForTests() { sharedKeyboard.reset(); }
+void resetSharedKeyboardForTests() {
+  sharedKeyboard.reset();
+  gridEngine::resetForTests();
+  chordKeyboard::resetForTests();
+  resetChordDecoderForTests();
+}

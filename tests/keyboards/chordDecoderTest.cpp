@@ -9,6 +9,7 @@
 #include "keyboards/chordDecoder.h"
 #include "keyboards/chordTables.h"
 #include "keyboards/controllerMapping.h"
+#include "tests/support/sentenceName.h"
 
 namespace {
 
@@ -79,21 +80,6 @@ const decoderCase decoderCases[] = {
     {"two buttons changing at once leave the modifier alone",
      {left, up, 0, left}, {{3, 'b', 66}}, 0},
 };
-
-// "d-pad down alone" -> "dPadDownAlone": the row's sentence as a test name.
-std::string sentenceName(const char* what) {
-  std::string name;
-  bool upper = false;
-  for (const char* c = what; *c != 0; ++c) {
-    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-      upper = !name.empty();
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-    upper = false;
-  }
-  return name;
-}
 
 class chordDecoderTable : public testing::TestWithParam<decoderCase> {
  protected:

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/sentenceName.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 
@@ -66,20 +67,6 @@ const gridCase gridCases[] = {
      {8, 0, 0}},
     {"home and hold are not keys", {{bit(home) | bit(hold)}}, {0}},
 };
-
-std::string sentenceName(const char* what) {
-  std::string name;
-  bool upper = false;
-  for (const char* c = what; *c != 0; ++c) {
-    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-      upper = !name.empty();
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-    upper = false;
-  }
-  return name;
-}
 
 class gridFixture : public testing::Test {
  protected:

@@ -20,8 +20,6 @@ class sharedKeyboardChoice : public testing::TestWithParam<choiceCase> {
   void SetUp() override { resetSharedKeyboardForTests(); }
   void TearDown() override {
     resetSharedKeyboardForTests();
-    gridEngine::resetForTests();
-    chordKeyboard::resetForTests();
   }
   keyboardFolder folder;
 };

@@ -40,9 +40,6 @@ class textLineInputScreens : public testing::Test {
     }
     loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     textLineInput::resetSharedStateForTests();
-    gridEngine::resetForTests();
-    chordKeyboard::resetForTests();
-    resetChordDecoderForTests();
     platform::setFixedClock(1000);
     background = std::make_unique<drawable>("./pics/bg.png");
   }
@@ -50,8 +47,6 @@ class textLineInputScreens : public testing::Test {
     platform::clearControllerState();
     platform::useRealClock();
     textLineInput::resetSharedStateForTests();
-    gridEngine::resetForTests();
-    chordKeyboard::resetForTests();
   }
   void type(shownInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
     platform::setControllerState(buttons, x, y);

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
+#include "tests/support/sentenceName.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 #include "ui/textLineInput.h"
@@ -56,17 +57,12 @@ class textLineInputFixture : public testing::Test {
  protected:
   void SetUp() override {
     textLineInput::resetSharedStateForTests();
-    gridEngine::resetForTests();
-    chordKeyboard::resetForTests();
-    resetChordDecoderForTests();
     platform::setFixedClock(100000);
   }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
     textLineInput::resetSharedStateForTests();
-    gridEngine::resetForTests();
-    chordKeyboard::resetForTests();
   }
   // Replaces the shared keyboard (created by the first input) with one that returns codes.
   queuedKeyboard& queueKeys(const std::vector<int>& codes) {
@@ -106,20 +102,6 @@ const editCase editCases[] = {
     {"characters go in at the cursor", {'a', 'c', left, 'b'}, U"abc", 2},
     {"code points beyond ASCII are inserted", {0xE9, 0x263A}, U"\u00E9\u263A", 2},
 };
-
-std::string sentenceName(const char* what) {
-  std::string name;
-  bool upper = false;
-  for (const char* c = what; *c != 0; ++c) {
-    if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
-      upper = !name.empty();
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-    upper = false;
-  }
-  return name;
-}
 
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
 
