@@ -1,30 +1,13 @@
 // Private messages, typed lines, the shown conversation and unread marks, against a scripted gateway.
 #include "tests/gateway/gatewayFixture.h"
 
-namespace {
-
-std::string join(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost JOIN :&bitlbee\r\n"; }
-std::string privmsg(const std::string& nick, const std::string& text) {
-  return ":" + nick + "!" + nick + "@localhost PRIVMSG me :" + text + "\r\n";
-}
-
-class countingView : public contactsView {
- public:
-  void redoContactsBox() override { ++redraws; }
-  void contactRenamed(const wideText&, const wideText&) override {}
-  void setContacts(std::list<contactRecord>*) override {}
-  int redraws = 0;
-};
-
-}  // namespace
-
 class conversationTest : public gatewayTest {
  protected:
   void SetUp() override {
     gatewayTest::SetUp();
     loginAccepted();
     gateway.setContactsView(&view);
-    deliver(join("ann") + join("bob"));
+    deliver(joinLine("ann") + joinLine("bob"));
   }
   textLayout& conversationOf(const std::string& nick) {
     for (contactRecord& c : gateway.contacts) {
@@ -33,13 +16,13 @@ class conversationTest : public gatewayTest {
     ADD_FAILURE() << "no contact " << nick;
     return *gateway.statusLayout;
   }
-  countingView view;
+  recordingContactsView view;
 };
 
 TEST_F(conversationTest, a_message_to_the_shown_conversation_is_shown_without_an_unread_mark) {
   EXPECT_EQ(gateway.selectConversation(1), U"bob");
   gateway.conversationArea->draw();
-  deliver(privmsg("bob", "hi"));
+  deliver(privmsgLine("bob", "hi"));
   EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
   EXPECT_TRUE(gateway.conversationArea->needsRedraw());
   EXPECT_EQ(gateway.unreadTotal, 0);
@@ -49,7 +32,7 @@ TEST_F(conversationTest, a_message_to_the_shown_conversation_is_shown_without_an
 
 TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_selecting_clears_it) {
   int redraws = view.redraws;
-  deliver(privmsg("bob", "hi"));
+  deliver(privmsgLine("bob", "hi"));
   EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
   EXPECT_TRUE(gateway.contacts.back().unread);
   EXPECT_EQ(gateway.unreadTotal, 1);
@@ -58,7 +41,7 @@ TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_s
   EXPECT_EQ(view.redraws, redraws + 1);
   EXPECT_TRUE(shownLines(*gateway.statusLayout).size() == 3u) << "the status text is untouched";
 
-  deliver(privmsg("bob", "again"));
+  deliver(privmsgLine("bob", "again"));
   EXPECT_EQ(gateway.unreadTotal, 1);
   EXPECT_EQ(shownLines(conversationOf("bob")).size(), 2u);
 
@@ -70,7 +53,7 @@ TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_s
 }
 
 TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_is_dropped_with_its_trace) {
-  deliver(privmsg("stranger", "psst"));
+  deliver(privmsgLine("stranger", "psst"));
   EXPECT_TRUE(trace.contains("privateMsgCallback(stranger, psst)"));
   EXPECT_EQ(gateway.unreadTotal, 0);
   EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
@@ -130,7 +113,7 @@ TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_
 }
 
 TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_its_low_8_bits) {
-  deliver(privmsg("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
+  deliver(privmsgLine("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
   ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 2u);
   EXPECT_EQ(conversationOf("ann").lines.front().runs[1].text, U"gr\u00fc\u00df \u20ac ");
   gateway.selectConversation(0);

@@ -1,32 +1,6 @@
 // The roster as channel events arrive from a scripted gateway: order, states, removal, renames.
 #include "tests/gateway/gatewayFixture.h"
 
-namespace {
-
-std::string join(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost JOIN :&bitlbee\r\n"; }
-std::string voice(const std::string& nick) { return ":localhost MODE &bitlbee +v " + nick + "\r\n"; }
-std::string devoice(const std::string& nick) { return ":localhost MODE &bitlbee -v " + nick + "\r\n"; }
-std::string quitLine(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost QUIT :Gone\r\n"; }
-std::string part(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost PART &bitlbee :bye\r\n"; }
-std::string nickLine(const std::string& from, const std::string& to) {
-  return ":" + from + "!" + from + "@localhost NICK :" + to + "\r\n";
-}
-
-// Records what the contacts screen is told.
-class recordingView : public contactsView {
- public:
-  void redoContactsBox() override { ++redraws; }
-  void contactRenamed(const wideText& oldNick, const wideText& newNick) override {
-    renames.push_back(toNarrow(oldNick) + " -> " + toNarrow(newNick));
-  }
-  void setContacts(std::list<contactRecord>* roster) override { contacts = roster; }
-  int redraws = 0;
-  std::vector<std::string> renames;
-  std::list<contactRecord>* contacts = nullptr;
-};
-
-}  // namespace
-
 class rosterTest : public gatewayTest {
  protected:
   void SetUp() override {
@@ -40,24 +14,24 @@ class rosterTest : public gatewayTest {
     for (const contactRecord& c : gateway.contacts) out.push_back(toNarrow(c.nick) + ":" + std::to_string(c.channelState));
     return out;
   }
-  recordingView view;
+  recordingContactsView view;
 };
 
 TEST_F(rosterTest, the_view_gets_the_roster_and_joins_keep_it_sorted) {
   EXPECT_EQ(view.contacts, &gateway.contacts);
-  deliver(join("carol") + join("alice") + join("Bob"));
+  deliver(joinLine("carol") + joinLine("alice") + joinLine("Bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"Bob:1", "alice:1", "carol:1"}));
-  deliver(join("al") + join("alice"));
+  deliver(joinLine("al") + joinLine("alice"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"Bob:1", "al:1", "alice:1", "carol:1"})) << "a second join adds nobody";
   EXPECT_EQ(view.redraws, 5);
   EXPECT_TRUE(trace.contains("JOIN -> carol"));
 }
 
 TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
-  deliver(join("bob"));
-  deliver(voice("bob"));
+  deliver(joinLine("bob"));
+  deliver(voiceLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0"}));
-  deliver(devoice("bob"));
+  deliver(devoiceLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   deliver(quitLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
@@ -77,7 +51,7 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
 }
 
 TEST_F(rosterTest, a_contact_that_left_is_removed_only_after_more_than_5_seconds) {
-  deliver(join("bob") + part("bob"));
+  deliver(joinLine("bob") + partLine("bob"));
   platform::advanceFixedClock(5000);
   deliver("");
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
@@ -87,11 +61,11 @@ TEST_F(rosterTest, a_contact_that_left_is_removed_only_after_more_than_5_seconds
 }
 
 TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversation) {
-  deliver(join("bob"));
+  deliver(joinLine("bob"));
   gateway.privateMsgCallback("bob", "remember me");
   deliver(quitLine("bob"));
   platform::advanceFixedClock(3000);
-  deliver(join("bob"));
+  deliver(joinLine("bob"));
   platform::advanceFixedClock(10000);
   deliver("");
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
@@ -99,19 +73,19 @@ TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversat
 }
 
 TEST_F(rosterTest, a_rejoin_after_5_seconds_comes_too_late_and_joins_as_a_new_contact) {
-  deliver(join("bob"));
+  deliver(joinLine("bob"));
   gateway.privateMsgCallback("bob", "remember me");
   deliver(quitLine("bob"));
   platform::advanceFixedClock(6000);
   gateway.poll();
-  deliver(join("bob"));
+  deliver(joinLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   EXPECT_TRUE(shownLines(gateway.contacts.front().conversation).empty());
   EXPECT_EQ(gateway.unreadTotal, 0);
 }
 
 TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
-  deliver(join("ann") + join("bob") + quitLine("ann") + quitLine("bob"));
+  deliver(joinLine("ann") + joinLine("bob") + quitLine("ann") + quitLine("bob"));
   platform::advanceFixedClock(5001);
   gateway.poll();
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
@@ -120,7 +94,7 @@ TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
 }
 
 TEST_F(rosterTest, removing_the_shown_unread_contact_lowers_the_total_and_shows_the_status_text) {
-  deliver(join("ann") + join("bob"));
+  deliver(joinLine("ann") + joinLine("bob"));
   gateway.privateMsgCallback("ann", "unread");
   EXPECT_EQ(gateway.unreadTotal, 1);
   gateway.selectConversation(1);
@@ -136,7 +110,7 @@ TEST_F(rosterTest, removing_the_shown_unread_contact_lowers_the_total_and_shows_
 }
 
 TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {
-  deliver(join("bob") + join("carol") + join("ann"));
+  deliver(joinLine("bob") + joinLine("carol") + joinLine("ann"));
   gateway.selectConversation(1);
   ASSERT_EQ(gateway.currentNick, U"bob");
   textLayout* shown = gateway.conversationArea->getLayout();
@@ -149,7 +123,7 @@ TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {
 }
 
 TEST_F(rosterTest, renaming_another_contact_leaves_the_screen_alone) {
-  deliver(join("bob") + join("carol"));
+  deliver(joinLine("bob") + joinLine("carol"));
   gateway.privateMsgCallback("carol", "hi");
   gateway.selectConversation(0);
   int redraws = view.redraws;
@@ -162,7 +136,7 @@ TEST_F(rosterTest, renaming_another_contact_leaves_the_screen_alone) {
 }
 
 TEST_F(rosterTest, a_rename_of_an_unknown_nick_or_without_a_new_nick_changes_nothing) {
-  deliver(join("bob"));
+  deliver(joinLine("bob"));
   deliver(nickLine("zed", "zz"));
   EXPECT_TRUE(trace.contains("unable to find zed for renaming to zz"));
   deliver(":bob!bob@localhost NICK :\r\n");

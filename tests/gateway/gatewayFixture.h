@@ -58,6 +58,34 @@ inline int countLinesStartingWith(const std::vector<std::string>& lines, const s
   return count;
 }
 
+// Lines the gateway sends about a contact.
+inline std::string joinLine(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost JOIN :&bitlbee\r\n"; }
+inline std::string voiceLine(const std::string& nick) { return ":localhost MODE &bitlbee +v " + nick + "\r\n"; }
+inline std::string devoiceLine(const std::string& nick) { return ":localhost MODE &bitlbee -v " + nick + "\r\n"; }
+inline std::string quitLine(const std::string& nick) { return ":" + nick + "!" + nick + "@localhost QUIT :Gone\r\n"; }
+inline std::string partLine(const std::string& nick) {
+  return ":" + nick + "!" + nick + "@localhost PART &bitlbee :bye\r\n";
+}
+inline std::string nickLine(const std::string& from, const std::string& to) {
+  return ":" + from + "!" + from + "@localhost NICK :" + to + "\r\n";
+}
+inline std::string privmsgLine(const std::string& nick, const std::string& text) {
+  return ":" + nick + "!" + nick + "@localhost PRIVMSG me :" + text + "\r\n";
+}
+
+// Records what the contacts screen is told.
+class recordingContactsView : public contactsView {
+ public:
+  void redoContactsBox() override { ++redraws; }
+  void contactRenamed(const wideText& oldNick, const wideText& newNick) override {
+    renames.push_back(toNarrow(oldNick) + " -> " + toNarrow(newNick));
+  }
+  void setContacts(std::list<contactRecord>* roster) override { contacts = roster; }
+  int redraws = 0;
+  std::vector<std::string> renames;
+  std::list<contactRecord>* contacts = nullptr;
+};
+
 class gatewayTest : public testing::Test {
  protected:
   static constexpr const char* root = ":root!root@localhost PRIVMSG &bitlbee :";
