@@ -1,0 +1,145 @@
+// Builds the fixed screens in the start-up order and undoes it, so every test starts alike.
+#include "tests/support/screenFixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/mainLoop.h"
+#include "graphics/font.h"
+#include "graphics/renderList.h"
+#include "platform/controller.h"
+#include "platform/screenshot.h"
+#include "tests/support/screenKit.h"
+#include "ui/accountForm.h"
+#include "ui/accountsStatus.h"
+#include "ui/chatInput.h"
+#include "ui/contactsBox.h"
+#include "ui/inputLatch.h"
+#include "ui/mainMenu.h"
+#include "ui/textLineInput.h"
+#include "ui/toggleIcon.h"
+
+namespace {
+// Makes a plug-in folder of links to the built images and font, and works inside it.
+std::filesystem::path enterPluginFolder() {
+  static int serial = 0;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+      ("wembo-screens-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path built = WEMBO_PLUGIN_DIR;
+  for (const char* name : {"pics", "icons", "graphics", "font.ttf"}) {
+    std::error_code ignored;
+    std::filesystem::create_symlink(built / name, folder / name, ignored);
+  }
+  std::filesystem::current_path(folder);
+  return folder;
+}
+
+// The gateway object lives for the whole process; give each test a clean one.
+void resetGateway(bitlbee& gateway) {
+  gateway.loginState = bitlbee::notLoggedIn;
+  gateway.contactsViewPtr = nullptr;
+  gateway.accountsListenerPtr = nullptr;
+  gateway.contacts.clear();
+  gateway.accounts.clear();
+  gateway.currentNick.clear();
+  gateway.unreadTotal = 0;
+  gateway.newMessageIcon->setVisible(false);
+  gateway.statusLayout->clear();
+  gateway.conversationArea->setLayout(gateway.statusLayout.get());
+}
+}  // namespace
+
+screenFixture::screenFixture(bool upToLogin)
+    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()), gateway(bitlbeeInstance()) {
+  startTestScreen();
+  loadFont("./font.ttf");
+  textLineInput::resetSharedStateForTests();
+  platform::clearControllerState();
+  inputLatch = false;
+  resetGateway(gateway);
+  renderList.clear();
+  windowList.clear();
+  current = 0;
+  menuIndex = 2;
+
+  background = std::make_unique<drawable>("./pics/bg.png");
+  addToRenderList(background.get());
+  marker = std::make_unique<drawable>("./pics/current.png");
+
+  contacts = new contactsBox(385, 12, "./pics/select_chat.png");
+  contacts->hide();
+  addToRenderList(contacts);
+  appendWindow(contacts);
+
+  status = new accountsStatus();
+  status->setPosition(475, 238);
+  addToRenderList(gateway.conversationArea.get());
+  addToRenderList(gateway.newMessageIcon.get());
+  gateway.setAccountsListener(status);
+  addToRenderList(status);
+
+  chat = new chatInput(79, 2, 234, 0x000000FF);
+  chat->hide();
+  addToRenderList(chat);
+  appendWindow(chat);
+  if (upToLogin) return;
+
+  gateway.setContactsView(contacts);
+  marker->setPosition(378, 0);
+  addToRenderList(marker.get());
+  currentMarker = marker.get();
+  menu = new mainMenu();
+  appendWindow(menu);
+  addToRenderList(menu);
+  menuReturnIndex = &menu->returnIndex;
+}
+
+screenFixture::~screenFixture() {
+  // A form still open is the last window; it takes itself out of the render list when hidden.
+  while (windowList.size() > 3) {
+    windowList.back()->hide();
+    delete windowList.back();
+    windowList.pop_back();
+  }
+  renderList.clear();
+  for (window* w : windowList) delete w;
+  windowList.clear();
+  delete status;
+  currentMarker = nullptr;
+  menuReturnIndex = nullptr;
+  current = 0;
+  resetGateway(gateway);
+  platform::clearControllerState();
+  inputLatch = false;
+  std::error_code ignored;
+  std::filesystem::current_path(previousFolder, ignored);
+  std::filesystem::remove_all(folder, ignored);
+}
+
+bool screenFixture::frame(uint32_t buttons, int16_t stickX, int16_t stickY) {
+  platform::setControllerState(buttons, stickX, stickY);
+  return runFrame(nullptr, [this] { gateway.poll(); });
+}
+
+bool screenFixture::press(uint32_t buttons, int16_t stickX, int16_t stickY) {
+  return frame(buttons, stickX, stickY) && frame(0);
+}
+
+int screenFixture::currentIndex() const { return current; }
+
+accountForm* screenFixture::openForm() const {
+  if (windowList.size() <= 3) return nullptr;
+  return dynamic_cast<accountForm*>(windowList.back());
+}
+
+void screenFixture::snapshot(const std::string& name) const {
+  const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR");
+  if (dir == nullptr || *dir == '\0') return;
+  // Everything drawn afresh, as after a window switch.
+  if (!windowList.empty()) windowList[0]->dirty = true;
+  refreshScreen();
+  platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
+}

@@ -1,0 +1,69 @@
+// The fixed screens wired as the start-up sequence wires them (background, contacts box, status
+// panel, gateway object, chat input, marker, main menu), driven frame by frame through the main
+// loop with controller states, inside a plug-in folder of the built images without a keyboard
+// choice file (so the grid keyboard is used).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gateway/bitlbee.h"
+#include "graphics/drawable.h"
+#include "keyboards/controllerMapping.h"
+
+class accountForm;
+class accountsStatus;
+class chatInput;
+class contactsBox;
+class mainMenu;
+
+// Held-button masks (bit n = SDL button n).
+namespace held {
+constexpr uint32_t up = 1u << padButton::up, down = 1u << padButton::down;
+constexpr uint32_t left = 1u << padButton::left, right = 1u << padButton::right;
+constexpr uint32_t cross = 1u << padButton::cross, square = 1u << padButton::square;
+constexpr uint32_t circle = 1u << padButton::circle, triangle = 1u << padButton::triangle;
+constexpr uint32_t select = 1u << padButton::select, start = 1u << padButton::start;
+}  // namespace held
+
+// Stick positions for the grid keyboard's cells.
+constexpr int16_t stickLow = -32768, stickCentre = 0, stickHigh = 32767;
+
+class screenFixture {
+ public:
+  // upToLogin: stop where the login starts (contacts box and chat input only, no menu).
+  explicit screenFixture(bool upToLogin = false);
+  ~screenFixture();
+  screenFixture(const screenFixture&) = delete;
+  screenFixture& operator=(const screenFixture&) = delete;
+
+  // One main-loop frame with these buttons held; false when the loop ended (quit).
+  bool frame(uint32_t buttons, int16_t stickX = stickCentre, int16_t stickY = stickCentre);
+  // The buttons for one frame, then a frame with everything released; false when the loop ended.
+  bool press(uint32_t buttons, int16_t stickX = stickCentre, int16_t stickY = stickCentre);
+
+  int currentIndex() const;
+  // The window after the menu, or null when there is none.
+  accountForm* openForm() const;
+
+  // Writes the screen to <dir>/<name>.png when WEMBO_SCREENSHOT_DIR names a folder.
+  void snapshot(const std::string& name) const;
+
+  // Before the gateway: the gateway object loads its icon from the plug-in folder when first made.
+  std::filesystem::path previousFolder;
+  std::filesystem::path folder;
+
+  bitlbee& gateway;
+  contactsBox* contacts = nullptr;
+  accountsStatus* status = nullptr;
+  chatInput* chat = nullptr;
+  mainMenu* menu = nullptr;
+
+ private:
+  std::unique_ptr<drawable> background;
+  std::unique_ptr<drawable> marker;
+};

@@ -1,0 +1,195 @@
+// The account forms on the wired screen: waiting for cross to be released, Enter on empty fields,
+// submit and cancel of an IM form, the registration form's select, and the masked password.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/mainLoop.h"
+#include "graphics/textConversions.h"
+#include "platform/controller.h"
+#include "tests/support/screenFixture.h"
+#include "tests/support/traceCapture.h"
+#include "ui/accountForm.h"
+#include "ui/mainMenu.h"
+
+namespace {
+
+// Opens the form of the menu row, leaving the activating cross held.
+accountForm* openFormHoldingCross(screenFixture& screen, int row) {
+  screen.press(held::select);
+  screen.menu->selected = row;
+  screen.frame(held::cross);
+  return screen.openForm();
+}
+
+accountForm* openForm(screenFixture& screen, int row) {
+  accountForm* form = openFormHoldingCross(screen, row);
+  screen.frame(0);
+  return form;
+}
+
+TEST(accountFormScreen, the_held_cross_that_opened_the_form_types_nothing_until_released) {
+  screenFixture screen;
+  // Cross with the stick up-left types 'b' on the grid keyboard.
+  screen.press(held::select);
+  screen.menu->selected = 0;
+  screen.frame(held::cross, stickLow, stickLow);
+  accountForm* form = screen.openForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->waitRelease);
+  for (int i = 0; i < 5; ++i) screen.frame(held::cross, stickLow, stickLow);
+  EXPECT_TRUE(form->userField->getText().empty());
+  EXPECT_TRUE(form->waitRelease);
+  screen.frame(0, stickLow, stickLow);
+  EXPECT_FALSE(form->waitRelease);
+  // A fresh press of the same buttons does type.
+  screen.press(held::cross, stickLow, stickLow);
+  EXPECT_EQ(toNarrow(form->userField->getText()), "b");
+}
+
+TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_adds_the_account) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 2);
+  ASSERT_NE(form, nullptr);
+  screen.press(held::down);  // Enter on the empty user name
+  EXPECT_EQ(form->focus, 0);
+  EXPECT_EQ(screen.currentIndex(), 3);
+
+  screen.press(held::square);  // 'm'
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 1);
+  EXPECT_TRUE(form->passwordField->shown);
+  EXPECT_FALSE(form->userField->shown);
+
+  screen.press(held::down);  // Enter on the empty password
+  EXPECT_EQ(form->focus, 1);
+  EXPECT_EQ(screen.currentIndex(), 3);
+  EXPECT_TRUE(screen.gateway.accounts.empty());
+
+  screen.press(held::circle);  // 'n'
+  screen.press(held::square);  // 'm'
+  EXPECT_EQ(toNarrow(form->passwordField->getText()), "nm") << "the text is kept as typed";
+  screen.snapshot("form-password");
+  screen.press(held::down);
+  EXPECT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.openForm(), nullptr);
+  ASSERT_EQ(screen.gateway.accounts.size(), 1u);
+  EXPECT_EQ(screen.gateway.accounts[0], (accountRecord{0, "MSN", "m"}));
+}
+
+TEST(accountFormScreen, start_in_the_password_field_goes_back_to_the_user_field) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 1);
+  screen.press(held::start);  // keyStart in the user field: nothing
+  EXPECT_EQ(form->focus, 0);
+  EXPECT_EQ(screen.currentIndex(), 3);
+  screen.press(held::square);
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 1);
+  screen.press(held::start);
+  EXPECT_EQ(form->focus, 0);
+  EXPECT_TRUE(form->userField->shown);
+  EXPECT_FALSE(form->passwordField->shown);
+}
+
+TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_adding_the_account) {
+  for (bool inPassword : {false, true}) {
+    SCOPED_TRACE(inPassword ? "in the password field" : "in the user field");
+    screenFixture screen;
+    accountForm* form = openForm(screen, 4);
+    screen.press(held::square);
+    if (inPassword) {
+      screen.press(held::down);
+      screen.press(held::square);
+      ASSERT_EQ(form->focus, 1);
+    }
+    screen.press(held::select);
+    EXPECT_EQ(screen.currentIndex(), 2);
+    EXPECT_EQ(screen.openForm(), nullptr);
+    EXPECT_TRUE(screen.gateway.accounts.empty());
+  }
+}
+
+// The registration form as the first-run registration drives it: outside the window list, with
+// only the contacts box and the chat input in it.
+class registrationDriver {
+ public:
+  registrationDriver() : form(accountForm::registrationType, fromUtf8("No bitlbee account found, Lets create one."), 1) {
+    form.setIndex(0);
+    form.show();
+  }
+  ~registrationDriver() { removeFromRenderList(&form); }
+  int32_t press(uint32_t buttons) {
+    platform::setControllerState(buttons);
+    const int32_t result = form.handleInput(nullptr);
+    platform::setControllerState(0);
+    const int32_t released = form.handleInput(nullptr);
+    return result != 0 ? result : released;
+  }
+  accountForm form;
+};
+
+TEST(accountFormScreen, on_the_registration_form_select_moves_to_the_password_and_then_does_nothing) {
+  screenFixture screen(true);
+  ASSERT_EQ(windowList.size(), 2u);
+  registrationDriver driver;
+  accountForm& form = driver.form;
+  EXPECT_EQ(driver.press(0), 0);
+  // Select with an empty nick still moves on.
+  EXPECT_EQ(driver.press(held::select), 0);
+  EXPECT_EQ(form.focus, 1);
+  EXPECT_EQ(driver.press(held::select), 0);
+  EXPECT_EQ(form.focus, 1);
+  EXPECT_EQ(driver.press(held::down), 0) << "Enter on an empty password";
+  EXPECT_EQ(driver.press(held::circle), 0);
+  EXPECT_EQ(driver.press(held::down), 1) << "submitted";
+  EXPECT_TRUE(form.userField->getText().empty());
+  EXPECT_EQ(toNarrow(form.passwordField->getText()), "n");
+  EXPECT_TRUE(screen.gateway.accounts.empty()) << "registration adds no IM account";
+}
+
+// Types one key into a field the way its form does: a frame with the buttons, a frame without.
+void typeInto(formField& field, uint32_t buttons) {
+  platform::setControllerState(buttons);
+  field.handleInput(nullptr);
+  platform::setControllerState(0);
+  field.handleInput(nullptr);
+}
+
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h || a->format->BytesPerPixel != b->format->BytesPerPixel) return false;
+  const size_t rowBytes = static_cast<size_t>(a->w) * a->format->BytesPerPixel;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* rowA = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+    const auto* rowB = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    if (std::memcmp(rowA, rowB, rowBytes) != 0) return false;
+  }
+  return true;
+}
+
+TEST(accountFormScreen, the_password_is_drawn_as_one_star_per_character_and_kept_as_typed) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 0);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->passwordField->isMasked());
+  EXPECT_FALSE(form->userField->isMasked());
+
+  formField maskedM(61, 223), maskedN(61, 223), plainM(61, 223), plainN(61, 223);
+  maskedM.setMasked(true);
+  maskedN.setMasked(true);
+  typeInto(maskedM, held::square);  // 'm'
+  typeInto(maskedN, held::circle);  // 'n'
+  typeInto(plainM, held::square);
+  typeInto(plainN, held::circle);
+  for (formField* field : {&maskedM, &maskedN, &plainM, &plainN}) field->draw();
+
+  EXPECT_EQ(toNarrow(maskedM.getText()), "m");
+  EXPECT_EQ(toNarrow(maskedN.getText()), "n");
+  ASSERT_FALSE(samePixels(plainM.surface, plainN.surface)) << "the two letters must look different";
+  EXPECT_TRUE(samePixels(maskedM.surface, maskedN.surface)) << "a masked field must not show which letter";
+  EXPECT_FALSE(samePixels(maskedM.surface, plainM.surface)) << "a masked field must not show the letter";
+  EXPECT_EQ(maskedM.cursorPosition(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The contacts box on the wired screen: colours, the scroll rule, selection by nick across
+// renames and removals, and the chat input's Enter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainLoop.h"
+#include "graphics/textConversions.h"
+#include "platform/clock.h"
+#include "tests/support/screenFixture.h"
+#include "tests/support/traceCapture.h"
+#include "ui/accountsStatus.h"
+#include "ui/chatInput.h"
+#include "ui/contactsBox.h"
+
+namespace {
+
+// Channel events as the parser reports them to the gateway object.
+constexpr int32_t joins = 1, quits = 3, voiced = 4;
+constexpr int32_t nickChange = 5;
+
+std::string nickNumber(int i) {
+  std::string nick = "c";
+  if (i < 10) nick += '0';
+  return nick + std::to_string(i);
+}
+
+void joinContacts(bitlbee& gateway, int count) {
+  for (int i = 0; i < count; ++i) gateway.channelChangeCallback(joins, nickNumber(i));
+}
+
+// The nicks and colours of the rows the box lays out, in order.
+std::vector<std::pair<std::string, uint32_t>> shownRows(const contactsBox& box) {
+  std::vector<std::pair<std::string, uint32_t>> rows;
+  for (const textLine& line : box.listLayout->lines) {
+    for (const textRun& run : line.runs) {
+      // The layout keeps the blank after a word that fits.
+      std::string nick = toNarrow(run.text);
+      while (!nick.empty() && nick.back() == ' ') nick.pop_back();
+      if (!nick.empty()) rows.emplace_back(nick, run.colour);
+    }
+  }
+  return rows;
+}
+
+TEST(contactsBoxScreen, each_contact_is_coloured_by_its_state_with_unread_winning_and_long_nicks_cut_to_15) {
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  gateway.channelChangeCallback(joins, "away");
+  gateway.channelChangeCallback(joins, "here");
+  gateway.channelChangeCallback(voiced, "here");
+  gateway.channelChangeCallback(joins, "gone");
+  gateway.channelChangeCallback(quits, "gone Leaving");
+  gateway.channelChangeCallback(joins, "news");
+  gateway.channelChangeCallback(voiced, "news");
+  gateway.privateMsgCallback("news", "hello");
+  gateway.channelChangeCallback(joins, "averyveryverylongnick");
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {"averyveryverylo", contactsBox::awayColour},
+      {"away", contactsBox::awayColour},
+      {"gone", contactsBox::leftColour},
+      {"here", contactsBox::availableColour},
+      {"news", contactsBox::unreadColour},
+  };
+  EXPECT_EQ(shownRows(*screen.contacts), expected);
+  std::vector<accountRecord> accounts = {
+      {2, "MSN", "mary"}, {0, "TOC", "tom"}, {2, "JABBER", "joe@x"}, {1, "YAHOO", "yo"}, {2, "ICQ", "777"}};
+  screen.status->notifyAccountChange(accounts);
+  screen.snapshot("contacts");
+
+  // Showing the conversation clears its unread mark, and the nick takes its state's colour.
+  for (int i = 0; i < 5; ++i) screen.press(held::down);
+  ASSERT_EQ(toNarrow(screen.contacts->selectedNick), "news");
+  EXPECT_EQ(shownRows(*screen.contacts).back(), (std::pair<std::string, uint32_t>{"news", contactsBox::availableColour}));
+  screen.snapshot("conversation");
+}
+
+struct scrollCase {
+  int contacts;
+  int selection;
+  int scrollTop;
+};
+
+TEST(contactsBoxScreen, the_list_scrolls_only_past_21_contacts_keeping_the_selection_on_the_twelfth_row) {
+  const std::vector<scrollCase> cases = {
+      {30, 20, 9}, {30, 29, 9}, {30, 11, 0}, {30, 12, 1}, {22, 12, 1}, {22, 21, 1}, {22, 11, 0},
+  };
+  for (const scrollCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.contacts) + " contacts, selection " + std::to_string(c.selection));
+    screenFixture screen;
+    joinContacts(screen.gateway, c.contacts);
+    // Down walks none -> 0 -> 1 ...
+    for (int i = 0; i <= c.selection; ++i) screen.press(held::down);
+    ASSERT_EQ(screen.contacts->selected, c.selection);
+    EXPECT_EQ(screen.contacts->scrollTop, c.scrollTop);
+    EXPECT_EQ(screen.contacts->listArea->scroll(), c.scrollTop);
+    // The bar sits on the visible row of the selection.
+    EXPECT_EQ(screen.contacts->destination.y, screen.contacts->originY + (c.selection - c.scrollTop) * 10);
+  }
+}
+
+TEST(contactsBoxScreen, with_21_contacts_no_selection_scrolls_the_list) {
+  screenFixture screen;
+  joinContacts(screen.gateway, 21);
+  for (int i = 0; i < 21; ++i) {
+    screen.press(held::down);
+    ASSERT_EQ(screen.contacts->selected, i);
+    EXPECT_EQ(screen.contacts->scrollTop, 0) << "selection " << i;
+  }
+  // One more walks off the end to no selection.
+  screen.press(held::down);
+  EXPECT_EQ(screen.contacts->selected, -1);
+}
+
+TEST(contactsBoxScreen, a_renamed_contact_keeps_the_selection_and_renaming_another_leaves_it_alone) {
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  for (const char* nick : {"alice", "bob", "carol"}) gateway.channelChangeCallback(joins, nick);
+  screen.press(held::down);
+  screen.press(held::down);
+  ASSERT_EQ(toNarrow(screen.contacts->selectedNick), "bob");
+
+  gateway.serverCallback(nickChange, "bob zed");
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "zed");
+  EXPECT_EQ(screen.contacts->selected, 2);  // alice, carol, zed
+
+  gateway.serverCallback(nickChange, "carol aaron");
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "zed");
+  EXPECT_EQ(screen.contacts->selected, 2);  // aaron, alice, zed
+
+  // The next move starts from where the renamed contact now is.
+  screen.press(held::up);
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "alice");
+}
+
+TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selected) {
+  platform::setFixedClock(100000);
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  // The gateway sweeps contacts that left only while logged in.
+  gateway.loginState = bitlbee::loggedIn;
+  for (const char* nick : {"alice", "bob", "carol"}) gateway.channelChangeCallback(joins, nick);
+  screen.press(held::down);
+  screen.press(held::down);
+  ASSERT_EQ(toNarrow(screen.contacts->selectedNick), "bob");
+
+  gateway.channelChangeCallback(quits, "bob Quit");
+  // Still listed (as left) and still selected until the sweep takes it away.
+  EXPECT_EQ(screen.contacts->selected, 1);
+  platform::advanceFixedClock(5001);
+  traceCapture trace;
+  screen.frame(0);
+  EXPECT_EQ(screen.contacts->selected, -1);
+  EXPECT_TRUE(screen.contacts->selectedNick.empty());
+  EXPECT_EQ(gateway.contacts.size(), 2u);
+  // No bar is drawn without a selection.
+  for (const std::string& line : trace.lines()) EXPECT_EQ(line.rfind("DR:", 0), std::string::npos) << line;
+  // The next move starts from none again.
+  screen.press(held::down);
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "alice");
+  platform::useRealClock();
+}
+
+TEST(contactsBoxScreen, up_on_an_empty_list_leaves_nothing_selected_and_shows_the_status_text) {
+  screenFixture screen;
+  traceCapture trace;
+  screen.press(held::up);
+  EXPECT_EQ(screen.contacts->selected, -1);
+  EXPECT_TRUE(screen.contacts->selectedNick.empty());
+  EXPECT_EQ(screen.gateway.conversationArea->getLayout(), screen.gateway.statusLayout.get());
+  EXPECT_TRUE(trace.contains("FS: -1"));
+  EXPECT_TRUE(trace.contains("new nick:"));
+}
+
+TEST(contactsBoxScreen, walking_down_and_up_shows_each_conversation_and_wraps_through_none) {
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  for (const char* nick : {"alice", "bob"}) gateway.channelChangeCallback(joins, nick);
+  const std::vector<std::pair<uint32_t, std::string>> steps = {
+      {held::down, "alice"}, {held::down, "bob"}, {held::down, ""}, {held::up, "bob"}, {held::up, "alice"}, {held::up, ""},
+  };
+  for (const auto& [button, nick] : steps) {
+    screen.press(button);
+    EXPECT_EQ(toNarrow(screen.contacts->selectedNick), nick);
+    EXPECT_EQ(toNarrow(gateway.currentNick), nick);
+  }
+}
+
+TEST(contactsBoxScreen, cross_goes_to_the_chat_input_where_enter_sends_the_line_and_empties_it) {
+  screenFixture screen;
+  screen.press(held::cross);
+  ASSERT_EQ(screen.currentIndex(), 1);
+  screen.frame(0);
+  // Enter on an empty line sends nothing.
+  const size_t linesBefore = screen.gateway.statusLayout->lines.size();
+  screen.press(held::down);
+  EXPECT_EQ(screen.gateway.statusLayout->lines.size(), linesBefore);
+  // Square on the centre cell types 'm'; without a gateway the line is only echoed.
+  screen.press(held::square);
+  screen.press(held::square);
+  ASSERT_EQ(toNarrow(screen.chat->getText()), "mm");
+  screen.snapshot("chat-typing");
+  screen.press(held::down);
+  EXPECT_TRUE(screen.chat->getText().empty());
+  EXPECT_EQ(screen.chat->cursorPosition(), 0);
+  std::string shown;
+  for (const textLine& line : screen.gateway.statusLayout->lines) {
+    for (const textRun& run : line.runs) shown += toNarrow(run.text);
+  }
+  EXPECT_NE(shown.find("mm"), std::string::npos) << shown;
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The main menu on the wired screen: wrapping rows, quit, the way back, and fresh forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainLoop.h"
+#include "gateway/imServers.h"
+#include "graphics/textConversions.h"
+#include "tests/support/screenFixture.h"
+#include "ui/accountForm.h"
+#include "ui/mainMenu.h"
+
+namespace {
+
+std::string promptOf(const accountForm& form) {
+  std::string shown;
+  for (const textLine& line : form.promptLayout.lines) {
+    std::string row;
+    for (const textRun& run : line.runs) row += toNarrow(run.text);
+    // The layout keeps the blank after a word that fits.
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    if (!row.empty()) shown += row + '|';
+  }
+  return shown;
+}
+
+TEST(mainMenuScreen, the_rows_wrap_around_and_cross_on_the_last_row_quits) {
+  screenFixture screen;
+  ASSERT_TRUE(screen.press(held::select));
+  ASSERT_EQ(screen.currentIndex(), 2);
+  screen.snapshot("menu");
+  EXPECT_EQ(screen.menu->selected, 0);
+  screen.press(held::up);
+  EXPECT_EQ(screen.menu->selected, mainMenu::quitRow);
+  screen.press(held::down);
+  EXPECT_EQ(screen.menu->selected, 0);
+  screen.press(held::up);
+  EXPECT_FALSE(screen.frame(held::cross));
+}
+
+TEST(mainMenuScreen, start_on_the_quit_row_also_ends_the_loop_and_other_rows_do_not) {
+  screenFixture screen;
+  screen.press(held::select);
+  for (int row = 0; row < mainMenu::quitRow; ++row) {
+    screen.menu->selected = row;
+    ASSERT_TRUE(screen.press(held::start)) << "row " << row;
+    ASSERT_NE(screen.openForm(), nullptr);
+    screen.press(held::select);  // the form's cancel
+    ASSERT_EQ(screen.currentIndex(), 2);
+  }
+  screen.menu->selected = mainMenu::quitRow;
+  EXPECT_FALSE(screen.frame(held::start));
+}
+
+TEST(mainMenuScreen, select_returns_to_the_window_the_menu_was_entered_from_even_after_a_form) {
+  struct returnCase {
+    const char* what;
+    bool fromChat;
+    bool visitForm;
+  };
+  const std::vector<returnCase> cases = {
+      {"from the contacts box", false, false},
+      {"from the chat input", true, false},
+      {"from the contacts box, back from a form", false, true},
+      {"from the chat input, back from a form", true, true},
+  };
+  for (const returnCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    screenFixture screen;
+    const int from = c.fromChat ? 1 : 0;
+    if (c.fromChat) {
+      screen.press(held::cross);
+      ASSERT_EQ(screen.currentIndex(), 1);
+    }
+    screen.press(held::select);
+    ASSERT_EQ(screen.currentIndex(), 2);
+    if (c.visitForm) {
+      screen.press(held::cross);
+      ASSERT_EQ(screen.currentIndex(), 3);
+      screen.press(held::select);
+      ASSERT_EQ(screen.currentIndex(), 2);
+      EXPECT_EQ(windowList.size(), 3u) << "the form is deleted when left";
+    }
+    screen.press(held::select);
+    EXPECT_EQ(screen.currentIndex(), from);
+  }
+}
+
+TEST(mainMenuScreen, each_activation_of_a_row_makes_a_fresh_empty_form) {
+  screenFixture screen;
+  screen.press(held::select);
+  screen.press(held::down);
+  screen.press(held::down);
+  screen.press(held::cross);
+  accountForm* first = screen.openForm();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->accountType, 2);
+  EXPECT_EQ(first->index, 3);
+  screen.press(held::square);  // 'm' into the user field
+  screen.press(held::down);    // Enter: on to the password
+  ASSERT_EQ(toNarrow(first->userField->getText()), "m");
+  ASSERT_EQ(first->focus, 1);
+  screen.press(held::select);
+  ASSERT_EQ(screen.openForm(), nullptr);
+
+  EXPECT_EQ(screen.menu->selected, 2) << "the menu keeps its row";
+  screen.press(held::cross);
+  accountForm* second = screen.openForm();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->accountType, 2);
+  EXPECT_TRUE(second->userField->getText().empty());
+  EXPECT_TRUE(second->passwordField->getText().empty());
+  EXPECT_EQ(second->focus, 0);
+}
+
+TEST(mainMenuScreen, each_row_opens_the_form_of_its_network_with_its_prompt) {
+  const std::string gtalkDomain = std::string("'@") + gtalkMailDomain + "'.";
+  const std::vector<std::pair<int, std::string>> rows = {
+      {0, "Enter details for your AIM Account|"},
+      {1, "Enter details for your ICQ Account|Your username is your ICQ number|"},
+      // The example address does not fit after the colon and takes the third row.
+      {2, "Enter details for your MSN Account|Full email address, like:|someone@hotmail.com|"},
+      {3, "Enter details for your GTalk Account|You do not need to add " + gtalkDomain + "|It is done automatically.|"},
+      {4, "Enter details for your Yahoo Account|"},
+  };
+  screenFixture screen;
+  screen.press(held::select);
+  for (const auto& [row, prompt] : rows) {
+    SCOPED_TRACE(row);
+    screen.menu->selected = row;
+    screen.press(held::cross);
+    accountForm* form = screen.openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->accountType, row);
+    EXPECT_EQ(form->returnIndex, 2);
+    EXPECT_EQ(promptOf(*form), prompt);
+    screen.snapshot("form-" + std::to_string(row));
+    screen.press(held::select);
+  }
+}
+
+}  // namespace
