@@ -8,7 +8,7 @@ using testing::HasSubstr;
 
 TEST(hostSignals, sigterm_while_the_application_runs_ends_it_cleanly_through_module_stop) {
   constexpr int afterApplicationStartMs = 1500;  // ModuleStartApp waits one second before starting it
-  const processResult result = runProcess(WEMBO_HOST_PATH, {}, WEMBO_RUN_DIR,
+  const processResult result = runProcess(WEMBO_HOST_PATH, {}, loopbackRunFolder(),
                                           {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 30000,
                                           afterApplicationStartMs);
   ASSERT_FALSE(result.timedOut) << result.err;

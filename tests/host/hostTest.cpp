@@ -17,7 +17,7 @@ namespace {
 constexpr int runTimeoutMs = 30000;
 
 processResult runHost(const std::vector<std::string>& arguments) {
-  return runProcess(WEMBO_HOST_PATH, arguments, WEMBO_RUN_DIR, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+  return runProcess(WEMBO_HOST_PATH, arguments, loopbackRunFolder(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
                     runTimeoutMs);
 }
 
@@ -45,7 +45,7 @@ const char* const unblockedLine = "../../Plugins/Common:34 [50] main('\"APP_wemb
 }  // namespace
 
 TEST(host, runs_the_built_module_from_start_to_stop_and_exits_0) {
-  const processResult result = runHost({});
+  const processResult result = runHost({"--quit-after", "1"});
   ASSERT_FALSE(result.timedOut) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(sequenceOf(result),
@@ -55,7 +55,7 @@ TEST(host, runs_the_built_module_from_start_to_stop_and_exits_0) {
 }
 
 TEST(host, a_host_version_with_a_trailing_blank_makes_the_module_warn_and_run_on) {
-  const processResult result = runHost({"--host-version", "0.38.11 "});
+  const processResult result = runHost({"--host-version", "0.38.11 ", "--quit-after", "1"});
   ASSERT_FALSE(result.timedOut) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(sequenceOf(result),

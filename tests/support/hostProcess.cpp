@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -100,6 +102,36 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+namespace {
+
+// Removed again when the test program ends.
+struct temporaryRunFolder {
+  std::filesystem::path run;
+  temporaryRunFolder() {
+    run = std::filesystem::temp_directory_path() / ("wembo-run-" + std::to_string(getpid()));
+    const std::filesystem::path plugin = run / "APP_wembo";
+    std::error_code ignored;
+    std::filesystem::remove_all(run, ignored);
+    std::filesystem::create_directories(plugin, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(WEMBO_PLUGIN_DIR, ignored)) {
+      if (entry.path().filename() == "bitlbee.cfg") continue;
+      std::filesystem::create_symlink(entry.path(), plugin / entry.path().filename(), ignored);
+    }
+    std::ofstream(plugin / "bitlbee.cfg") << "127.0.0.77\nwembotest\nsecret\n";
+  }
+  ~temporaryRunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(run, ignored);
+  }
+};
+
+}  // namespace
+
+std::string loopbackRunFolder() {
+  static const temporaryRunFolder folder;
+  return folder.run.string();
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

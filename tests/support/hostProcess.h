@@ -17,5 +17,10 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
                          const std::string& folder, const std::vector<std::string>& environment, int timeoutMs,
                          int terminateAfterMs = 0);
 
+// A run folder of its own for the desktop host (made once per test program): its APP_wembo links
+// to everything in the built plug-in folder except the login file, and holds a login file that names
+// a loopback address where no gateway listens, so that a run never reaches beyond this machine.
+std::string loopbackRunFolder();
+
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
