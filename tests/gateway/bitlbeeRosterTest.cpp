@@ -36,7 +36,8 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   deliver(quitLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   EXPECT_EQ(gateway.contacts.front().leaveTime, 100000u);
-  EXPECT_TRUE(trace.contains("channelModeCallback(localhost, &bitlbee +v bob)"));
+  // A prefix without '!' is passed on with its ':'.
+  EXPECT_TRUE(trace.contains("channelModeCallback(:localhost, &bitlbee +v bob)"));
   EXPECT_TRUE(trace.contains("redoContactsBox()"));
   EXPECT_TRUE(trace.contains("VOICE -> bob"));
   EXPECT_TRUE(trace.contains("DEVOICE -> bob"));
