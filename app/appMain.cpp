@@ -1,36 +1,128 @@
-// appMain for now: an empty 480 x 272 window until it is closed (headless: a short while).
+// appMain: the start-up sequence that builds every screen and logs in, the main loop, and the
+// clean-up at the end of the run.
 #include "app/appMain.h"
 
-#include <SDL.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <string>
 
 #include "Plugins/Common/hostImports.h"
+#include "app/defaultGateway.h"
+#include "app/gatewayLogin.h"
+#include "app/loginFile.h"
+#include "app/mainLoop.h"
+#include "gateway/bitlbee.h"
+#include "graphics/drawable.h"
+#include "graphics/renderList.h"
 #include "platform/controller.h"
-#include "platform/kernel.h"
 #include "platform/trace.h"
+#include "ui/accountsStatus.h"
+#include "ui/chatInput.h"
+#include "ui/contactsBox.h"
+#include "ui/mainMenu.h"
 
 namespace {
-constexpr int headlessFrames = 100;  // about one second of 10 ms frames
+constexpr int hostAppValue = 2;
+constexpr uint32_t chatColour = 0x000000FF;
+
+// Every relative path of the run ("./pics/...", "./bitlbee.cfg", ...) is inside the plug-in folder.
+void enterPluginFolder() {
+  char folder[1024];
+  if (getcwd(folder, sizeof folder) == nullptr) return;
+  const std::string pluginFolder = std::string(folder) + "/APP_wembo";
+  if (chdir(pluginFolder.c_str()) != 0) {
+    platform::traceFormat("Cannot enter %s", pluginFolder.c_str());
+  }
 }
 
-int appMain(void* /*argument*/) {
-  hostAppStarted(2);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-    platform::traceFormat("SDL_Init failed: %s", SDL_GetError());
-  } else {
-    platform::registerModuleExitHandler(SDL_Quit);
-    if (SDL_SetVideoMode(480, 272, 32, SDL_SWSURFACE) == nullptr) {
-      platform::traceFormat("SDL_SetVideoMode failed: %s", SDL_GetError());
-    }
-    char driver[32] = "";
-    SDL_VideoDriverName(driver, sizeof driver);
-    const bool headless = std::strcmp(driver, "dummy") == 0;
-    for (int frame = 0; !platform::quitRequested() && !(headless && frame >= headlessFrames); ++frame) {
-      platform::controllerFrame();
-      SDL_Delay(10);
-    }
+// What the start-up builds and the clean-up destroys (the windows and the gateway object stay).
+struct ownedScreens {
+  drawable* background = nullptr;
+  accountsStatus* status = nullptr;
+};
+
+void destroyOwned(ownedScreens& owned) {
+  drawable* items[] = {owned.status, currentMarker, owned.background};
+  for (drawable* item : items) {
+    if (item == nullptr) continue;
+    removeFromRenderList(item);
+    delete item;
   }
-  hostAppFinished(2);
+  owned = {};
+  currentMarker = nullptr;
+}
+
+void appendShownLater(window* item) {
+  item->hide();
+  addToRenderList(item);
+  appendWindow(item);
+}
+
+// Returns whether the run goes on to the main loop.
+bool logIn(bitlbee& gateway, SDL_Joystick* joystick) {
+  if (!loginFromFile(gateway, loginFile::defaultPath)) {
+    const registrationResult result =
+        registerFirstRun(gateway, joystick, defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
+    if (result == registrationResult::abandoned) return false;
+  }
+  if (gateway.loginState == bitlbee::refused) {
+    platform::traceLine("Failed to login to Bitlbee :(");
+    return false;
+  }
+  if (gateway.loginState == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
+  return true;
+}
+}  // namespace
+
+int appMain(void* /*argument*/) {
+  hostAppStarted(hostAppValue);
+  enterPluginFolder();
+  initGraphics();  // a failure is reported there; the run goes on without a screen
+  SDL_Joystick* joystick = platform::openController();
+
+  ownedScreens owned;
+  owned.background = new drawable("./pics/bg.png");
+  addToRenderList(owned.background);
+  refreshScreen();
+  currentMarker = new drawable("./pics/current.png");
+
+  auto* contacts = new contactsBox(385, 12, "./pics/select_chat.png");
+  appendShownLater(contacts);
+
+  owned.status = new accountsStatus();
+  owned.status->setPosition(475, 238);
+  bitlbee& gateway = bitlbeeInstance();  // puts the conversation pane and the new-message icon on screen
+  gateway.setAccountsListener(owned.status);
+  addToRenderList(owned.status);
+
+  appendShownLater(new chatInput(79, 2, 234, chatColour));
+
+  if (!logIn(gateway, joystick)) {
+    gateway.quit();
+    hostAppFinished(hostAppValue);
+    destroyOwned(owned);
+    return 0;
+  }
+
+  gateway.setContactsView(contacts);
+  refreshScreen();
+  gateway.accountOn(-1);
+
+  currentMarker->setPosition(378, 0);
+  addToRenderList(currentMarker);
+
+  menuIndex = static_cast<int>(windowList.size());
+  auto* menu = new mainMenu();
+  appendWindow(menu);
+  addToRenderList(menu);
+  menuReturnIndex = &menu->returnIndex;
+
+  current = 0;
+  mainLoop(joystick, [&gateway] { gateway.poll(); });
+
+  refreshScreen();
+  gateway.quit();
+  hostAppFinished(hostAppValue);
+  destroyOwned(owned);
   return 0;
 }

@@ -1,0 +1,143 @@
+// A first run without a login file, in the desktop host with the test module whose default
+// gateway is a loopback address: registration refused then accepted, and a gateway that cannot
+// be reached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/hostProcess.h"
+#include "tests/support/pluginRun.h"
+#include "tests/support/scriptedIrcServer.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+namespace {
+
+const std::string defaultGateway = WEMBO_E2E_DEFAULT_GATEWAY;
+const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
+
+// The gateway's answer to the channel member list (the client waits for its end).
+void answerWho(scriptedIrcServer& server) {
+  const std::string host = ":localhost ";
+  const std::string nick = "bob";
+  server.reply("WHO &bitlbee",
+               host + "352 " + nick + " &bitlbee root localhost localhost root H@ :0 User manager\r\n" + host + "315 " +
+                   nick + " &bitlbee :End of /WHO list\r\n");
+}
+
+// The gateway's welcome for whichever nick the client gives: it joins the nick to the control
+// channel with root.
+void welcomeNick(scriptedIrcServer& server, const std::string& nick) {
+  const std::string host = ":localhost ";
+  server.reply("NICK " + nick,
+               host + "001 " + nick + " :Welcome to the BitlBee gateway, " + nick + "\r\n" + ":" + nick + "!" +
+                   nick + "@localhost JOIN :&bitlbee\r\n" + host + "353 " + nick + " = &bitlbee :@root @" + nick +
+                   " \r\n" + host + "366 " + nick + " &bitlbee :End of /NAMES list\r\n");
+}
+
+// Types on the grid keyboard: the stick in its zone for a frame, the button with it, released.
+std::string gridKey(const std::string& stick, const std::string& button) {
+  return "1 " + stick + "\n1 " + stick + " " + button + "\n1 " + stick + "\n";
+}
+const std::string centre = "";
+const std::string upLeft = "x=-32768 y=-32768", upRight = "x=32767 y=-32768", right = "x=32767";
+const char* const enter = "1 down\n1\n";
+
+// "mn" / "mnm", then "bob" / "go", each field ended with Enter.
+const std::string takenNick = gridKey(centre, "square") + gridKey(centre, "circle") + enter +
+                              gridKey(centre, "square") + gridKey(centre, "circle") + gridKey(centre, "square") + enter;
+const std::string freeNick = gridKey(upLeft, "cross") + gridKey(right, "square") + gridKey(upLeft, "cross") + enter +
+                             gridKey(upRight, "square") + gridKey(right, "square") + enter;
+
+const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> registrationTrace(const std::vector<std::string>& trace) {
+  std::vector<std::string> out;
+  for (const std::string& line : trace) {
+    if (line.rfind("No accounts file", 0) == 0 || line.rfind("STATUS:", 0) == 0 || line.rfind("Bitlbee account", 0) == 0 ||
+        line.rfind("Failed to create", 0) == 0 || line.rfind("Could not reach", 0) == 0 || line == "Logged into Bitlbee!") {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+TEST(firstRun, a_taken_nick_brings_a_fresh_form_and_a_free_one_writes_an_owner_only_login_file) {
+  scriptedIrcServer server(defaultGateway, 6667);
+  ASSERT_TRUE(server.listening());
+  welcomeNick(server, "mn");
+  welcomeNick(server, "bob");
+  answerWho(server);
+  server.reply("PRIVMSG &bitlbee :register mnm", root + "Nick is already registered\r\n", true);
+  server.reply("PRIVMSG &bitlbee :register go", root + "Password accepted\r\n", true);
+  pluginRun run("register", WEMBO_E2E_MODULE_DIR);
+
+  const std::string script = "5\nshot form.png\n" + takenNick + "5\nshot refused.png\n" + freeNick + "10\n" +
+                             "shot registered.png\n" + quitThroughTheMenu;
+  const processResult result = run.run(script);
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(linesOf(result.err), Contains("wembo-host: application finished (2)"));
+
+  EXPECT_THAT(registrationTrace(linesOf(result.out)),
+              ElementsAre("No accounts file, need to register...", "STATUS:3", "Failed to create account, possibly taken",
+                          "No accounts file, need to register...", "STATUS:1", "Bitlbee account created! :)",
+                          "Logged into Bitlbee!"))
+      << result.out;
+
+  const std::filesystem::path file = run.pluginFolder() / "bitlbee.cfg";
+  EXPECT_EQ(fileText(file), defaultGateway + "\nbob\ngo\n");
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u) << "the file holds a password";
+  EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg.new"));
+
+  ASSERT_TRUE(server.waitForClientGone());
+  const std::vector<std::string> sent = server.lines();
+  EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :register mnm"));
+  EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :register go"));
+  EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :save"));
+  EXPECT_EQ(server.connections(), 2);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "QUIT :bai");
+
+  // The prompt names the default gateway; the cursor blinks, so a few pixels may differ.
+  EXPECT_EQ(compareWithReference(run.shot("form.png"), "firstrun-form.png", 300), "");
+  EXPECT_EQ(compareWithReference(run.shot("refused.png"), "firstrun-refused.png", 300), "");
+}
+
+TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_and_runs_the_loop) {
+  // Nothing listens on the default gateway's address.
+  pluginRun run("unreachable", WEMBO_E2E_MODULE_DIR);
+  const std::string script = "5\n" + freeNick + "10\nshot unreachable.png\n" + quitThroughTheMenu;
+  const processResult result = run.run(script);
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(linesOf(result.err), Contains("wembo-host: application finished (2)"));
+
+  EXPECT_THAT(registrationTrace(linesOf(result.out)),
+              ElementsAre("No accounts file, need to register...", "STATUS:0",
+                          "Could not reach the Bitlbee server " + defaultGateway + ", no account created"))
+      << result.out;
+  EXPECT_THAT(linesOf(result.out), Contains("Switch from 0 -> 2")) << "the main loop ran";
+  EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg.new"));
+  EXPECT_EQ(compareWithReference(run.shot("unreachable.png"), "firstrun-unreachable.png", 0), "");
+}
+
+}  // namespace

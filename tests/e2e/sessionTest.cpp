@@ -1,0 +1,161 @@
+// The built plug-in in the desktop host, driven by controller scripts, against a scripted
+// gateway on its own loopback address: a whole session, a refused login, no gateway at all and
+// the chord keyboard.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/hostProcess.h"
+#include "tests/support/pluginRun.h"
+#include "tests/support/scriptedIrcServer.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
+
+// The gateway's answers to identify and to the account list.
+void answerLogin(scriptedIrcServer& server, const std::string& nick, const std::string& password,
+                 const std::string& answer) {
+  server.actAsGateway(nick);
+  server.reply("PRIVMSG &bitlbee :identify " + password, root + answer + "\r\n", true);
+  server.reply("PRIVMSG &bitlbee :account list",
+               root + "0. JABBER, alice@jabber.example\r\n" + root + "End of account list\r\n", true);
+}
+
+std::string loginFileFor(const std::string& server) { return server + "\nalice\nsecret\n"; }
+
+// Opens the menu from the contacts box or the chat input, goes up to the quit row and quits.
+const char* const quitThroughTheMenu =
+    "1 select\n1\n"
+    "1 up\n1\n"
+    "shot menu.png\n"
+    "1 cross\n1\n"
+    "20\n";
+
+void expectCleanEnd(const processResult& result) {
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(linesOf(result.err), Contains("wembo-host: application finished (2)")) << result.err;
+}
+
+TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_quits_through_the_menu) {
+  scriptedIrcServer server("127.0.11.2", 6667);
+  ASSERT_TRUE(server.listening());
+  answerLogin(server, "alice", "secret", "Password accepted");
+  // Once the accounts are switched on, two contacts appear (bob available, carol away) and bob writes.
+  server.waitFor("PRIVMSG &bitlbee :account on")
+      .send(":bob!bob@localhost JOIN :&bitlbee\r\n:localhost MODE &bitlbee +v bob\r\n"
+            ":carol!carol@localhost JOIN :&bitlbee\r\n")
+      .send(":bob!bob@localhost PRIVMSG alice :are you there?\r\n");
+  pluginRun run("session");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.2"));
+
+  const std::string script = std::string(
+      "60\n"
+      "shot unread.png\n"
+      "1 down\n1\n5\n"          // select bob: his conversation replaces the status text
+      "shot conversation.png\n"
+      "1 cross\n1\n"            // to the chat input
+      "1 x=-32768\n"            // stick left: "-jkl"
+      "1 x=-32768 square\n1 x=-32768\n"   // j
+      "1 x=32767\n"             // stick right: "?opq"
+      "1 x=32767 square\n1 x=32767\n"     // o
+      "1 cross\n1\n"            // space
+      "1 x=-32768 y=-32768\n"   // stick up-left: ",abc"
+      "1 x=-32768 y=-32768 cross\n1 x=-32768 y=-32768\n"  // b
+      "1\n"
+      "1 down\n1\n10\n"         // Enter sends the line
+      "shot sent.png\n") +
+      quitThroughTheMenu;
+  const processResult result = run.run(script);
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
+  EXPECT_TRUE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
+  EXPECT_TRUE(hasLine(trace, "0 alice@jabber.example") || hasLine(trace, "JABBER alice@jabber.example"))
+      << "the account list is traced\n" << result.out;
+  EXPECT_THAT(trace, Not(Contains(HasSubstr("register")))) << result.out;
+
+  ASSERT_TRUE(server.waitForClientGone());
+  const std::vector<std::string> sent = server.lines();
+  EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :identify secret"));
+  EXPECT_THAT(sent, Contains("PRIVMSG bob :jo b")) << "the reply goes to bob exactly as typed";
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "QUIT :bai");
+
+  EXPECT_EQ(compareWithReference(run.shot("unread.png"), "session-unread.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("conversation.png"), "session-conversation.png", 0), "");
+}
+
+TEST(session, a_refused_login_ends_the_run_without_the_main_loop) {
+  scriptedIrcServer server("127.0.11.3", 6667);
+  ASSERT_TRUE(server.listening());
+  answerLogin(server, "alice", "wrong", "Incorrect Password");
+  pluginRun run("refused");
+  run.writeFile("bitlbee.cfg", "127.0.11.3 alice wrong");  // three words on one line read the same
+  // The script would open the menu if the loop ran; it must never get that far.
+  const processResult result = run.run("1 select\n1\n");
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
+  EXPECT_TRUE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
+  EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
+  EXPECT_THAT(trace, Not(Contains(HasSubstr("Switch from")))) << "no window switch: the loop never ran";
+  ASSERT_TRUE(server.waitForClientGone());
+  EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :identify wrong"));
+  EXPECT_THAT(server.lines(), Not(Contains("PRIVMSG &bitlbee :account list")));
+}
+
+TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_quits) {
+  // Nothing listens on this address: the connection is refused at once.
+  pluginRun run("nogateway");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
+  const processResult result = run.run(std::string("10\nshot start.png\n") + quitThroughTheMenu);
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
+  EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
+  EXPECT_FALSE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
+  EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 2")) << "the loop ran and the menu opened\n" << result.out;
+  EXPECT_EQ(compareWithReference(run.shot("start.png"), "nogateway-start.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png", 0), "");
+}
+
+TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_a_command) {
+  scriptedIrcServer server("127.0.11.5", 6667);
+  ASSERT_TRUE(server.listening());
+  answerLogin(server, "alice", "secret", "Password accepted");
+  pluginRun run("chord");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.5"));
+  run.writeFile("wembo.cfg", "rivodar\n");
+  const std::string script = std::string(
+      "10\n"
+      "1 cross\n1\n"                    // to the chat input, no contact selected
+      "1 left\n1\n1 left\n1\n"          // b
+      "1 triangle\n1\n1 triangle\n1\n"  // e
+      "1 r\n1\n5\n"                     // the chord chart
+      "shot chart.png\n"
+      "1 r\n1\n"
+      "1 start\n1\n10\n") +             // Enter: to the control channel as a gateway command
+      quitThroughTheMenu;
+  const processResult result = run.run(script);
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "pressed: * 13,10"), 2) << "two printable keys\n" << result.out;
+  ASSERT_TRUE(server.waitForClientGone());
+  EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :be"));
+  EXPECT_EQ(compareWithReference(run.shot("chart.png"), "chord-chart.png", 0), "");
+}
+
+}  // namespace
