@@ -1,13 +1,28 @@
 // The gateway's account list lines and log-in notices.
 #include "gateway/accountListLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "gateway/imServers.h"
 #include "graphics/textConversions.h"
 
-std::optional<accountRecord> parseAccountListLine(std::string_view text) {
-  std::vector<std::string> words = splitString(text, ' ');
+namespace {
+
+bool allDigits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(),
+                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "0. MSN, mary", "1. OSCAR, 777 on <host>" and the same with " (connected)".
+std::optional<accountRecord> olderListLine(const std::vector<std::string>& words) {
   if (words.size() < 3 || words.size() > 6) return std::nullopt;
   if (!words[0].ends_with('.') || !words[1].ends_with(',')) return std::nullopt;
   if (words.size() <= 4) {
@@ -17,9 +32,42 @@ std::optional<accountRecord> parseAccountListLine(std::string_view text) {
   return accountRecord{0, words[4] == icqLoginHost ? "ICQ" : "TOC", words[2]};
 }
 
-std::optional<std::string> logInNoticeTag(std::string_view text) {
+// "<index> (<tag>): <protocol>, <handle>" and optionally a state in parentheses after it,
+// such as "(connected)" or "(awaiting reconnect)".
+std::optional<accountRecord> currentListLine(const std::vector<std::string>& words) {
+  if (words.size() < 4 || !allDigits(words[0])) return std::nullopt;
+  const std::string& tag = words[1];
+  if (tag.size() < 4 || !tag.starts_with('(') || !tag.ends_with("):")) return std::nullopt;
+  const std::string& protocol = words[2];
+  if (protocol.size() < 2 || !protocol.ends_with(',')) return std::nullopt;
+  if (words.size() > 4 && (!words[4].starts_with('(') || !words.back().ends_with(')'))) return std::nullopt;
+  return accountRecord{0, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3]};
+}
+
+// The tag of "<tag> - <state>" when the text from the second byte after the first '-' is state.
+std::optional<std::string> noticeTag(std::string_view text, std::string_view state) {
   size_t dash = text.find('-');
   if (dash == std::string_view::npos || dash + 2 > text.size()) return std::nullopt;
-  if (text.substr(dash + 2) != "Logged in") return std::nullopt;
+  if (text.substr(dash + 2) != state) return std::nullopt;
   return std::string(text.substr(0, text.find(' ')));
+}
+
+}  // namespace
+
+std::optional<accountRecord> parseAccountListLine(std::string_view text) {
+  std::vector<std::string> words = splitString(text, ' ');
+  if (std::optional<accountRecord> older = olderListLine(words)) return older;
+  return currentListLine(words);
+}
+
+std::optional<std::string> logInNoticeTag(std::string_view text) { return noticeTag(text, "Logged in"); }
+
+bool loggedInNotice::marks(std::string_view recordTag) const {
+  return anyCase ? compareIgnoreCase(recordTag, tag) == 0 : recordTag == tag;
+}
+
+std::optional<loggedInNotice> parseLoggedInNotice(std::string_view text) {
+  if (std::optional<std::string> tag = logInNoticeTag(text)) return loggedInNotice{*tag, false};
+  if (std::optional<std::string> tag = noticeTag(text, "Logging in: Logged in")) return loggedInNotice{*tag, true};
+  return std::nullopt;
 }

@@ -18,6 +18,7 @@
 #include "irc/ircListener.h"
 
 class textArea;
+struct loggedInNotice;
 class toggleIcon;
 
 class bitlbee : public ircListener {
@@ -122,7 +123,7 @@ class bitlbee : public ircListener {
 
   // bitlbeeAccounts.cpp
   void accountListLine(const std::string& text);
-  void logInNotice(const std::string& tag);
+  void logInNotice(const loggedInNotice& notice);
   void notifyAccounts();
 
   uint32_t answerLimitMs = defaultAnswerLimitMs;

@@ -37,9 +37,9 @@ void bitlbee::accountListLine(const std::string& text) {
   if (std::optional<accountRecord> account = parseAccountListLine(text)) accounts.push_back(*account);
 }
 
-void bitlbee::logInNotice(const std::string& tag) {
+void bitlbee::logInNotice(const loggedInNotice& notice) {
   for (accountRecord& account : accounts) {
-    if (account.tag == tag) account.status = 2;
+    if (notice.marks(account.tag)) account.status = 2;
   }
   notifyAccounts();
 }

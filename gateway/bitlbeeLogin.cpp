@@ -2,6 +2,7 @@
 // that carry the gateway's texts.
 #include "gateway/accountListLine.h"
 #include "gateway/bitlbee.h"
+#include "gateway/rootAnswer.h"
 #include "graphics/renderList.h"
 #include "graphics/textConversions.h"
 #include "irc/ircClient.h"
@@ -173,20 +174,19 @@ void bitlbee::serverCallback(int32_t kind, const std::string& text) {
 
 void bitlbee::channelMsgCallback(const std::string& from, const std::string& text) {
   if (from == "root") {
-    if (text == "Password accepted" || text == "Password successfully changed") {
-      loginState = loggedIn;
-      return;
+    switch (recogniseRootAnswer(text)) {
+      case rootAnswer::accepted:
+      case rootAnswer::accountListEnd:
+        loginState = loggedIn;
+        return;
+      case rootAnswer::refused:
+        loginState = refused;
+        return;
+      case rootAnswer::other:
+        break;
     }
-    if (text == "Incorrect Password" || text == "Nick is already registered") {
-      loginState = refused;
-      return;
-    }
-    if (text == "End of account list") {
-      loginState = loggedIn;
-      return;
-    }
-    if (std::optional<std::string> tag = logInNoticeTag(text)) {
-      logInNotice(*tag);
+    if (std::optional<loggedInNotice> notice = parseLoggedInNotice(text)) {
+      logInNotice(*notice);
     } else if (loginState == readingAccountList) {
       accountListLine(text);
       return;

@@ -4,6 +4,7 @@
 #include "gateway/accountAddCommand.h"
 #include "gateway/accountListLine.h"
 #include "gateway/imServers.h"
+#include "gateway/rootAnswer.h"
 
 TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
   struct row {
@@ -22,7 +23,21 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
       {"six words but not OSCAR", "1. YAHOO, x on host (connected)", std::nullopt},
       {"no dot after the number", "0 MSN, mary", std::nullopt},
       {"no comma after the tag", "0. MSN mary", std::nullopt},
-      {"the gateway's newer layout", " 0 (jabber): jabber, alice@localhost", std::nullopt},
+      {"the current layout", " 0 (jabber): jabber, alice@localhost", accountRecord{0, "JABBER", "alice@localhost"}},
+      {"the current layout, connected", " 0 (jabber): jabber, alice@localhost (connected)",
+       accountRecord{0, "JABBER", "alice@localhost"}},
+      {"the current layout, a two-word state", " 1 (jabber2): jabber, carol@localhost (awaiting reconnect)",
+       accountRecord{0, "JABBER", "carol@localhost"}},
+      {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{0, "TWITTER", "someone"}},
+      {"current layout, no tag in parentheses", " 0 jabber: jabber, alice@localhost", std::nullopt},
+      {"current layout, empty tag", " 0 (): jabber, alice@localhost", std::nullopt},
+      {"current layout, no comma after the protocol", " 0 (jabber): jabber alice@localhost", std::nullopt},
+      {"current layout, no handle", " 0 (jabber): jabber,", std::nullopt},
+      {"current layout, a letter in the index", " 0a (jabber): jabber, alice@localhost", std::nullopt},
+      {"current layout, text after the handle not in parentheses", " 0 (jabber): jabber, alice@localhost on x",
+       std::nullopt},
+      {"current layout, an unclosed state", " 0 (jabber): jabber, alice@localhost (connected", std::nullopt},
+      {"the header of the current gateway", "Account list:", std::nullopt},
   };
   for (const row& r : rows) EXPECT_EQ(parseAccountListLine(r.text), r.expected) << r.what;
 }
@@ -43,6 +58,64 @@ TEST(accountListLine, log_in_notices_name_their_tag) {
       {"something after Logged in", "MSN - Logged in now", std::nullopt},
   };
   for (const row& r : rows) EXPECT_EQ(logInNoticeTag(r.text), r.tag) << r.what;
+}
+
+TEST(accountListLine, log_in_notices_of_both_gateways_mark_records_of_their_tag) {
+  struct row {
+    const char* what;
+    const char* text;
+    std::optional<loggedInNotice> notice;
+  };
+  const row rows[] = {
+      {"the older notice, exact case", "MSN - Logged in", loggedInNotice{"MSN", false}},
+      {"the current notice, any case", "jabber - Logging in: Logged in", loggedInNotice{"jabber", true}},
+      {"the current notice of a second account", "jabber2 - Logging in: Logged in", loggedInNotice{"jabber2", true}},
+      {"a progress notice of the current gateway", "jabber - Logging in: Connecting", std::nullopt},
+      {"the request for the buddy list", "jabber - Logging in: Authenticated, requesting buddy list", std::nullopt},
+      {"a failed log-in", "jabber - Login error: Authentication failure", std::nullopt},
+      {"an error after log-in", "jabber - Error: Short write() to server", std::nullopt},
+      {"more after Logged in", "jabber - Logging in: Logged in again", std::nullopt},
+      {"no dash", "Logging in: Logged in", std::nullopt},
+  };
+  for (const row& r : rows) EXPECT_EQ(parseLoggedInNotice(r.text), r.notice) << r.what;
+
+  loggedInNotice older{"MSN", false};
+  EXPECT_TRUE(older.marks("MSN"));
+  EXPECT_FALSE(older.marks("msn")) << "the older notice names the tag exactly as listed";
+  loggedInNotice current{"jabber", true};
+  EXPECT_TRUE(current.marks("JABBER"));
+  EXPECT_TRUE(current.marks("jabber"));
+  EXPECT_FALSE(current.marks("JABBER2"));
+  EXPECT_FALSE(current.marks("JABBE"));
+  EXPECT_FALSE(current.marks("MSN"));
+}
+
+TEST(rootAnswer, root_texts_of_both_gateways_answer_the_login_or_not) {
+  struct row {
+    const char* what;
+    const char* text;
+    rootAnswer answer;
+  };
+  const row rows[] = {
+      {"the older acceptance", "Password accepted", rootAnswer::accepted},
+      {"the current acceptance", "Password accepted, settings and accounts loaded", rootAnswer::accepted},
+      {"an acceptance followed by a blank", "Password accepted and more", rootAnswer::accepted},
+      {"a longer word is not an acceptance", "Password acceptedness", rootAnswer::other},
+      {"the acceptance in lower case", "password accepted", rootAnswer::other},
+      {"the older registration answer", "Password successfully changed", rootAnswer::accepted},
+      {"the current registration answer", "Account successfully created", rootAnswer::accepted},
+      {"the older refusal", "Incorrect Password", rootAnswer::refused},
+      {"the current refusal", "Incorrect password", rootAnswer::refused},
+      {"a refusal with more text", "Incorrect password!", rootAnswer::other},
+      {"a taken nick", "Nick is already registered", rootAnswer::refused},
+      {"the end of the list", "End of account list", rootAnswer::accountListEnd},
+      {"the list header", "Account list:", rootAnswer::other},
+      {"an unregistered nick (not recognised)", "The nick is (probably) not registered", rootAnswer::other},
+      {"a second registration (not recognised)", "Error registering", rootAnswer::other},
+      {"the password setting", "Setting changed successfully", rootAnswer::other},
+      {"empty", "", rootAnswer::other},
+  };
+  for (const row& r : rows) EXPECT_EQ(recogniseRootAnswer(r.text), r.answer) << r.what;
 }
 
 TEST(accountAddCommand, each_type_names_its_network_server_and_record) {

@@ -143,3 +143,15 @@ TEST_F(accountsTest, log_in_notices_mark_the_records_of_their_tag_and_are_shown)
   EXPECT_EQ(gateway.accounts[1].status, 0);
   EXPECT_TRUE(trace.contains("channelMsgCallback(bob, YAHOO - Logged in)"));
 }
+
+TEST_F(accountsTest, the_current_gateway_s_log_in_notice_marks_records_of_its_protocol_in_any_case) {
+  loginWithAccounts({" 0 (jabber): jabber, alice@localhost", "0. MSN, mary"});
+  int notified = listener.notifications;
+  deliver(std::string(root) + "jabber - Logging in: Authenticated, requesting buddy list\r\n");
+  EXPECT_EQ(listener.notifications, notified);
+  deliver(std::string(root) + "jabber - Logging in: Logged in\r\n");
+  EXPECT_EQ(gateway.accounts[0].status, 2);
+  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(listener.notifications, notified + 1);
+  EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Logged in ");
+}

@@ -214,3 +214,36 @@ TEST_F(loginTest, progress_texts_reach_the_screen_while_the_connect_blocks) {
   EXPECT_EQ(probe.seen[2], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying | state 2");
   EXPECT_FALSE(gateway.conversationArea->needsRedraw()) << "the area was drawn during the connect";
 }
+
+TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_its_refusal_ends_the_attempt) {
+  gateway.setAnswerLimitMs(3000);
+  answerIdentify("Password accepted, settings and accounts loaded",
+                 {" 0 (jabber): jabber, alice@localhost (connected)", " 1 (jabber2): jabber, carol@localhost"});
+  auto start = std::chrono::steady_clock::now();
+  login();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
+  ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.accounts, (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"},
+                                                           {0, "JABBER", "carol@localhost"}}));
+  gateway.quit();
+  ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time
+
+  bitlbee wrong;
+  wrong.setAnswerLimitMs(3000);
+  server.reply("PRIVMSG &bitlbee :identify wrong", std::string(root) + "Incorrect password\r\n");
+  start = std::chrono::steady_clock::now();
+  wrong.login("127.0.0.1", server.port(), "me", "wrong");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
+  EXPECT_EQ(wrong.loginState, bitlbee::refused);
+  EXPECT_EQ(wrong.client, nullptr);
+  EXPECT_EQ(lastShownLine(*wrong.statusLayout), "<red>Unable to connect! ");
+}
+
+TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
+  gateway.setAnswerLimitMs(3000);
+  server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Account successfully created\r\n");
+  registerNick();
+  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  ASSERT_NE(gateway.client, nullptr);
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
+}

@@ -1,0 +1,28 @@
+// Root's answers to the login and registration commands.
+#include "gateway/rootAnswer.h"
+
+#include <cctype>
+
+namespace {
+
+// The current gateway adds what it did after the word ("..., settings and accounts loaded");
+// a longer word is some other text.
+bool isAcceptance(std::string_view text) {
+  constexpr std::string_view accepted = "Password accepted";
+  if (!text.starts_with(accepted)) return false;
+  if (text.size() == accepted.size()) return true;
+  return std::isalnum(static_cast<unsigned char>(text[accepted.size()])) == 0;
+}
+
+}  // namespace
+
+rootAnswer recogniseRootAnswer(std::string_view text) {
+  if (isAcceptance(text) || text == "Password successfully changed" || text == "Account successfully created") {
+    return rootAnswer::accepted;
+  }
+  if (text == "Incorrect Password" || text == "Incorrect password" || text == "Nick is already registered") {
+    return rootAnswer::refused;
+  }
+  if (text == "End of account list") return rootAnswer::accountListEnd;
+  return rootAnswer::other;
+}
