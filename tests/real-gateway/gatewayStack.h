@@ -1,0 +1,41 @@
+// The real BitlBee gateway and an XMPP server (Prosody), started for one test program on a
+// loopback address of its own, each with its configuration and state in a temporary folder,
+// and stopped at the end. The XMPP server knows alice and bob, each on the other's roster.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class gatewayStack {
+ public:
+  static constexpr int ircPort = 6667;
+  // The gateway's jabber accounts accept only a few ports; 5222 is the default.
+  static constexpr int xmppPort = 5222;
+
+  gatewayStack() = default;
+  ~gatewayStack() { stop(); }
+  gatewayStack(const gatewayStack&) = delete;
+  gatewayStack& operator=(const gatewayStack&) = delete;
+
+  // The missing program, or empty when both are installed.
+  static std::string missingProgram();
+
+  // Empty on success, else what went wrong with the logs of the programs.
+  std::string start();
+  // Stops both programs (TERM, then KILL after a bounded wait) and removes the folder.
+  void stop();
+
+  // One 127.x.y.z address per process, so that test programs run side by side do not meet.
+  const std::string& address() const { return listenAddress; }
+  const std::string& folder() const { return tempFolder; }
+
+ private:
+  std::string writeFiles();
+  std::string logs() const;
+
+  std::string listenAddress;
+  std::string tempFolder;
+  pid_t prosodyPid = -1;
+  pid_t bitlbeePid = -1;
+};

@@ -1,0 +1,259 @@
+// The gateway object against the real BitlBee gateway with a real XMPP server on loopback:
+// registration, identify, a refused password, a jabber account and its log-in, and a contact
+// (an XMPP peer played by the test) coming online, going away, chatting and leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "gateway/bitlbee.h"
+#include "graphics/textConversions.h"
+#include "graphics/textLayout.h"
+#include "platform/clock.h"
+#include "tests/real-gateway/gatewayStack.h"
+#include "tests/real-gateway/xmppPeer.h"
+#include "tests/support/traceCapture.h"
+
+namespace {
+
+// One gateway and XMPP server for the whole test program, started by the first test that needs
+// them and stopped when the program's tests are over (the processes also die with the program).
+gatewayStack& stack() {
+  static gatewayStack shared;
+  return shared;
+}
+bool stackStarted = false;
+std::string stackFailure;
+
+class stopTheStack : public testing::Environment {
+ public:
+  void TearDown() override { stack().stop(); }
+};
+testing::Environment* const stopAtEnd = testing::AddGlobalTestEnvironment(new stopTheStack);
+
+// Each wait for the gateway is bounded; it answers within milliseconds.
+constexpr uint32_t answerLimitMs = 5000;
+
+std::vector<std::string> textLines(const textLayout& layout) {
+  std::vector<std::string> out;
+  for (const textLine& line : layout.lines) {
+    std::string text;
+    for (const textRun& run : line.runs) {
+      switch (run.colour) {
+        case bitlbee::contactNickColour: text += "<green>"; break;
+        case bitlbee::ownNickColour: text += "<blue>"; break;
+        case bitlbee::red: text += "<red>"; break;
+        default: text += "<black>"; break;
+      }
+      text += toNarrow(run.text);
+    }
+    if (!text.empty()) out.push_back(text);
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "  " + line + "\n";
+  return out;
+}
+
+}  // namespace
+
+class realGatewayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = gatewayStack::missingProgram(); !missing.empty()) {
+      GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs bitlbee and prosody)";
+    }
+    if (!stackStarted) {
+      stackStarted = true;
+      stackFailure = stack().start();
+    }
+    ASSERT_EQ(stackFailure, "") << "the gateway and XMPP server could not be started";
+    for (bitlbee* gateway : {&first, &second}) gateway->setAnswerLimitMs(answerLimitMs);
+  }
+
+  void TearDown() override {
+    first.quit();
+    second.quit();
+    bob.disconnect();
+    platform::useRealClock();
+  }
+
+  const std::string& address() { return stack().address(); }
+  void registerNick(bitlbee& gateway, const std::string& nick, const std::string& password) {
+    gateway.registerNick(address(), gatewayStack::ircPort, nick, password);
+  }
+  void login(bitlbee& gateway, const std::string& nick, const std::string& password) {
+    gateway.login(address(), gatewayStack::ircPort, nick, password);
+  }
+
+  // Polls the gateway object and the XMPP peer until done() or the time is up.
+  bool pollUntil(bitlbee& gateway, const std::function<bool()>& done, uint32_t limitMs = answerLimitMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end) {
+      gateway.poll();
+      bob.poll();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  static std::vector<std::string> status(const bitlbee& gateway) { return textLines(*gateway.statusLayout); }
+  static bool statusShows(const bitlbee& gateway, const std::string& line) {
+    std::vector<std::string> lines = status(gateway);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  static const contactRecord* contact(const bitlbee& gateway, const std::u32string& nick) {
+    for (const contactRecord& record : gateway.contacts) {
+      if (record.nick == nick) return &record;
+    }
+    return nullptr;
+  }
+  static int32_t contactIndex(const bitlbee& gateway, const std::u32string& nick) {
+    int32_t index = 0;
+    for (const contactRecord& record : gateway.contacts) {
+      if (record.nick == nick) return index;
+      ++index;
+    }
+    return -1;
+  }
+
+  // A registered nick with alice's jabber account, added with the gateway's own commands on the
+  // registering connection and switched on there once; the connection is then closed.
+  void registerWithJabberAccount(const std::string& nick) {
+    registerNick(first, nick, "secret");
+    ASSERT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+    // The server and tls settings keep the account's log-in on loopback and without TLS, which
+    // the test XMPP server does not offer; they must be made before the account goes on.
+    for (const std::string& command :
+         {std::string("account add jabber alice@localhost alicepw"), "account jabber set server " + address(),
+          std::string("account jabber set tls false"), std::string("save"), std::string("account jabber on")}) {
+      ASSERT_TRUE(first.controlCommand(command)) << command;
+    }
+    ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>jabber - Logging in: Logged in "); }))
+        << "no log-in notice; the status text was:\n" << joined(status(first));
+    EXPECT_TRUE(statusShows(first, "<black>Account successfully added with tag jabber "));
+    EXPECT_TRUE(statusShows(first, "<black>Configuration saved "));
+    first.quit();
+  }
+
+  void bringBobOnline() {
+    std::string failure = bob.logIn(address(), gatewayStack::xmppPort, "bob", "bobpw", "peer");
+    ASSERT_EQ(failure, "");
+  }
+
+  traceCapture trace;  // keeps the gateway object's trace off the test output
+  bitlbee first;
+  bitlbee second;
+  xmppPeer bob;
+};
+
+TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection_and_cannot_register_again) {
+  auto start = std::chrono::steady_clock::now();
+  registerNick(first, "newbie", "secret");
+  EXPECT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+  ASSERT_NE(first.client, nullptr);
+  EXPECT_NE(first.keepAliveStamp, 0u);
+  // The five settings that follow the registration are each confirmed by the gateway.
+  ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); }))
+      << joined(status(first));
+  for (const char* line : {"<black>auto_connect = `false' ", "<black>auto_reconnect = `false' ",
+                           "<black>display_namechanges = `true' ", "<black>auto_reconnect_delay = `60' "}) {
+    EXPECT_TRUE(statusShows(first, line)) << line;
+  }
+  first.quit();
+
+  login(second, "newbie", "secret");
+  EXPECT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
+  EXPECT_NE(second.client, nullptr);
+  EXPECT_NE(second.keepAliveStamp, 0u);
+  EXPECT_TRUE(second.accounts.empty());
+  second.quit();
+
+  bitlbee third;
+  third.setAnswerLimitMs(answerLimitMs);
+  registerNick(third, "newbie", "other");
+  EXPECT_EQ(third.loginState, bitlbee::refused);
+  EXPECT_EQ(third.client, nullptr);
+  EXPECT_EQ(status(third).back(), "<red>Unable to create account, username may be taken ");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+      << "every answer was recognised, none waited for the time limit";
+}
+
+TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
+  registerNick(first, "doorman", "secret");
+  ASSERT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+  first.quit();
+
+  auto start = std::chrono::steady_clock::now();
+  login(second, "doorman", "Secret");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused, not timed out";
+  EXPECT_EQ(second.loginState, bitlbee::refused);
+  EXPECT_EQ(second.client, nullptr);
+  EXPECT_EQ(second.keepAliveStamp, 0u);
+  EXPECT_EQ(status(second).back(), "<red>Unable to connect! ");
+}
+
+TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_at_the_next_login_and_logs_in) {
+  ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("alicefan"));
+  login(second, "alicefan", "secret");
+  ASSERT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.accounts, (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"}}));
+  EXPECT_TRUE(trace.contains("JABBER alice@localhost"));
+
+  second.accountOn(-1);
+  ASSERT_EQ(second.accounts.size(), 1u);
+  EXPECT_EQ(second.accounts[0].status, 1);
+  EXPECT_TRUE(pollUntil(second, [&] { return second.accounts[0].status == 2; }))
+      << "the log-in notice did not mark the account; the status text was:\n" << joined(status(second));
+  EXPECT_TRUE(statusShows(second, "<black>jabber - Logging in: Logged in "));
+}
+
+TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_after_going_offline) {
+  ASSERT_NO_FATAL_FAILURE(bringBobOnline());
+  ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("bobsfriend"));
+  login(second, "bobsfriend", "secret");
+  ASSERT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
+  second.accountOn(-1);
+
+  ASSERT_TRUE(pollUntil(second, [&] {
+    const contactRecord* record = contact(second, U"bob");
+    return record != nullptr && record->channelState == 0;
+  })) << "bob did not join with voice; the status text was:\n" << joined(status(second));
+
+  ASSERT_TRUE(bob.setAway("gone fishing"));
+  EXPECT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == 1; }))
+      << "bob's away presence did not take his voice";
+
+  ASSERT_TRUE(bob.sendChat("alice@localhost", "hello from bob"));
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
+  EXPECT_EQ(textLines(contact(second, U"bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>hello from bob "}));
+  EXPECT_EQ(second.unreadTotal, 1);
+
+  int32_t index = contactIndex(second, U"bob");
+  EXPECT_EQ(second.selectConversation(index), U"bob");
+  EXPECT_FALSE(contact(second, U"bob")->unread);
+  EXPECT_EQ(second.unreadTotal, 0);
+  second.sendMessage(U"hi bob, from the handheld");
+  ASSERT_TRUE(pollUntil(second, [&] { return !bob.received().empty(); })) << "our reply did not reach bob";
+  EXPECT_EQ(bob.received().back().body, "hi bob, from the handheld");
+  EXPECT_EQ(bob.received().back().from.substr(0, 16), "alice@localhost/");
+  EXPECT_EQ(textLines(contact(second, U"bob")->conversation).back(),
+            "<blue>bobsfriend: <black>hi bob, from the handheld ");
+
+  bob.disconnect();
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == 2; }))
+      << "bob's going offline did not reach the roster";
+  // The sweep removes a contact 5 s after it left; the clock is moved on instead of waiting.
+  platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
+  second.poll();
+  EXPECT_EQ(contact(second, U"bob"), nullptr);
+  EXPECT_TRUE(second.currentNick.empty()) << "the status text is shown again";
+}
