@@ -9,9 +9,8 @@
 #include <thread>
 
 #include "gateway/bitlbee.h"
-#include "graphics/textConversions.h"
-#include "graphics/textLayout.h"
 #include "platform/clock.h"
+#include "tests/gateway/gatewayFixture.h"
 #include "tests/real-gateway/gatewayStack.h"
 #include "tests/real-gateway/xmppPeer.h"
 #include "tests/support/traceCapture.h"
@@ -35,24 +34,6 @@ testing::Environment* const stopAtEnd = testing::AddGlobalTestEnvironment(new st
 
 // Each wait for the gateway is bounded; it answers within milliseconds.
 constexpr uint32_t answerLimitMs = 5000;
-
-std::vector<std::string> textLines(const textLayout& layout) {
-  std::vector<std::string> out;
-  for (const textLine& line : layout.lines) {
-    std::string text;
-    for (const textRun& run : line.runs) {
-      switch (run.colour) {
-        case bitlbee::contactNickColour: text += "<green>"; break;
-        case bitlbee::ownNickColour: text += "<blue>"; break;
-        case bitlbee::red: text += "<red>"; break;
-        default: text += "<black>"; break;
-      }
-      text += toNarrow(run.text);
-    }
-    if (!text.empty()) out.push_back(text);
-  }
-  return out;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -103,7 +84,7 @@ class realGatewayTest : public testing::Test {
     return false;
   }
 
-  static std::vector<std::string> status(const bitlbee& gateway) { return textLines(*gateway.statusLayout); }
+  static std::vector<std::string> status(const bitlbee& gateway) { return shownLines(*gateway.statusLayout); }
   static bool statusShows(const bitlbee& gateway, const std::string& line) {
     std::vector<std::string> lines = status(gateway);
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -233,7 +214,7 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
 
   ASSERT_TRUE(bob.sendChat("alice@localhost", "hello from bob"));
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
-  EXPECT_EQ(textLines(contact(second, U"bob")->conversation),
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
             (std::vector<std::string>{"<green>bob: <black>hello from bob "}));
   EXPECT_EQ(second.unreadTotal, 1);
 
@@ -245,7 +226,7 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   ASSERT_TRUE(pollUntil(second, [&] { return !bob.received().empty(); })) << "our reply did not reach bob";
   EXPECT_EQ(bob.received().back().body, "hi bob, from the handheld");
   EXPECT_EQ(bob.received().back().from.substr(0, 16), "alice@localhost/");
-  EXPECT_EQ(textLines(contact(second, U"bob")->conversation).back(),
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation).back(),
             "<blue>bobsfriend: <black>hi bob, from the handheld ");
 
   bob.disconnect();
