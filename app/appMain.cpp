@@ -15,6 +15,7 @@
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
 #include "platform/controller.h"
+#include "platform/kernel.h"
 #include "platform/trace.h"
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
@@ -52,6 +53,16 @@ void destroyOwned(ownedScreens& owned) {
   currentMarker = nullptr;
 }
 
+// The windows live until the module ends; they go when its start-up thread ends, before SDL stops
+// (exit handlers run last-registered-first), so nothing the module made outlives it.
+void deleteWindowsAtModuleEnd() {
+  for (window* item : windowList) {
+    removeFromRenderList(item);
+    delete item;
+  }
+  windowList.clear();
+}
+
 void appendShownLater(window* item) {
   item->hide();
   addToRenderList(item);
@@ -78,6 +89,7 @@ int appMain(void* /*argument*/) {
   hostAppStarted(hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen
+  platform::registerModuleExitHandler(deleteWindowsAtModuleEnd);
   SDL_Joystick* joystick = platform::openController();
 
   ownedScreens owned;
