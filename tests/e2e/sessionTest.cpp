@@ -91,8 +91,8 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), "QUIT :bai");
 
-  EXPECT_EQ(compareWithReference(run.shot("unread.png"), "session-unread.png", 0), "");
-  EXPECT_EQ(compareWithReference(run.shot("conversation.png"), "session-conversation.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("unread.png"), "session-unread.png"), "");
+  EXPECT_EQ(compareWithReference(run.shot("conversation.png"), "session-conversation.png"), "");
 }
 
 TEST(session, a_refused_login_ends_the_run_without_the_main_loop) {
@@ -127,8 +127,8 @@ TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_q
   EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
   EXPECT_FALSE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
   EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 2")) << "the loop ran and the menu opened\n" << result.out;
-  EXPECT_EQ(compareWithReference(run.shot("start.png"), "nogateway-start.png", 0), "");
-  EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("start.png"), "nogateway-start.png"), "");
+  EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png"), "");
 }
 
 TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_a_command) {
@@ -155,7 +155,7 @@ TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "pressed: * 13,10"), 2) << "two printable keys\n" << result.out;
   ASSERT_TRUE(server.waitForClientGone());
   EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :be"));
-  EXPECT_EQ(compareWithReference(run.shot("chart.png"), "chord-chart.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("chart.png"), "chord-chart.png"), "");
 }
 
 }  // namespace

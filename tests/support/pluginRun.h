@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/shotComparison.h"
 
 class pluginRun {
  public:
@@ -30,14 +31,6 @@ class pluginRun {
 
   std::filesystem::path folder;
 };
-
-// How many pixels of two PNG files differ (in RGB); -1 when either cannot be read or the sizes differ.
-long differingPixels(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// Compares a screenshot with the stored reference tests/e2e/references/<name>. With
-// WEMBO_UPDATE_REFERENCES=1 in the environment the screenshot is stored as the reference instead.
-// Returns an empty text when they match within tolerance, else what differs.
-std::string compareWithReference(const std::filesystem::path& shot, const std::string& name, long tolerance);
 
 // Whether the trace (the host's standard output) holds the line.
 bool hasLine(const std::vector<std::string>& lines, const std::string& line);

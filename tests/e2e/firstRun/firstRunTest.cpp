@@ -116,9 +116,9 @@ TEST(firstRun, a_taken_nick_brings_a_fresh_form_and_a_free_one_writes_an_owner_o
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), "QUIT :bai");
 
-  // The prompt names the default gateway; the cursor blinks, so a few pixels may differ.
-  EXPECT_EQ(compareWithReference(run.shot("form.png"), "firstrun-form.png", 300), "");
-  EXPECT_EQ(compareWithReference(run.shot("refused.png"), "firstrun-refused.png", 300), "");
+  // The prompt names the default gateway.
+  EXPECT_EQ(compareWithReference(run.shot("form.png"), "firstrun-form.png"), "");
+  EXPECT_EQ(compareWithReference(run.shot("refused.png"), "firstrun-refused.png"), "");
 }
 
 TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_and_runs_the_loop) {
@@ -137,7 +137,7 @@ TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_a
   EXPECT_THAT(linesOf(result.out), Contains("Switch from 0 -> 2")) << "the main loop ran";
   EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg"));
   EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg.new"));
-  EXPECT_EQ(compareWithReference(run.shot("unreachable.png"), "firstrun-unreachable.png", 0), "");
+  EXPECT_EQ(compareWithReference(run.shot("unreachable.png"), "firstrun-unreachable.png"), "");
 }
 
 }  // namespace
