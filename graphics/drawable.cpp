@@ -6,6 +6,22 @@
 #include "graphics/renderList.h"
 #include "platform/trace.h"
 
+namespace {
+// Whether a loaded image has an alpha channel in which every pixel is fully opaque.
+bool opaqueWithAlphaChannel(SDL_Surface* image) {
+  const SDL_PixelFormat* format = image->format;
+  if (format->Amask == 0 || format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < image->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+    for (int x = 0; x < image->w && opaque; ++x) opaque = (row[x] & format->Amask) == format->Amask;
+  }
+  if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+  return opaque;
+}
+}  // namespace
+
 drawable::drawable() = default;
 
 drawable::drawable(const char* path) {
@@ -14,6 +30,10 @@ drawable::drawable(const char* path) {
     platform::traceLine("Unable to load image!");
     return;
   }
+  // SDL's per-pixel blending is not exact even at full alpha: a pixel drawn over a brighter one
+  // keeps one step of it. An opaque image (the background that erases each frame) is therefore
+  // copied, not blended, or whatever was on the screen before (a keyboard) stays faintly visible.
+  if (opaqueWithAlphaChannel(surface)) SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
   source = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
   destination = screenRect;
 }

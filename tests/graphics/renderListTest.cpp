@@ -1,4 +1,5 @@
 // The render list: the early stop of the redraw question, drawing in order, duplicates, missing images.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +84,43 @@ TEST_F(renderListTest, an_image_drawable_covers_its_whole_picture_at_the_screen_
   EXPECT_EQ(pixelRgb(119, 59), 0xFF0000u);
   EXPECT_EQ(pixelRgb(120, 59), 0x000000u);
   EXPECT_EQ(pixelRgb(99, 50), 0x000000u);
+}
+
+// The shipped background (an alpha channel, every pixel opaque) drawn over a white screen, the
+// way it erases a keyboard that was drawn in the frame before.
+TEST_F(renderListTest, an_opaque_image_with_an_alpha_channel_replaces_what_was_on_the_screen_exactly) {
+  ASSERT_TRUE(startTestScreen());
+  const std::string path = std::string(WEMBO_PLUGIN_DIR) + "/pics/bg.png";
+  drawable background(path.c_str());
+  ASSERT_NE(background.surface, nullptr);
+  ASSERT_NE(background.surface->format->Amask, 0u) << "the test needs an image with an alpha channel";
+  SDL_Surface* original = SDL_CreateRGBSurface(SDL_SWSURFACE, background.surface->w, background.surface->h, 32,
+                                               0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
+  SDL_BlitSurface(loaded, nullptr, original, nullptr);
+  SDL_FreeSurface(loaded);
+
+  SDL_FillRect(screenSurface, nullptr, SDL_MapRGB(screenSurface->format, 255, 255, 255));
+  background.draw();
+  long differing = 0;
+  for (int y = 0; y < original->h; ++y) {
+    for (int x = 0; x < original->w; ++x) differing += pixelRgb(x, y) != pixelRgb(x, y, original) ? 1 : 0;
+  }
+  SDL_FreeSurface(original);
+  EXPECT_EQ(differing, 0) << "pixels where the white screen shows through the background";
+}
+
+TEST_F(renderListTest, an_image_with_transparent_pixels_still_lets_the_screen_show_through_them) {
+  ASSERT_TRUE(startTestScreen());
+  SDL_FillRect(screenSurface, nullptr, SDL_MapRGB(screenSurface->format, 255, 255, 255));
+  drawable cursor((std::string(WEMBO_PLUGIN_DIR) + "/pics/blinker.png").c_str());
+  ASSERT_NE(cursor.surface, nullptr);
+  cursor.setPosition(10, 10);
+  cursor.draw();
+  EXPECT_EQ(pixelRgb(10, 10), 0xFFFFFFu) << "the cursor image's corner is transparent";
+  EXPECT_NE(pixelRgb(12, 11), 0xFFFFFFu) << "its stroke is drawn";
 }
 
 TEST_F(renderListTest, a_missing_image_is_reported_draws_nothing_and_does_not_stop_the_others) {
