@@ -29,6 +29,13 @@ int recordingEntry(SceSize args, void* argp) {
   return sceKernelExitDeleteThread(0);
 }
 
+// Holds its thread until released, so a second start meets a thread that is still running.
+std::atomic<bool> releaseHeldThread{false};
+int heldEntry(SceSize, void*) {
+  while (!releaseHeldThread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return sceKernelExitDeleteThread(0);
+}
+
 bool waitFor(const std::atomic<bool>& flag) {
   for (int i = 0; i < 500 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   return flag;
@@ -60,9 +67,11 @@ TEST(kernel, thread_creation_refuses_bad_arguments_and_a_thread_starts_only_once
   EXPECT_LT(sceKernelCreateThread("t", recordingEntry, 0, 0x1000, 0, nullptr), 0);
   EXPECT_LT(sceKernelCreateThread("t", recordingEntry, 32, 0, 0, nullptr), 0);
   EXPECT_EQ(sceKernelStartThread(999999, 0, nullptr), kernelErrorUnknownThread);
-  const SceUID id = sceKernelCreateThread("once", recordingEntry, 32, 0x1000, 0, nullptr);
+  releaseHeldThread = false;
+  const SceUID id = sceKernelCreateThread("once", heldEntry, 32, 0x1000, 0, nullptr);
   ASSERT_EQ(sceKernelStartThread(id, 0, nullptr), 0);
   EXPECT_EQ(sceKernelStartThread(id, 0, nullptr), kernelErrorNotDormant);
+  releaseHeldThread = true;
   ASSERT_TRUE(platform::waitForKernelThreads(0, 2000));
 }
 
