@@ -31,5 +31,16 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq >/dev/null
-# Services installed here are only started by the tests that need them, on loopback.
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The gateway and XMPP server are only ever started by the tests and the demo, on loopback:
+# keep the packages from starting system-wide daemons (which would take ports 6667 and 5222).
+policy=/usr/sbin/policy-rc.d
+added_policy=
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod +x "$policy"
+  added_policy=1
+fi
+status=0
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || status=$?
+[ -n "$added_policy" ] && $SUDO rm -f "$policy"
+exit $status
