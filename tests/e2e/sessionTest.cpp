@@ -49,10 +49,13 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
   scriptedIrcServer server("127.0.11.2", 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "secret", "Password accepted");
-  // Once the accounts are switched on, two contacts appear (bob available, carol away) and bob writes.
+  // Once the accounts are switched on, four contacts appear (bob and dave available, carol and
+  // erin away) and bob writes.
   server.waitFor("PRIVMSG &bitlbee :account on")
       .send(":bob!bob@localhost JOIN :&bitlbee\r\n:localhost MODE &bitlbee +v bob\r\n"
-            ":carol!carol@localhost JOIN :&bitlbee\r\n")
+            ":carol!carol@localhost JOIN :&bitlbee\r\n"
+            ":dave!dave@localhost JOIN :&bitlbee\r\n:localhost MODE &bitlbee +v dave\r\n"
+            ":erin!erin@localhost JOIN :&bitlbee\r\n")
       .send(":bob!bob@localhost PRIVMSG alice :are you there?\r\n");
   pluginRun run("session");
   run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.2"));
