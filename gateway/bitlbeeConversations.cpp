@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "gateway/bitlbee.h"
+#include "gateway/ircFormatting.h"
 #include "graphics/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/trace.h"
@@ -20,7 +21,7 @@ bool isRenameCommand(const wideText& text) {
 void bitlbee::privateMsgCallback(const std::string& from, const std::string& text) {
   platform::traceLine("privateMsgCallbackFIRST(" + from + ", " + text + ")");
   wideText nick = fromUtf8(from);
-  wideText line = fromUtf8(text + "\n");
+  wideText line = fromUtf8(withoutFormatting(text) + "\n");
   if (!currentNick.empty() && nick == currentNick) {
     conversationArea->addText(nick + U": ", contactNickColour);
     conversationArea->addText(line, black);

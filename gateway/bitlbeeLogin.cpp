@@ -2,6 +2,7 @@
 // that carry the gateway's texts.
 #include "gateway/accountListLine.h"
 #include "gateway/bitlbee.h"
+#include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
 #include "graphics/renderList.h"
 #include "graphics/textConversions.h"
@@ -193,7 +194,7 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     }
   }
   platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
-  showStatusText(fromUtf8(text + "\n"), black);
+  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), black);
 }
 
 void bitlbee::channelModeCallback(const std::string& setter, const std::string& modeText) {

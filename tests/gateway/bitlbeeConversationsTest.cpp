@@ -158,3 +158,13 @@ TEST_F(conversationTest, the_area_and_the_icon_are_in_the_render_list_while_the_
   }
   EXPECT_EQ(renderList.size(), before);
 }
+
+TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_shown_but_are_traced) {
+  gateway.selectConversation(1);
+  deliver(privmsgLine("bob", "\x02" "hi\x02 \x03" "4there"));
+  EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi there ");
+  EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, \x02" "hi\x02 \x03" "4there)"));
+  gateway.selectConversation(-1);
+  deliver(":root!root@localhost PRIVMSG &bitlbee :use \x02yes\x02 to accept\r\n");
+  EXPECT_EQ(lastShownLine(*gateway.statusLayout), "<black>use yes to accept ");
+}
