@@ -20,7 +20,10 @@ rootAnswer recogniseRootAnswer(std::string_view text) {
   if (isAcceptance(text) || text == "Password successfully changed" || text == "Account successfully created") {
     return rootAnswer::accepted;
   }
-  if (text == "Incorrect Password" || text == "Incorrect password" || text == "Nick is already registered") {
+  // The last two are the current gateway's answers to identifying an unknown nick and to a second
+  // register on one connection; without them such an attempt would only end at the time limit.
+  if (text == "Incorrect Password" || text == "Incorrect password" || text == "Nick is already registered" ||
+      text == "The nick is (probably) not registered" || text == "Error registering") {
     return rootAnswer::refused;
   }
   if (text == "End of account list") return rootAnswer::accountListEnd;

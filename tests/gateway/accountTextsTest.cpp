@@ -107,11 +107,11 @@ TEST(rootAnswer, root_texts_of_both_gateways_answer_the_login_or_not) {
       {"the older refusal", "Incorrect Password", rootAnswer::refused},
       {"the current refusal", "Incorrect password", rootAnswer::refused},
       {"a refusal with more text", "Incorrect password!", rootAnswer::other},
+      {"identifying a nick the gateway does not know", "The nick is (probably) not registered", rootAnswer::refused},
+      {"a second register on one connection", "Error registering", rootAnswer::refused},
       {"a taken nick", "Nick is already registered", rootAnswer::refused},
       {"the end of the list", "End of account list", rootAnswer::accountListEnd},
       {"the list header", "Account list:", rootAnswer::other},
-      {"an unregistered nick (not recognised)", "The nick is (probably) not registered", rootAnswer::other},
-      {"a second registration (not recognised)", "Error registering", rootAnswer::other},
       {"the password setting", "Setting changed successfully", rootAnswer::other},
       {"empty", "", rootAnswer::other},
   };
