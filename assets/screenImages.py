@@ -126,7 +126,7 @@ def account_form():
     shadowed_pane(d, (0, 0, w - 3, h - 3))
     d.rounded_rectangle((1, 1, w - 4, 15), radius=2, fill=ACCENT)
     d.text((8, 2), "Account details", font=font(10, bold=True), fill=WHITE)
-    d.text((104, 3), "SELECT cancels", font=font(9), fill=ACCENT_LIGHT)
+    d.text((104, 3), "Enter: next field", font=font(9), fill=ACCENT_LIGHT)
     ax, ay = FORM_AT
     px, py, pw, ph = PROMPT
     d.rectangle((px - ax - 3, py - ay - 1, px - ax + pw + 2, py - ay + ph), fill=ACCENT_PALE)
