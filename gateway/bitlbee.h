@@ -3,6 +3,7 @@
 // bitlbeeConversations.cpp and bitlbeeAccounts.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -40,6 +41,8 @@ class bitlbee : public ircListener {
   static constexpr uint32_t defaultAnswerLimitMs = 30000;
   static constexpr uint32_t keepAliveIntervalMs = 20000;
   static constexpr uint32_t contactRemovalDelayMs = 5000;
+  // More contacts than anyone has: a gateway that keeps sending joins cannot grow the roster for ever.
+  static constexpr size_t contactLimit = 10000;
 
   // The program uses bitlbeeInstance(); tests construct fresh objects. Puts the conversation
   // area and the new-message icon into the render list.

@@ -26,6 +26,8 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     if (existing != contacts.end()) {
       existing->channelState = 1;
       existing->leaveTime = 0;
+    } else if (contacts.size() >= contactLimit) {
+      platform::traceLine("contact list full, not adding " + text);
     } else {
       contacts.emplace(rosterInsertPoint(contacts.begin(), contacts.end(), nick), nick);
     }

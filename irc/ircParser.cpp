@@ -144,6 +144,11 @@ void ircParser::handleWhoReply(const std::string& line) {
   member.voice = w[8].find('+') != none;
   member.channelOperator = w[8].find('@') != none;
   member.halfOperator = w[8].find('%') != none;
+  keepMember(std::move(member));
+}
+
+void ircParser::keepMember(channelMember member) {
+  if (memberList.size() >= memberLimit) return;
   memberList.push_back(std::move(member));
 }
 
@@ -215,7 +220,7 @@ void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
   // Removed by the nick that is added, not by who: for a prefix without '!' who keeps its ':'
   // and the list would otherwise hold the same nick twice.
   removeMember(member.nick);
-  memberList.push_back(std::move(member));
+  keepMember(std::move(member));
   listener->channelChangeCallback(ircListener::changeJoin, who);
 }
 

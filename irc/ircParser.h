@@ -2,6 +2,7 @@
 // answers (PONG, WHO). Knows no socket: it sends through the function it is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -25,6 +26,9 @@ class ircParser {
   // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole word.
   static std::string nickOfPrefix(const std::string& word);
 
+  // A channel larger than this is a gateway gone wrong, not a roster; members past it are not kept.
+  static constexpr size_t memberLimit = 10000;
+
   const std::list<channelMember>& members() const { return memberList; }
   int32_t state() const { return connectionState; }
   void setState(int32_t state) { connectionState = state; }
@@ -38,6 +42,7 @@ class ircParser {
   bool handleMode(const std::string& line, const std::string& prefix);
   void handleWhoReply(const std::string& line);
   void handleJoin(const std::string& prefix, const std::string& rest);
+  void keepMember(channelMember member);
 
   std::string channelName;
   std::string ownNick;

@@ -147,3 +147,21 @@ TEST_F(rosterTest, a_rename_of_an_unknown_nick_or_without_a_new_nick_changes_not
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   EXPECT_TRUE(view.renames.empty());
 }
+
+TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {
+  // Falling nicks insert at the front, so the flood itself stays quick.
+  auto nickOf = [](size_t i) {
+    std::string digits = std::to_string(1000000 - i);
+    return "c" + digits;
+  };
+  for (size_t i = 0; i < bitlbee::contactLimit; ++i) gateway.channelChangeCallback(ircListener::changeJoin, nickOf(i));
+  ASSERT_EQ(gateway.contacts.size(), bitlbee::contactLimit);
+  trace.clear();
+  gateway.channelChangeCallback(ircListener::changeJoin, "late");
+  EXPECT_EQ(gateway.contacts.size(), bitlbee::contactLimit);
+  EXPECT_TRUE(trace.contains("contact list full, not adding late"));
+  // A contact already on the roster still rejoins.
+  gateway.channelChangeCallback(ircListener::changeQuit, nickOf(0) + " Gone");
+  gateway.channelChangeCallback(ircListener::changeJoin, nickOf(0));
+  EXPECT_EQ(gateway.contacts.back().channelState, 1);
+}

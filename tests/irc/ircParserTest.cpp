@@ -139,3 +139,19 @@ TEST(ircParser, removesOnlyTheFirstMemberWithExactlyThatNick) {
 }
 
 }  // namespace
+
+TEST(ircParser, aFloodOfJoinsAndWhoRepliesKeepsAtMostTheMemberLimitButReportsEveryJoin) {
+  parserHarness h;
+  const size_t joins = ircParser::memberLimit + 5;
+  for (size_t i = 0; i < joins; ++i) {
+    h.parser.processLine(":n" + std::to_string(i) + "!u@h JOIN :&bitlbee");
+  }
+  h.parser.processLine(":srv 352 me &bitlbee u h srv late H :0 Late");
+  EXPECT_EQ(h.parser.members().size(), ircParser::memberLimit);
+  EXPECT_EQ(h.listener.calls.size(), joins);
+  EXPECT_EQ(h.listener.calls.back(), "change 1 n" + std::to_string(joins - 1));
+  // A member leaving makes room again.
+  h.parser.processLine(":n0!u@h PART &bitlbee :bye");
+  h.parser.processLine(":srv 352 me &bitlbee u h srv late H :0 Late");
+  EXPECT_EQ(h.memberNicks().back(), "late");
+}
