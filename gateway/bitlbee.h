@@ -43,6 +43,8 @@ class bitlbee : public ircListener {
   static constexpr uint32_t contactRemovalDelayMs = 5000;
   // More contacts than anyone has: a gateway that keeps sending joins cannot grow the roster for ever.
   static constexpr size_t contactLimit = 10000;
+  // Likewise for the lines of an account list.
+  static constexpr size_t listedAccountLimit = 1000;
 
   // The program uses bitlbeeInstance(); tests construct fresh objects. Puts the conversation
   // area and the new-message icon into the render list.

@@ -34,6 +34,7 @@ void bitlbee::accountOn(int32_t index) {
 }
 
 void bitlbee::accountListLine(const std::string& text) {
+  if (accounts.size() >= listedAccountLimit) return;
   if (std::optional<accountRecord> account = parseAccountListLine(text)) accounts.push_back(*account);
 }
 

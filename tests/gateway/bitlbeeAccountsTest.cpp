@@ -155,3 +155,11 @@ TEST_F(accountsTest, the_current_gateway_s_log_in_notice_marks_records_of_its_pr
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Logged in ");
 }
+
+TEST_F(accountsTest, an_account_list_longer_than_the_limit_keeps_only_the_first_records) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < bitlbee::listedAccountLimit + 5; ++i) lines.push_back(std::to_string(i) + ". MSN, m" + std::to_string(i));
+  loginWithAccounts(lines);
+  ASSERT_EQ(gateway.accounts.size(), bitlbee::listedAccountLimit);
+  EXPECT_EQ(gateway.accounts.back().name, "m" + std::to_string(bitlbee::listedAccountLimit - 1));
+}
