@@ -1,6 +1,8 @@
 // The chord decoder, driven by sequences of button masks as the chord keyboard feeds them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -32,6 +34,9 @@ struct decoderCase {
   std::vector<madeKey> keys;    // every key made, in order
   int layerAfter;
 };
+
+// Shown in test names and failures as its sentence, not as raw bytes.
+void PrintTo(const decoderCase& c, std::ostream* out) { *out << c.what; }
 
 // Feeds the masks from a fresh decoder and collects every key made.
 std::vector<madeKey> feed(const std::vector<unsigned>& masks) {

@@ -1,6 +1,8 @@
 // The grid keyboard: which key each press makes, its four modes, its drawing and idle hiding.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -33,6 +35,9 @@ struct gridCase {
   std::vector<frame> frames;
   std::vector<int> keys;  // the key of each frame
 };
+
+// Shown in test names and failures as its sentence, not as raw bytes.
+void PrintTo(const gridCase& c, std::ostream* out) { *out << c.what; }
 
 using namespace padButton;
 

@@ -1,6 +1,8 @@
 // The choice of the shared keyboard: made once, from the first word only, exactly.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
@@ -14,6 +16,9 @@ struct choiceCase {
   const char* firstWord;
   bool chord;
 };
+
+// Shown in test names and failures as the word, not as raw bytes.
+void PrintTo(const choiceCase& c, std::ostream* out) { *out << (c.firstWord[0] != 0 ? c.firstWord : "(empty)"); }
 
 class sharedKeyboardChoice : public testing::TestWithParam<choiceCase> {
  protected:

@@ -2,6 +2,8 @@
 // chosen once from ./wembo.cfg, and the blinking cursor.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <deque>
 #include <memory>
@@ -84,6 +86,9 @@ struct editCase {
   std::u32string text;
   int cursor;
 };
+
+// Shown in test names and failures as its sentence, not as raw bytes.
+void PrintTo(const editCase& c, std::ostream* out) { *out << c.what; }
 
 constexpr int left = keyCursorLeft, right = keyCursorRight, bs = keyBackspace;
 
