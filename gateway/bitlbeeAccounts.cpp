@@ -10,7 +10,7 @@ void bitlbee::setAccountsListener(accountsListener* listener) { accountsListener
 void bitlbee::addAccount(int32_t type, const wideText& user, const wideText& password) {
   std::optional<accountAddCommand> add = makeAccountAddCommand(type, toNarrow(user), toNarrow(password));
   if (add) {
-    controlCommand(add->command);
+    for (const std::string& command : add->commands) controlCommand(command);
     accounts.push_back(add->record);
     if (type == accountAim) controlCommand("account on");
   } else {
