@@ -1,6 +1,8 @@
 // Controller reads: the test state, or the merged joystick, desktop keyboard and script.
 #include "platform/controller.h"
 
+#include <SDL_syswm.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -39,13 +41,32 @@ void writeShot(const std::string& name) {
   }
 }
 
+// A window destroyed outright (not closed) sends no quit event; SDL hands it over as a window
+// system event, once these are switched on.
+bool windowDestroyed(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+         event.syswm.msg->event.xevent.type == DestroyNotify;
+#else
+  (void)event;
+  return false;
+#endif
+}
+
 void handleEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         requestQuit();
+        break;
+      case SDL_SYSWMEVENT:
+        if (windowDestroyed(event) && !quitFlag) {
+          std::fprintf(stderr, "window destroyed; ending the run as after a close\n");
+          requestQuit();
+        }
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12) {
