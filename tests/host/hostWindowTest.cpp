@@ -57,14 +57,17 @@ class hostWindowTest : public testing::Test {
 }  // namespace
 
 TEST_F(hostWindowTest, a_window_destroyed_outright_or_closed_ends_the_run_cleanly_with_status_0) {
+  // A destroyed window is noticed by its destruction, or first by an X error of a redraw.
+  const auto destroyedNote = testing::AnyOf(HasSubstr("window destroyed; ending the run as after a close\n"),
+                                            HasSubstr("the window is gone; the run ends as after a close\n"));
   struct row {
     const char* what;
     std::string step;
-    std::string note;
+    testing::Matcher<const std::string&> note;
   };
   const row rows[] = {
-      {"destroyed with no close request", "destroy", "window destroyed; ending the run as after a close\n"},
-      {"closed as by a window manager", "close", ""},
+      {"destroyed with no close request", "destroy", destroyedNote},
+      {"closed as by a window manager", "close", Not(destroyedNote)},
   };
   for (const row& r : rows) {
     const processResult result = runWithSteps({r.step});
@@ -72,7 +75,7 @@ TEST_F(hostWindowTest, a_window_destroyed_outright_or_closed_ends_the_run_cleanl
     EXPECT_EQ(result.exitCode, 0) << r.what << "\n" << result.err;
     EXPECT_LT(elapsed, std::chrono::seconds(20)) << r.what << ": ended by the window, not by --quit-after";
     EXPECT_THAT(result.err, Not(HasSubstr("seconds are up"))) << r.what;
-    EXPECT_THAT(result.err, HasSubstr(r.note)) << r.what;
+    EXPECT_THAT(result.err, r.note) << r.what;
     EXPECT_THAT(result.err, HasSubstr(finished)) << r.what;
     EXPECT_THAT(result.err, HasSubstr(unblocked)) << r.what;
     EXPECT_THAT(result.err, Not(HasSubstr("X Error of failed request"))) << r.what;
