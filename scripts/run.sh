@@ -3,7 +3,8 @@
 # starts a local BitlBee gateway on 127.0.0.1:6667 for the run (or uses the one that already
 # listens there) and runs the program in the desktop host.
 # With a display: the program's window; the first run registers a nick on the local gateway with
-# the on-screen keyboard and writes build-run/run/APP_wembo/bitlbee.cfg, later runs log in with it.
+# the on-screen keyboard and writes build-run/run/APP_wembo/bitlbee.cfg, later runs log in with it;
+# the trace goes to build-run/trace.txt.
 # Without a display: the headless demo, scripts/demo.script, in a fresh copy of the plug-in
 # folder; it registers, reaches the contacts, asks the gateway for help, opens the menu, quits,
 # and leaves its screenshots and trace in build-run/demo.
@@ -62,9 +63,16 @@ EOF
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
+  # The trace (a line per event) goes to a file; the terminal keeps the host's own messages.
+  for option in "$@"; do
+    case $option in --help | -h) cd "$tree/run" && exec ../bin/wembo-host "$@" ;; esac
+  done
+  trace=$tree/trace.txt
+  echo "run: the program's trace goes to $trace" >&2
   cd "$tree/run"
   status=0
-  ../bin/wembo-host "$@" || status=$?
+  ../bin/wembo-host "$@" > "$trace" || status=$?
+  echo "run: the program ended with status $status; its trace is in $trace" >&2
   exit "$status"
 fi
 

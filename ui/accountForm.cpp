@@ -43,6 +43,12 @@ bool accountForm::needsRedraw() {
   return changed;
 }
 
+bool accountForm::onlyBlinks() {
+  if (changed || userField->dirty || passwordField->dirty) return false;
+  formField* focused = focus == 0 ? userField.get() : passwordField.get();
+  return focused->onlyBlinks();
+}
+
 void accountForm::draw() {
   if (!shown) return;
   platform::traceLine("redrawing AC");

@@ -141,10 +141,13 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
 }
 
 bool textLineInput::needsRedraw() {
+  blinkOnly = false;
   if (!shown) return dirty;
   // The keyboard is polled every frame: its idle hiding depends on it.
   const bool keyboardWants = sharedKeyboard && sharedKeyboard->needsRedraw();
-  return keyboardWants || blinkDue(platform::nowMs()) || dirty;
+  const bool blinks = blinkDue(platform::nowMs());
+  blinkOnly = blinks && !keyboardWants && !dirty;
+  return keyboardWants || blinks || dirty;
 }
 
 void textLineInput::draw() {

@@ -19,6 +19,8 @@ class textLineInput : public window {
   textLineInput& operator=(const textLineInput&) = delete;
 
   bool needsRedraw() override;
+  // The last needsRedraw was for the cursor blink alone.
+  bool onlyBlinks() override { return blinkOnly; }
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Activates the shared keyboard and takes the focus; never touches the render list.
@@ -49,4 +51,7 @@ class textLineInput : public window {
   uint32_t colour = 0x000000FF;
   int32_t maxLength = 0;
   int32_t cursor = 0;
+
+ private:
+  bool blinkOnly = false;
 };

@@ -134,6 +134,26 @@ TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_q
   EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png"), "");
 }
 
+// Before, every blink of the cursor (twice a second) wrote a whole refresh to the trace.
+TEST(session, an_idle_chat_line_leaves_the_trace_quiet_while_its_cursor_blinks) {
+  pluginRun run("idle");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
+  // 250 frames of at least 10 ms: five blinks or more.
+  const processResult result = run.run("10\n1 cross\n1\n250\nshot idle.png\n" + std::string(quitThroughTheMenu));
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  const auto entered = std::find(trace.begin(), trace.end(), "Switch from 0 -> 1");
+  const auto left = std::find(trace.begin(), trace.end(), "Switch from 1 -> 2");
+  ASSERT_TRUE(entered < left && left != trace.end()) << result.out;
+  const std::vector<std::string> idle(entered + 1, left);
+  // The chat line's first refresh draws the keyboard; the keyboard hiding after 5 s may add one more.
+  ASSERT_GE(idle.size(), 3u) << result.out;
+  EXPECT_EQ(std::vector<std::string>(idle.begin(), idle.begin() + 3),
+            (std::vector<std::string>{"<GUI>", "Drawing Keyboard at (1,1)", "</GUI>"}));
+  EXPECT_LE(std::count(idle.begin(), idle.end(), "<GUI>"), 2) << result.out;
+}
+
 TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_a_command) {
   scriptedIrcServer server("127.0.11.5", 6667);
   ASSERT_TRUE(server.listening());

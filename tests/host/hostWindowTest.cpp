@@ -86,7 +86,8 @@ TEST_F(hostWindowTest, the_screenshot_key_writes_into_the_folder_the_host_was_st
   const std::filesystem::path run = loopbackRunFolder();
   std::filesystem::remove(run / "wembo-1.png");
   std::filesystem::remove(run / "APP_wembo" / "wembo-1.png");
-  const processResult result = runWithSteps({"key", "F12", "close"});
+  // A key sent while the program is still setting up its window was seen to get lost under load.
+  const processResult result = runWithSteps({"wait", "1500", "key", "F12", "close"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.err, HasSubstr("screenshot: " + (run / "wembo-1.png").string() + "\n"));
   EXPECT_TRUE(std::filesystem::exists(run / "wembo-1.png"));
