@@ -17,8 +17,6 @@ bitlbee::bitlbee() {
 }
 
 bitlbee::~bitlbee() {
-  delete client;
-  client = nullptr;
   removeFromRenderList(newMessageIcon.get());
   removeFromRenderList(conversationArea.get());
 }

@@ -15,7 +15,8 @@
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
+#include "irc/ircClient.h"
 #include "irc/ircListener.h"
 
 class textArea;
@@ -66,10 +67,10 @@ class bitlbee : public ircListener {
   void showStatusText(const wideText& text, uint32_t colour);
 
   // The ircListener callbacks.
-  void serverCallback(int32_t kind, const std::string& text) override;
+  void serverCallback(serverEvent kind, const std::string& text) override;
   void channelMsgCallback(const std::string& from, const std::string& text) override;
   void channelModeCallback(const std::string& setter, const std::string& modeText) override;
-  void channelChangeCallback(int32_t kind, const std::string& text) override;  // roster
+  void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
 
   // The roster (bitlbeeRoster.cpp).
@@ -107,6 +108,8 @@ class bitlbee : public ircListener {
   wideText ownNick;
   accountsListener* accountsListenerPtr = nullptr;
   contactsView* contactsViewPtr = nullptr;
+  // The connection to the gateway; empty before a login and after it ended.
+  std::unique_ptr<ircClient> client;
 
  private:
   // bitlbeeLogin.cpp

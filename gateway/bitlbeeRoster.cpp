@@ -4,7 +4,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 #include "ui/textArea.h"
@@ -18,8 +18,8 @@ std::list<contactRecord>::iterator findContact(std::list<contactRecord>& contact
 
 }  // namespace
 
-void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
-  if (kind == changeJoin) {
+void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
+  if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
     wideText nick = fromUtf8(text);
     auto existing = findContact(contacts, nick);
@@ -31,7 +31,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     } else {
       contacts.emplace(rosterInsertPoint(contacts.begin(), contacts.end(), nick), nick);
     }
-  } else if (kind == changePart || kind == changeQuit) {
+  } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(contacts, fromUtf8(who));
@@ -39,12 +39,12 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
       contact->channelState = 2;
       contact->leaveTime = platform::nowMs();
     }
-  } else if (kind == changeVoice || kind == changeDevoice) {
-    platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
+  } else if (kind == channelChange::voice || kind == channelChange::devoice) {
+    platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(contacts, fromUtf8(text));
-    if (contact != contacts.end()) contact->channelState = kind == changeVoice ? 0 : 1;
+    if (contact != contacts.end()) contact->channelState = kind == channelChange::voice ? 0 : 1;
   } else {
-    platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
+    platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
   }
   redoContactsBox();

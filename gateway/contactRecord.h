@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 struct contactRecord {
   explicit contactRecord(wideText contactNick) : nick(std::move(contactNick)) {}

@@ -39,7 +39,7 @@ void blitToScreen(const chartImage& image, Sint16 x, Sint16 y) {
   SDL_BlitSurface(image.surface, &source, screenSurface, &destination);
 }
 
-bool held(SDL_Joystick* joystick, int button) { return platform::controllerButton(joystick, button) != 0; }
+bool held(SDL_Joystick* joystick, padButton button) { return platform::controllerButton(joystick, button) != 0; }
 
 // Printable characters may be a password: the trace says a key was made but not which.
 void traceKey(int character) {

@@ -8,7 +8,7 @@
 
 #include "app/window.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"
 

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 
 #include "graphics/renderList.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 namespace {

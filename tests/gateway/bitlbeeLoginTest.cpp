@@ -196,7 +196,7 @@ class screenProbe : public drawable {
     if (!watched.conversationArea->needsRedraw() || watched.client == nullptr) return;
     std::string lines;
     for (const std::string& line : shownLines(*watched.statusLayout)) lines += line + "|";
-    seen.push_back(lines + " state " + std::to_string(watched.client->state()));
+    seen.push_back(lines + " state " + std::to_string(static_cast<int>(watched.client->state())));
   }
   bitlbee& watched;
   std::vector<std::string> seen;

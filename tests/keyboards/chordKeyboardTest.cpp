@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr uint32_t bit(int sdlButton) { return 1u << sdlButton; }
-const uint32_t cross = bit(padButton::cross), select = bit(padButton::select), lTrigger = bit(padButton::l),
-               rTrigger = bit(padButton::r), left = bit(padButton::left), up = bit(padButton::up),
-               down = bit(padButton::down), square = bit(padButton::square), triangle = bit(padButton::triangle);
+const uint32_t cross = buttonBit(padButton::cross), select = buttonBit(padButton::select), lTrigger = buttonBit(padButton::l),
+               rTrigger = buttonBit(padButton::r), left = buttonBit(padButton::left), up = buttonBit(padButton::up),
+               down = buttonBit(padButton::down), square = buttonBit(padButton::square), triangle = buttonBit(padButton::triangle);
 
 class chordFixture : public testing::Test {
  protected:
@@ -81,8 +80,8 @@ TEST_F(chordFixture, theTraceNamesNonPrintableKeysButNeverPrintableCharacters) {
   chordKeyboard keyboard;
   traceCapture trace;
   // a, then backspace, then Ctrl-Z.
-  keysOf(keyboard, {0, triangle, 0, bit(padButton::circle), 0, down, 0, bit(padButton::right),
-                    bit(padButton::right) | square, 0, triangle});
+  keysOf(keyboard, {0, triangle, 0, buttonBit(padButton::circle), 0, down, 0, buttonBit(padButton::right),
+                    buttonBit(padButton::right) | square, 0, triangle});
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"pressed: * 13,10", "pressed: 8 13,10", "pressed: 26 13,10"}));
 }
 
@@ -126,7 +125,7 @@ TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
   chordKeyboard keyboard;
   keysOf(keyboard, {0, rTrigger, 0});
   const uint32_t badges[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF};  // layers 2 and 3: no badge
-  const uint32_t toggles[4] = {0, left, up, bit(padButton::right)};
+  const uint32_t toggles[4] = {0, left, up, buttonBit(padButton::right)};
   for (int layer = 0; layer < 4; ++layer) {
     if (layer > 0) keysOf(keyboard, {toggles[layer], toggles[layer] | down, 0});
     ASSERT_EQ(currentLayer(), layer);
