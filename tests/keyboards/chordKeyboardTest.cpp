@@ -21,15 +21,7 @@ const uint32_t cross = buttonBit(padButton::cross), select = buttonBit(padButton
 
 class chordFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    resetChordDecoderForTests();
-    chordKeyboard::resetForTests();
-  }
-  void TearDown() override {
-    platform::clearControllerState();
-    chordKeyboard::resetForTests();
-    resetChordDecoderForTests();
-  }
+  void TearDown() override { platform::clearControllerState(); }
   // The key of each frame, buttons given as SDL button masks.
   std::vector<int> keysOf(chordKeyboard& keyboard, const std::vector<uint32_t>& frames) {
     std::vector<int> keys;
@@ -68,12 +60,12 @@ TEST_F(chordFixture, selectWinsOverLInTheSameFrameAndActsOncePerPress) {
 
 TEST_F(chordFixture, rMidChordTogglesTheChartAndKeepsThePendingFirstPress) {
   chordKeyboard keyboard;
-  EXPECT_FALSE(chordKeyboard::chartShown());
+  EXPECT_FALSE(keyboard.chartShown());
   EXPECT_EQ(keysOf(keyboard, {0, left, 0, rTrigger, rTrigger | square, 0}), (std::vector<int>{0, 0, 0, 0, 0, 0}));
-  EXPECT_TRUE(chordKeyboard::chartShown());
+  EXPECT_TRUE(keyboard.chartShown());
   EXPECT_EQ(keysOf(keyboard, {up}), std::vector<int>{'y'}) << "the d-pad left first press still waits";
   EXPECT_EQ(keysOf(keyboard, {0, rTrigger, 0}), (std::vector<int>{0, 0, 0}));
-  EXPECT_FALSE(chordKeyboard::chartShown());
+  EXPECT_FALSE(keyboard.chartShown());
 }
 
 TEST_F(chordFixture, theTraceNamesNonPrintableKeysButNeverPrintableCharacters) {
@@ -107,7 +99,7 @@ TEST_F(chordFixture, eachRPressAsksForOneRedrawAndAHiddenChartDrawsNothing) {
 TEST_F(chordFixture, aLayerChangeWantsRedrawingUntilTheChartIsShownAndDrawn) {
   chordKeyboard keyboard;
   keysOf(keyboard, {0, left, left | cross, 0});
-  ASSERT_EQ(currentLayer(), 1);
+  ASSERT_EQ(keyboard.layer(), 1);
   for (int poll = 0; poll < 3; ++poll) {
     EXPECT_TRUE(keyboard.needsRedraw());
     keyboard.draw();
@@ -128,7 +120,7 @@ TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
   const uint32_t toggles[4] = {0, left, up, buttonBit(padButton::right)};
   for (int layer = 0; layer < 4; ++layer) {
     if (layer > 0) keysOf(keyboard, {toggles[layer], toggles[layer] | down, 0});
-    ASSERT_EQ(currentLayer(), layer);
+    ASSERT_EQ(keyboard.layer(), layer);
     clearTestScreen();
     keyboard.draw();
     EXPECT_EQ(pixelRgb(430, 158), badges[layer]) << "layer " << layer;

@@ -74,14 +74,10 @@ const gridCase gridCases[] = {
 
 class gridFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    gridEngine::resetForTests();
-    platform::setFixedClock(10000);
-  }
+  void SetUp() override { platform::setFixedClock(10000); }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    gridEngine::resetForTests();
   }
   static int press(onScreenKeyboard& keyboard, const frame& f) {
     platform::setControllerState(f.buttons, f.x, f.y);
@@ -195,7 +191,7 @@ TEST_F(gridFixture, missingImagesAreReportedOnceAndTheKeyboardStillTypes) {
   traceCapture trace;
   gridKeyboard keyboard;
   EXPECT_EQ(trace.lines(), std::vector<std::string>{"Error! out of memory loading keyboard."});
-  EXPECT_FALSE(gridEngine::imagesLoaded());
+  EXPECT_FALSE(keyboard.imagesLoaded());
   keyboard.setPosition(228, 6);
   EXPECT_EQ(press(keyboard, {buttonBit(square), low, low}), 'a');
   clearTestScreen();
@@ -208,7 +204,7 @@ TEST_F(gridFixture, drawsTheModesImageAndHighlightsTheSelectedCell) {
   const uint32_t fullColours[4] = {0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF};
   keyboardFolder::writeGridImages(fullColours, 0x00FF00);
   gridKeyboard keyboard;
-  ASSERT_TRUE(gridEngine::imagesLoaded());
+  ASSERT_TRUE(keyboard.imagesLoaded());
   keyboard.setPosition(228, 6);
   press(keyboard, {0, high, high});  // bottom-right cell: tile at (228 + 86, 6 + 86)
   clearTestScreen();

@@ -14,6 +14,7 @@
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
+#include "keyboards/sharedKeyboard.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
@@ -110,7 +111,7 @@ TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   type(input, buttonBit(padButton::left));
   type(input, (buttonBit(padButton::left)) | (buttonBit(padButton::cross)));
   type(input, 0);
-  ASSERT_EQ(currentLayer(), 1);
+  ASSERT_EQ(dynamic_cast<chordKeyboard&>(*sharedKeyboard).layer(), 1);
   const uint32_t digitsBadge = screen(input, "chord-chart-digits", badgeArea);
   EXPECT_NE(lettersBadge, digitsBadge);
 }
