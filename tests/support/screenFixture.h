@@ -64,9 +64,9 @@ class screenFixture {
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
   mainMenu* menu = nullptr;
+  std::unique_ptr<conversationPane> pane;
 
  private:
-  std::unique_ptr<conversationPane> pane;
   std::unique_ptr<drawable> background;
   std::unique_ptr<drawable> marker;
 };

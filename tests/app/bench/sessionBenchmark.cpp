@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/scriptedIrcServer.h"
+#include "ui/conversationPane.h"
 #include "ui/textArea.h"
 
 namespace {
@@ -66,7 +67,7 @@ class runningSession {
   runningSession(const runningSession&) = delete;
   runningSession& operator=(const runningSession&) = delete;
 
-  bool ready() const { return screen->gateway.loginState == bitlbee::loggedIn && screen->gateway.contacts.size() == contactCount; }
+  bool ready() const { return screen->gateway.loginState() == bitlbee::loggedIn && screen->gateway.contacts().size() == contactCount; }
 
   // Writes the bytes and a PING into the socket and waits until they are in the client's socket buffer.
   void send(const std::string& bytes) {
@@ -114,7 +115,7 @@ void fullScreenRefresh(benchmark::State& state) {
     state.SkipWithError("the session did not log in");
     return;
   }
-  textArea& area = *session.screen->gateway.conversationArea;
+  textArea& area = session.screen->pane->area();
   for (auto _ : state) {
     area.setLayout(area.getLayout());  // the text area is drawn again, and the whole screen with it
     if (!refreshScreen()) state.SkipWithError("nothing was drawn");
