@@ -26,10 +26,10 @@ std::optional<accountRecord> olderListLine(const std::vector<std::string>& words
   if (words.size() < 3 || words.size() > 6) return std::nullopt;
   if (!words[0].ends_with('.') || !words[1].ends_with(',')) return std::nullopt;
   if (words.size() <= 4) {
-    return accountRecord{0, words[1].substr(0, words[1].size() - 1), words[2]};
+    return accountRecord{accountStatus::known, words[1].substr(0, words[1].size() - 1), words[2]};
   }
   if (words[1] != "OSCAR,") return std::nullopt;
-  return accountRecord{0, words[4] == icqLoginHost ? "ICQ" : "TOC", words[2]};
+  return accountRecord{accountStatus::known, words[4] == icqLoginHost ? "ICQ" : "TOC", words[2]};
 }
 
 // "<index> (<tag>): <protocol>, <handle>" and optionally a state in parentheses after it,
@@ -42,7 +42,8 @@ std::optional<accountRecord> currentListLine(const std::vector<std::string>& wor
   if (protocol.size() < 2 || !protocol.ends_with(',')) return std::nullopt;
   if (words.size() > 4 && (!words[4].starts_with('(') || !words.back().ends_with(')'))) return std::nullopt;
   // An account the gateway lists as connected is logged in already (a session taken over).
-  const int32_t status = words.size() == 5 && words[4] == "(connected)" ? 2 : 0;
+  const accountStatus status =
+      words.size() == 5 && words[4] == "(connected)" ? accountStatus::loggedIn : accountStatus::known;
   return accountRecord{status, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3],
                        tag.substr(1, tag.size() - 3)};
 }
