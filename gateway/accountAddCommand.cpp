@@ -18,26 +18,26 @@ std::vector<std::string> addAndSet(const std::string& protocol, const std::strin
 }
 }  // namespace
 
-std::optional<accountAddCommand> makeAccountAddCommand(int32_t type, const std::string& user,
+std::optional<accountAddCommand> makeAccountAddCommand(accountType type, const std::string& user,
                                                        const std::string& password) {
   switch (type) {
-    case accountAim:
+    case accountType::aim:
       return accountAddCommand{addAndSet("oscar", user, password, {std::string("server ") + aimLoginHost}),
-                               {0, "TOC", user}};
-    case accountIcq:
+                               {accountStatus::known, "TOC", user}};
+    case accountType::icq:
       return accountAddCommand{addAndSet("oscar", user, password, {std::string("server ") + icqLoginHost}),
-                               {0, "ICQ", user}};
-    case accountMsn:
-      return accountAddCommand{addAndSet("msn", user, password, {}), {0, "MSN", user}};
-    case accountGtalk: {
+                               {accountStatus::known, "ICQ", user}};
+    case accountType::msn:
+      return accountAddCommand{addAndSet("msn", user, password, {}), {accountStatus::known, "MSN", user}};
+    case accountType::gtalk: {
       const std::string address = user + "@" + gtalkMailDomain;
       return accountAddCommand{
           addAndSet("jabber", address, password,
                     {std::string("server ") + gtalkServerHost, "port " + std::to_string(gtalkServerPort), "ssl true"}),
-          {0, "JABBER", address}};
+          {accountStatus::known, "JABBER", address}};
     }
-    case accountYahoo:
-      return accountAddCommand{addAndSet("yahoo", user, password, {}), {0, "YAHOO", user}};
+    case accountType::yahoo:
+      return accountAddCommand{addAndSet("yahoo", user, password, {}), {accountStatus::known, "YAHOO", user}};
     default:
       return std::nullopt;
   }

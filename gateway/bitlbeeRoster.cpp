@@ -4,7 +4,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 
@@ -13,33 +13,33 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
                       [&nick](const contactRecord& contact) { return contact.nick == nick; });
 }
 
-void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
-  if (kind == changeJoin) {
+void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
+  if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
     if (existing != roster.end()) {
-      existing->channelState = 1;
+      existing->channelState = channelPresence::away;
       existing->leaveTime = 0;
     } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
     } else {
       roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
     }
-  } else if (kind == changePart || kind == changeQuit) {
+  } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
     if (contact != roster.end()) {
-      contact->channelState = 2;
+      contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
-  } else if (kind == changeVoice || kind == changeDevoice) {
-    platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
+  } else if (kind == channelChange::voice || kind == channelChange::devoice) {
+    platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
-    if (contact != roster.end()) contact->channelState = kind == changeVoice ? 0 : 1;
+    if (contact != roster.end()) contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
   } else {
-    platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
+    platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
   }
   redoContactsBox();
@@ -51,7 +51,7 @@ void bitlbee::sweepContacts() {
     if (contact->leaveTime == 0 || now - contact->leaveTime <= contactRemovalDelayMs) continue;
     contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
-    if (contact->channelState != 2) continue;
+    if (contact->channelState != channelPresence::left) continue;
     if (contact->unread) updateUnread(-1);
     if (contact->nick == shownNick) showConversationOf(nullptr);
     roster.erase(contact);

@@ -7,19 +7,18 @@
 #include "platform/trace.h"
 
 namespace {
-constexpr int crossButton = 2;
 constexpr uint32_t promptColour = 0x000000FF;
 // Made by the first form and kept for the rest of the run, like the other fixed images.
 drawable* formBackground = nullptr;
 }  // namespace
 
-accountForm::accountForm(bitlbee& gateway, int32_t type, const wideText& prompt, int32_t backIndex)
+accountForm::accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t backIndex)
     : accountForm(prompt, backIndex) {
-  accountType = type;
+  accountKind = type;
   this->gateway = &gateway;
 }
 
-accountForm::accountForm(const wideText& prompt, int32_t backIndex) : accountType(registrationType), returnIndex(backIndex) {
+accountForm::accountForm(const wideText& prompt, int32_t backIndex) : returnIndex(backIndex) {
   if (formBackground == nullptr) {
     formBackground = new drawable("./pics/accc.png");
     formBackground->setPosition(2, 148);
@@ -68,7 +67,7 @@ void accountForm::focusField(int32_t field) {
 
 int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   if (waitRelease) {
-    if (platform::controllerButton(joystick, crossButton)) return index;
+    if (platform::controllerButton(joystick, padButton::cross)) return index;
     waitRelease = false;
   }
   changed = false;
@@ -81,8 +80,8 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
       focusField(1);
       return index;
     case 2:
-      if (gateway != nullptr) {
-        gateway->addAccount(accountType, userField->getText(), passwordField->getText());
+      if (gateway != nullptr && accountKind) {
+        gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
       }
       return returnIndex;
     case 0:

@@ -1,24 +1,21 @@
 // The accounts status panel: icon loading, case-insensitive lookup and right-to-left drawing.
 #include "ui/accountsStatus.h"
 
-#include <SDL_image.h>
-
+#include "graphics/imageFile.h"
 #include "graphics/renderList.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 namespace {
 const char* const iconNames[] = {"toc",    "toc_bw",    "icq", "icq_bw", "jabber",
                                  "jabber_bw", "msn", "msn_bw", "yahoo", "yahoo_bw"};
-// status value of an accountRecord that the gateway reported as logged in
-constexpr int32_t loggedIn = 2;
 }  // namespace
 
 accountsStatus::accountsStatus() {
   platform::traceLine("accountsStatus()");
   for (const char* name : iconNames) {
     const std::string path = std::string("icons/") + name + ".png";
-    SDL_Surface* image = IMG_Load(path.c_str());
+    SDL_Surface* image = loadImage(path.c_str());
     if (image == nullptr) platform::traceLine(std::string("Unable to load image! ") + name);
     icons.push_back(iconEntry{name, image});
   }
@@ -52,7 +49,7 @@ void accountsStatus::draw() {
   const int y = anchor.y;
   for (const accountRecord& account : accounts) {
     std::string name = account.tag;
-    if (account.status != loggedIn) name += "_bw";
+    if (account.status != accountStatus::loggedIn) name += "_bw";
     SDL_Surface* icon = findIcon(name);
     if (icon == nullptr) {
       platform::traceLine("CANT FIND ACCOUNT TYPE :" + name + ":");

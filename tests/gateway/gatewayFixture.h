@@ -12,7 +12,7 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "graphics/textLayout.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
@@ -128,7 +128,7 @@ class gatewayTest : public testing::Test {
   void loginAccepted() {
     answerIdentify("Password accepted");
     login();
-    ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+    ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
     ASSERT_NE(gateway.client, nullptr);
   }
 
