@@ -130,6 +130,11 @@ def main():
             for c in contacts:
                 c.disconnect(wait=0.5)
             await asyncio.sleep(0.2)
+            # The library's own tasks end here rather than with warnings at the loop's close.
+            others = [t for t in asyncio.all_tasks() if t is not asyncio.current_task()]
+            for task in others:
+                task.cancel()
+            await asyncio.gather(*others, return_exceptions=True)
             return 0
 
         return loop.run_until_complete(run())
