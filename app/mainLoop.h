@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/window.h"
 #include "graphics/drawable.h"
+#include "ui/window.h"
 #include "ui/windowList.h"
 
 // The main menu's index (2 once the start-up sequence has run); higher windows are transient.

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/window.h"
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"
+#include "ui/window.h"
 
 class accountForm : public window {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/window.h"
+#include "ui/window.h"
 
 class listWindow : public window {
  public:

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "app/window.h"
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 #include "keyboards/sharedKeyboard.h"
+#include "ui/window.h"
 
 class textLineInput : public window {
  public:

@@ -1,10 +1,10 @@
-// The windows the main loop can make current, by index. Kept below app/ because the main menu
+// The windows the main loop can make current, by index. Kept in ui/ because the main menu
 // appends its forms here and the screens look at its size.
 #pragma once
 
 #include <vector>
 
-#include "app/window.h"
+#include "ui/window.h"
 
 // Index = position; every window is told its index (setIndex) when appended. Not owning, except
 // that the main loop deletes the transient window above the menu when it is left.
