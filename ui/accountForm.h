@@ -11,13 +11,14 @@
 #include "ui/formField.h"
 #include "ui/textArea.h"
 #include "ui/window.h"
+#include "ui/windowManager.h"
 
 class accountForm : public window {
  public:
   // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
   static constexpr int32_t registrationType = 5;
 
-  accountForm(int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  accountForm(windowManager& windows, int32_t accountType, const wideText& prompt, int32_t returnIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;

@@ -3,7 +3,8 @@
 
 #include "gateway/bitlbee.h"
 
-chatInput::chatInput(int32_t columns, int32_t x, int32_t y, uint32_t colour) {
+chatInput::chatInput(windowManager& windows, int32_t columns, int32_t x, int32_t y, uint32_t colour)
+    : textLineInput(windows) {
   initInput(columns, x, y, colour);
 }
 

@@ -23,7 +23,7 @@ class contactsBox : public listWindow, public contactsView {
   static constexpr uint32_t unreadColour = 0x5C0077FF;
 
   // (x, y) is where the first nick starts; the bar goes 7 pixels left of it and 4 above.
-  contactsBox(int32_t x, int32_t y, const char* imagePath);
+  contactsBox(windowManager& windows, int32_t x, int32_t y, const char* imagePath);
   ~contactsBox() override;
 
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.

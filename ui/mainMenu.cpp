@@ -4,15 +4,13 @@
 #include "gateway/imServers.h"
 #include "graphics/textConversions.h"
 #include "ui/accountForm.h"
-#include "ui/inputLatch.h"
-#include "ui/windowList.h"
 
 namespace {
 // An example address on the MSN mail domain, so the user sees that the whole address is wanted.
 constexpr const char* msnExampleAddress = "someone@hotmail.com";
 }  // namespace
 
-mainMenu::mainMenu() {
+mainMenu::mainMenu(windowManager& windows) : listWindow(windows) {
   initList(20, 172, 12, 0, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 146);
@@ -55,14 +53,11 @@ std::string mainMenu::promptText(int32_t accountType) {
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
   if (selected < 0 || selected >= quitRow) return index;
-  auto* form = new accountForm(selected, fromUtf8(promptText(selected)), index);
-  const auto formIndex = static_cast<int32_t>(windowList.size());
-  windowList.push_back(form);
-  form->setIndex(formIndex);
+  windows.append(std::make_unique<accountForm>(windows, selected, fromUtf8(promptText(selected)), index));
   return index + 1;
 }
 
 int32_t mainMenu::onBack() {
-  inputLatch = true;
+  windows.setLatch(true);
   return returnIndex;
 }

@@ -13,7 +13,7 @@ class mainMenu : public listWindow {
   static constexpr int32_t rowCount = 6;
   static constexpr int32_t quitRow = 5;
 
-  mainMenu();
+  explicit mainMenu(windowManager& windows);
   ~mainMenu() override;
 
   // The menu image and the highlight bar while shown; nothing otherwise.

@@ -11,7 +11,6 @@
 #include "graphics/textDrawing.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
-#include "ui/windowList.h"
 
 namespace {
 
@@ -120,7 +119,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       }
       break;
     case keySelect:
-      return static_cast<int32_t>(windowList.size()) - 1;
+      return windows.lastIndex();
     case keyStart:
       return 0;
     case keyBackspace:

@@ -10,10 +10,12 @@
 #include "graphics/wideText.h"
 #include "keyboards/sharedKeyboard.h"
 #include "ui/window.h"
+#include "ui/windowManager.h"
 
 class textLineInput : public window {
  public:
-  textLineInput() = default;
+  // Select leaves the input for the highest index in use among windows.
+  explicit textLineInput(windowManager& windows) : windows(windows) {}
   ~textLineInput() override;
   textLineInput(const textLineInput&) = delete;
   textLineInput& operator=(const textLineInput&) = delete;
@@ -44,6 +46,7 @@ class textLineInput : public window {
   // Inserts one character at the cursor when the insert rules (and for a space the space rules) allow.
   void insertCharacter(char32_t character);
 
+  windowManager& windows;
   wideText text;
   textLayout layout{1, 1};
   uint32_t colour = 0x000000FF;

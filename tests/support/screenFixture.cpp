@@ -15,7 +15,6 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
-#include "ui/inputLatch.h"
 #include "ui/mainMenu.h"
 #include "ui/textLineInput.h"
 #include "ui/toggleIcon.h"
@@ -58,21 +57,17 @@ screenFixture::screenFixture(bool upToLogin)
   loadFont("./font.ttf");
   textLineInput::resetSharedStateForTests();
   platform::clearControllerState();
-  inputLatch = false;
   resetGateway(gateway);
   renderList.clear();
-  windowList.clear();
-  current = 0;
-  menuIndex = 2;
 
   background = std::make_unique<drawable>("./pics/bg.png");
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 
-  contacts = new contactsBox(385, 12, "./pics/select_chat.png");
+  contacts = new contactsBox(windows, 385, 12, "./pics/select_chat.png");
   contacts->hide();
   addToRenderList(contacts);
-  appendWindow(contacts);
+  windows.append(std::unique_ptr<window>(contacts));
 
   status = new accountsStatus();
   status->setPosition(475, 238);
@@ -81,39 +76,29 @@ screenFixture::screenFixture(bool upToLogin)
   gateway.setAccountsListener(status);
   addToRenderList(status);
 
-  chat = new chatInput(79, 2, 234, 0x000000FF);
+  chat = new chatInput(windows, 79, 2, 234, 0x000000FF);
   chat->hide();
   addToRenderList(chat);
-  appendWindow(chat);
+  windows.append(std::unique_ptr<window>(chat));
+  loop = std::make_unique<mainLoop>(windows, nullptr, [this] { gateway.poll(); });
   if (upToLogin) return;
 
   gateway.setContactsView(contacts);
   marker->setPosition(378, 0);
   addToRenderList(marker.get());
-  currentMarker = marker.get();
-  menu = new mainMenu();
-  appendWindow(menu);
+  windows.setCurrentMarker(marker.get());
+  menu = new mainMenu(windows);
+  windows.append(std::unique_ptr<window>(menu));
   addToRenderList(menu);
-  menuReturnIndex = &menu->returnIndex;
+  windows.markMenu(&menu->returnIndex);
 }
 
 screenFixture::~screenFixture() {
-  // A form still open is the last window; it takes itself out of the render list when hidden.
-  while (windowList.size() > 3) {
-    windowList.back()->hide();
-    delete windowList.back();
-    windowList.pop_back();
-  }
+  // The window manager deletes the windows, an open form too.
   renderList.clear();
-  for (window* w : windowList) delete w;
-  windowList.clear();
   delete status;
-  currentMarker = nullptr;
-  menuReturnIndex = nullptr;
-  current = 0;
   resetGateway(gateway);
   platform::clearControllerState();
-  inputLatch = false;
   std::error_code ignored;
   std::filesystem::current_path(previousFolder, ignored);
   std::filesystem::remove_all(folder, ignored);
@@ -121,25 +106,25 @@ screenFixture::~screenFixture() {
 
 bool screenFixture::frame(uint32_t buttons, int16_t stickX, int16_t stickY) {
   platform::setControllerState(buttons, stickX, stickY);
-  return runFrame(nullptr, [this] { gateway.poll(); });
+  return loop->runFrame();
 }
 
 bool screenFixture::press(uint32_t buttons, int16_t stickX, int16_t stickY) {
   return frame(buttons, stickX, stickY) && frame(0);
 }
 
-int screenFixture::currentIndex() const { return current; }
+int screenFixture::currentIndex() const { return windows.currentIndex(); }
 
-accountForm* screenFixture::openForm() const {
-  if (windowList.size() <= 3) return nullptr;
-  return dynamic_cast<accountForm*>(windowList.back());
+accountForm* screenFixture::openForm() {
+  if (windows.count() <= 3) return nullptr;
+  return dynamic_cast<accountForm*>(&windows.at(windows.lastIndex()));
 }
 
-void screenFixture::snapshot(const std::string& name) const {
+void screenFixture::snapshot(const std::string& name) {
   const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR");
   if (dir == nullptr || *dir == '\0') return;
   // Everything drawn afresh, as after a window switch.
-  if (!windowList.empty()) windowList[0]->dirty = true;
+  if (windows.count() > 0) windows.at(0).dirty = true;
   refreshScreen();
   platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
 }

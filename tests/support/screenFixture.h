@@ -14,12 +14,14 @@
 #include "gateway/bitlbee.h"
 #include "graphics/drawable.h"
 #include "keyboards/controllerMapping.h"
+#include "ui/windowManager.h"
 
 class accountForm;
 class accountsStatus;
 class chatInput;
 class contactsBox;
 class mainMenu;
+class mainLoop;
 
 // Held-button masks (bit n = SDL button n).
 namespace held {
@@ -48,16 +50,17 @@ class screenFixture {
 
   int currentIndex() const;
   // The window after the menu, or null when there is none.
-  accountForm* openForm() const;
+  accountForm* openForm();
 
   // Writes the screen to <dir>/<name>.png when WEMBO_SCREENSHOT_DIR names a folder.
-  void snapshot(const std::string& name) const;
+  void snapshot(const std::string& name);
 
   // Before the gateway: the gateway object loads its icon from the plug-in folder when first made.
   std::filesystem::path previousFolder;
   std::filesystem::path folder;
 
   bitlbee& gateway;
+  windowManager windows;
   contactsBox* contacts = nullptr;
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
@@ -66,4 +69,5 @@ class screenFixture {
  private:
   std::unique_ptr<drawable> background;
   std::unique_ptr<drawable> marker;
+  std::unique_ptr<mainLoop> loop;
 };

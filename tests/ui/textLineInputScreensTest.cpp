@@ -20,12 +20,13 @@
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
 #include "ui/textLineInput.h"
+#include "ui/windowManager.h"
 
 namespace {
 
 class shownInput : public textLineInput {
  public:
-  shownInput() { initInput(79, 2, 234, 0x000000FF); }
+  explicit shownInput(windowManager& windows) : textLineInput(windows) { initInput(79, 2, 234, 0x000000FF); }
   int32_t onEnter() override { return index; }
 };
 
@@ -71,10 +72,11 @@ class textLineInputScreens : public testing::Test {
   }
   keyboardFolder folder;
   std::unique_ptr<drawable> background;
+  windowManager windows;
 };
 
 TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
-  shownInput input;
+  shownInput input(windows);
   input.show();
   type(input, 1u << padButton::square, -32768, -32768);  // a
   type(input, 0);
@@ -100,7 +102,7 @@ TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
 
 TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   keyboardFolder::writeChoice("rivodar");
-  shownInput input;
+  shownInput input(windows);
   input.show();
   type(input, 0);
   type(input, 1u << padButton::r);

@@ -24,14 +24,17 @@
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 #include "ui/textLineInput.h"
-#include "ui/windowList.h"
+#include "ui/windowManager.h"
 
 namespace {
 
 // An input whose Enter is counted; a form field's size by default.
 class testInput : public textLineInput {
  public:
-  explicit testInput(int32_t columns = 40, int32_t x = 2, int32_t y = 234) { initInput(columns, x, y, 0x000000FF); }
+  explicit testInput(windowManager& windows, int32_t columns = 40, int32_t x = 2, int32_t y = 234)
+      : textLineInput(windows) {
+    initInput(columns, x, y, 0x000000FF);
+  }
   int32_t onEnter() override {
     ++enters;
     return 7;
@@ -78,6 +81,7 @@ class textLineInputFixture : public testing::Test {
     for (size_t frame = 0; frame < frames; ++frame) input.handleInput(nullptr);
   }
   keyboardFolder folder;
+  windowManager windows;
 };
 
 struct editCase {
@@ -111,7 +115,7 @@ const editCase editCases[] = {
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
 
 TEST_P(textLineInputEdits, leaveTheExpectedTextAndCursor) {
-  testInput input;
+  testInput input(windows);
   queueKeys(GetParam().codes);
   feed(input, GetParam().codes.size());
   EXPECT_EQ(input.getText(), GetParam().text) << GetParam().what;
@@ -122,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(keyCodes, textLineInputEdits, testing::ValuesIn(editCas
                          [](const testing::TestParamInfo<editCase>& info) { return sentenceName(info.param.what); });
 
 TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCharacters) {
-  testInput input;
+  testInput input(windows);
   std::vector<int> codes;
   std::u32string expected;
   for (int code = 5; code <= 31; ++code) {
@@ -137,7 +141,7 @@ TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCh
 }
 
 TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFreesAPlace) {
-  testInput input;
+  testInput input(windows);
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(40, 'x'));
   feed(input, 40);
   keyboard.codes = {'y', bs, 'z'};
@@ -149,7 +153,7 @@ TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFree
 }
 
 TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
-  testInput input;
+  testInput input(windows);
   queueKeys({bs});
   input.draw();
   ASSERT_FALSE(input.needsRedraw());
@@ -161,9 +165,8 @@ TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
 }
 
 TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
-  const std::vector<window*> saved = windowList;
-  windowList.assign(4, nullptr);
-  testInput input;
+  for (int i = 0; i < 4; ++i) windows.append(std::make_unique<testInput>(windows));
+  testInput input(windows);
   input.setIndex(1);
   queueKeys({keySelect, keyStart, keyLineFeed, keyCarriageReturn, 'a'});
   EXPECT_EQ(input.handleInput(nullptr), 3);
@@ -172,30 +175,29 @@ TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
   EXPECT_EQ(input.handleInput(nullptr), 7);
   EXPECT_EQ(input.handleInput(nullptr), 1);
   EXPECT_EQ(input.enters, 2);
-  windowList = saved;
 }
 
 TEST_F(textLineInputFixture, theKeyboardIsChosenOnceByTheFirstInput) {
   keyboardFolder::writeChoice("rivodar grid\n");
-  testInput first;
+  testInput first(windows);
   onScreenKeyboard* chosen = sharedKeyboard.get();
   EXPECT_NE(dynamic_cast<chordKeyboard*>(chosen), nullptr);
   keyboardFolder::writeChoice("grid\n");
-  testInput second;
+  testInput second(windows);
   EXPECT_EQ(sharedKeyboard.get(), chosen) << "no cursor image was found, yet the choice stays made";
 }
 
 TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) {
-  testInput missing;
+  testInput missing(windows);
   EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
   textLineInput::resetSharedStateForTests();
   keyboardFolder::writeChoice("  \n Rivodar");
-  testInput capitalised;
+  testInput capitalised(windows);
   EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
 }
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
-  testInput input;
+  testInput input(windows);
   platform::setControllerState(1u << padButton::square, -32768, -32768);
   input.handleInput(nullptr);
   platform::setControllerState(0, -32768, -32768);
@@ -207,7 +209,7 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
 
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   keyboardFolder::writeChoice("rivodar");
-  testInput input;
+  testInput input(windows);
   const uint32_t dpadLeft = 1u << padButton::left, cross = 1u << padButton::cross, square = 1u << padButton::square;
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
@@ -232,7 +234,7 @@ class textLineInputCursor : public textLineInputFixture {
 };
 
 TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
-  testInput input(40, 50, 100);
+  testInput input(windows, 40, 50, 100);
   queueKeys({});
   input.show();
   drawVisible(input);
@@ -248,7 +250,7 @@ TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
 }
 
 TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
-  testInput input(40, 50, 100);
+  testInput input(windows, 40, 50, 100);
   queueKeys({});
   input.draw();
   platform::advanceFixedClock(1000);
@@ -264,7 +266,7 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
 }
 
 TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
-  testInput input(40, 50, 100);
+  testInput input(windows, 40, 50, 100);
   queueKeys({});
   drawVisible(input);
   EXPECT_EQ(pixelRgb(48, 100), 0x000000u);
@@ -272,7 +274,7 @@ TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
 
 TEST_F(textLineInputFixture, aMissingCursorImageDrawsNoCursor) {
   ASSERT_TRUE(startTestScreen());
-  testInput input(40, 50, 100);
+  testInput input(windows, 40, 50, 100);
   queueKeys({});
   input.show();
   for (int phase = 0; phase < 2; ++phase) {
