@@ -14,6 +14,7 @@
 #include "gateway/bitlbee.h"
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/controller.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
@@ -21,6 +22,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/mainMenu.h"
+#include "ui/textInputKit.h"
 #include "ui/windowManager.h"
 
 namespace {
@@ -69,9 +71,9 @@ void tellHost(void (*call)(int), int value) {
 }
 
 // Returns whether the run goes on to the main loop.
-bool logIn(bitlbee& gateway, windowManager& windows, SDL_Joystick* joystick) {
+bool logIn(bitlbee& gateway, windowManager& windows, textInputKit& inputKit, SDL_Joystick* joystick) {
   if (!loginFromFile(gateway, loginFile::defaultPath)) {
-    const registrationResult result = registerFirstRun(gateway, windows, joystick, defaultGatewayHost(),
+    const registrationResult result = registerFirstRun(gateway, windows, inputKit, joystick, defaultGatewayHost(),
                                                        gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
@@ -106,9 +108,10 @@ int appMain(const hostServices& host) {
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 
-  appendShownLater(windows, std::make_unique<chatInput>(windows, 79, 2, 234, chatColour));
+  textInputKit inputKit(keyboardFromChoiceFile("./wembo.cfg"));
+  appendShownLater(windows, std::make_unique<chatInput>(windows, inputKit, 79, 2, 234, chatColour));
 
-  if (!logIn(gateway, windows, joystick)) {
+  if (!logIn(gateway, windows, inputKit, joystick)) {
     gateway.quit();
     tellHost(host.appFinished, hostAppValue);
     destroyOwned(owned);
@@ -123,7 +126,7 @@ int appMain(const hostServices& host) {
   addToRenderList(owned.currentMarker);
   windows.setCurrentMarker(owned.currentMarker);
 
-  auto menu = std::make_unique<mainMenu>(windows);
+  auto menu = std::make_unique<mainMenu>(windows, inputKit);
   addToRenderList(menu.get());
   int32_t& menuReturnIndex = menu->returnIndex;
   windows.append(std::move(menu));

@@ -31,9 +31,9 @@ constexpr int32_t formIndex = 0;
 constexpr int32_t submittedIndex = 1;
 
 // Shows a fresh form and runs frames until it is submitted; null when the run is to end first.
-std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, windowManager& windows, SDL_Joystick* joystick,
-                                          const std::string& host) {
-  auto form = std::make_unique<accountForm>(windows, accountForm::registrationType,
+std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
+                                          SDL_Joystick* joystick, const std::string& host) {
+  auto form = std::make_unique<accountForm>(windows, inputKit, accountForm::registrationType,
                                             fromUtf8(registrationPrompt(host)), submittedIndex);
   form->setIndex(formIndex);
   form->show();
@@ -50,13 +50,14 @@ std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, windowManager& windo
 }
 }  // namespace
 
-registrationResult registerFirstRun(bitlbee& gateway, windowManager& windows, SDL_Joystick* joystick,
-                                    const std::string& host, int32_t port, const std::string& path) {
+registrationResult registerFirstRun(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
+                                    SDL_Joystick* joystick, const std::string& host, int32_t port,
+                                    const std::string& path) {
   textArea& area = *gateway.conversationArea;
   area.setTopDown(true);
   for (;;) {
     platform::traceLine("No accounts file, need to register...");
-    std::unique_ptr<accountForm> form = filledInForm(gateway, windows, joystick, host);
+    std::unique_ptr<accountForm> form = filledInForm(gateway, windows, inputKit, joystick, host);
     if (!form) return registrationResult::abandoned;
     const std::string nick = toNarrow(form->userField->getText());
     const std::string password = toNarrow(form->passwordField->getText());

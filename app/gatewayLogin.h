@@ -7,6 +7,7 @@
 #include <string>
 
 class bitlbee;
+class textInputKit;
 class windowManager;
 
 enum class registrationResult {
@@ -24,6 +25,7 @@ std::string registrationPrompt(const std::string& host);
 
 // Shows the registration form until the gateway at host:port accepts a nick (a refused nick
 // brings a fresh form), then writes the login file at path with host, nick and password. The form
-// is no window of windows; its fields count them, as every text input does.
-registrationResult registerFirstRun(bitlbee& gateway, windowManager& windows, SDL_Joystick* joystick,
-                                    const std::string& host, int32_t port, const std::string& path);
+// is no window of windows; its fields count them, as every text input does, and type with inputKit.
+registrationResult registerFirstRun(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
+                                    SDL_Joystick* joystick, const std::string& host, int32_t port,
+                                    const std::string& path);

@@ -13,7 +13,8 @@ constexpr uint32_t promptColour = 0x000000FF;
 drawable* formBackground = nullptr;
 }  // namespace
 
-accountForm::accountForm(windowManager& windows, int32_t type, const wideText& prompt, int32_t backIndex)
+accountForm::accountForm(windowManager& windows, textInputKit& kit, int32_t type, const wideText& prompt,
+                         int32_t backIndex)
     : accountType(type), returnIndex(backIndex) {
   if (formBackground == nullptr) {
     formBackground = new drawable("./pics/accc.png");
@@ -22,9 +23,9 @@ accountForm::accountForm(windowManager& windows, int32_t type, const wideText& p
   promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   promptArea->setPosition(11, 168);
-  userField = std::make_unique<formField>(windows, 61, 203);
+  userField = std::make_unique<formField>(windows, kit, 61, 203);
   userField->setIndex(0);
-  passwordField = std::make_unique<formField>(windows, 61, 223);
+  passwordField = std::make_unique<formField>(windows, kit, 61, 223);
   passwordField->setIndex(1);
   passwordField->setMasked(true);
   changed = true;

@@ -18,7 +18,8 @@ class accountForm : public window {
   // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
   static constexpr int32_t registrationType = 5;
 
-  accountForm(windowManager& windows, int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  accountForm(windowManager& windows, textInputKit& kit, int32_t accountType, const wideText& prompt,
+              int32_t returnIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;

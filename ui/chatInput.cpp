@@ -3,8 +3,9 @@
 
 #include "gateway/bitlbee.h"
 
-chatInput::chatInput(windowManager& windows, int32_t columns, int32_t x, int32_t y, uint32_t colour)
-    : textLineInput(windows) {
+chatInput::chatInput(windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
+                     uint32_t colour)
+    : textLineInput(windows, kit) {
   initInput(columns, x, y, colour);
 }
 

@@ -7,7 +7,7 @@
 
 class chatInput : public textLineInput {
  public:
-  chatInput(windowManager& windows, int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  chatInput(windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y, uint32_t colour);
 
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;

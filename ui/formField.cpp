@@ -1,7 +1,8 @@
 // A form field: Enter moves on only when something was typed; a masked field shows stars.
 #include "ui/formField.h"
 
-formField::formField(windowManager& windows, int32_t x, int32_t y) : textLineInput(windows) {
+formField::formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y)
+    : textLineInput(windows, kit) {
   initInput(fieldColumns, x, y, 0x000000FF);
 }
 

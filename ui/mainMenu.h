@@ -7,13 +7,15 @@
 
 #include "graphics/drawable.h"
 #include "ui/listWindow.h"
+#include "ui/textInputKit.h"
 
 class mainMenu : public listWindow {
  public:
   static constexpr int32_t rowCount = 6;
   static constexpr int32_t quitRow = 5;
 
-  explicit mainMenu(windowManager& windows);
+  // The account forms it opens use kit.
+  mainMenu(windowManager& windows, textInputKit& kit);
   ~mainMenu() override;
 
   // The menu image and the highlight bar while shown; nothing otherwise.
@@ -31,5 +33,6 @@ class mainMenu : public listWindow {
   int32_t returnIndex = 0;
 
  private:
+  textInputKit& kit;
   std::unique_ptr<drawable> menuImage;
 };

@@ -8,6 +8,7 @@
 #include "app/mainLoop.h"
 #include "graphics/font.h"
 #include "graphics/renderList.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
 #include "tests/support/screenKit.h"
@@ -16,7 +17,6 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/mainMenu.h"
-#include "ui/textLineInput.h"
 #include "ui/toggleIcon.h"
 
 namespace {
@@ -55,7 +55,7 @@ screenFixture::screenFixture(bool upToLogin)
     : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()), gateway(bitlbeeInstance()) {
   startTestScreen();
   loadFont("./font.ttf");
-  textLineInput::resetSharedStateForTests();
+  resetKeyboardModulesForTests();
   platform::clearControllerState();
   resetGateway(gateway);
   renderList.clear();
@@ -76,7 +76,8 @@ screenFixture::screenFixture(bool upToLogin)
   gateway.setAccountsListener(status);
   addToRenderList(status);
 
-  chat = new chatInput(windows, 79, 2, 234, 0x000000FF);
+  inputKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
+  chat = new chatInput(windows, *inputKit, 79, 2, 234, 0x000000FF);
   chat->hide();
   addToRenderList(chat);
   windows.append(std::unique_ptr<window>(chat));
@@ -87,7 +88,7 @@ screenFixture::screenFixture(bool upToLogin)
   marker->setPosition(378, 0);
   addToRenderList(marker.get());
   windows.setCurrentMarker(marker.get());
-  menu = new mainMenu(windows);
+  menu = new mainMenu(windows, *inputKit);
   windows.append(std::unique_ptr<window>(menu));
   addToRenderList(menu);
   windows.markMenu(&menu->returnIndex);

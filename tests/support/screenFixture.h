@@ -14,6 +14,7 @@
 #include "gateway/bitlbee.h"
 #include "graphics/drawable.h"
 #include "keyboards/controllerMapping.h"
+#include "ui/textInputKit.h"
 #include "ui/windowManager.h"
 
 class accountForm;
@@ -61,6 +62,8 @@ class screenFixture {
 
   bitlbee& gateway;
   windowManager windows;
+  // Made where the start-up makes it, before the chat input.
+  std::unique_ptr<textInputKit> inputKit;
   contactsBox* contacts = nullptr;
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;

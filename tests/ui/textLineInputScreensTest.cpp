@@ -14,11 +14,13 @@
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
+#include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
 #include "ui/windowManager.h"
 
@@ -26,7 +28,9 @@ namespace {
 
 class shownInput : public textLineInput {
  public:
-  explicit shownInput(windowManager& windows) : textLineInput(windows) { initInput(79, 2, 234, 0x000000FF); }
+  shownInput(windowManager& windows, textInputKit& kit) : textLineInput(windows, kit) {
+    initInput(79, 2, 234, 0x000000FF);
+  }
   int32_t onEnter() override { return index; }
 };
 
@@ -40,14 +44,14 @@ class textLineInputScreens : public testing::Test {
                                   std::filesystem::copy_options::recursive);
     }
     loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-    textLineInput::resetSharedStateForTests();
+    resetKeyboardModulesForTests();
     platform::setFixedClock(1000);
     background = std::make_unique<drawable>("./pics/bg.png");
   }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    textLineInput::resetSharedStateForTests();
+    resetKeyboardModulesForTests();
   }
   void type(shownInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
     platform::setControllerState(buttons, x, y);
@@ -76,7 +80,8 @@ class textLineInputScreens : public testing::Test {
 };
 
 TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
-  shownInput input(windows);
+  textInputKit kit(keyboardFromChoiceFile("./wembo.cfg"));
+  shownInput input(windows, kit);
   input.show();
   type(input, 1u << padButton::square, -32768, -32768);  // a
   type(input, 0);
@@ -102,7 +107,8 @@ TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
 
 TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   keyboardFolder::writeChoice("rivodar");
-  shownInput input(windows);
+  textInputKit kit(keyboardFromChoiceFile("./wembo.cfg"));
+  shownInput input(windows, kit);
   input.show();
   type(input, 0);
   type(input, 1u << padButton::r);

@@ -16,13 +16,14 @@
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
-#include "keyboards/sharedKeyboard.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/sentenceName.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
+#include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
 #include "ui/windowManager.h"
 
@@ -31,8 +32,8 @@ namespace {
 // An input whose Enter is counted; a form field's size by default.
 class testInput : public textLineInput {
  public:
-  explicit testInput(windowManager& windows, int32_t columns = 40, int32_t x = 2, int32_t y = 234)
-      : textLineInput(windows) {
+  testInput(windowManager& windows, textInputKit& kit, int32_t columns = 40, int32_t x = 2, int32_t y = 234)
+      : textLineInput(windows, kit) {
     initInput(columns, x, y, 0x000000FF);
   }
   int32_t onEnter() override {
@@ -61,20 +62,30 @@ class queuedKeyboard : public onScreenKeyboard {
 class textLineInputFixture : public testing::Test {
  protected:
   void SetUp() override {
-    textLineInput::resetSharedStateForTests();
+    resetKeyboardModulesForTests();
     platform::setFixedClock(100000);
   }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    textLineInput::resetSharedStateForTests();
+    freshKit();
   }
-  // Replaces the shared keyboard (created by the first input) with one that returns codes.
+  // The kit of the run, made from the choice file when first asked for, as the start-up makes it.
+  textInputKit& kit() {
+    if (!madeKit) madeKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
+    return *madeKit;
+  }
+  // Forgets the kit and the keyboard modules' state: the next kit is the first of a run.
+  void freshKit() {
+    madeKit.reset();
+    resetKeyboardModulesForTests();
+  }
+  // Replaces the kit's keyboard with one that returns codes.
   queuedKeyboard& queueKeys(const std::vector<int>& codes) {
     auto keyboard = std::make_unique<queuedKeyboard>();
     keyboard->codes.assign(codes.begin(), codes.end());
     queuedKeyboard& kept = *keyboard;
-    sharedKeyboard = std::move(keyboard);
+    kit().setKeyboard(std::move(keyboard));
     return kept;
   }
   static void feed(textLineInput& input, size_t frames) {
@@ -82,6 +93,7 @@ class textLineInputFixture : public testing::Test {
   }
   keyboardFolder folder;
   windowManager windows;
+  std::unique_ptr<textInputKit> madeKit;
 };
 
 struct editCase {
@@ -115,7 +127,7 @@ const editCase editCases[] = {
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
 
 TEST_P(textLineInputEdits, leaveTheExpectedTextAndCursor) {
-  testInput input(windows);
+  testInput input(windows, kit());
   queueKeys(GetParam().codes);
   feed(input, GetParam().codes.size());
   EXPECT_EQ(input.getText(), GetParam().text) << GetParam().what;
@@ -126,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(keyCodes, textLineInputEdits, testing::ValuesIn(editCas
                          [](const testing::TestParamInfo<editCase>& info) { return sentenceName(info.param.what); });
 
 TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCharacters) {
-  testInput input(windows);
+  testInput input(windows, kit());
   std::vector<int> codes;
   std::u32string expected;
   for (int code = 5; code <= 31; ++code) {
@@ -141,7 +153,7 @@ TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCh
 }
 
 TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFreesAPlace) {
-  testInput input(windows);
+  testInput input(windows, kit());
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(40, 'x'));
   feed(input, 40);
   keyboard.codes = {'y', bs, 'z'};
@@ -153,7 +165,7 @@ TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFree
 }
 
 TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
-  testInput input(windows);
+  testInput input(windows, kit());
   queueKeys({bs});
   input.draw();
   ASSERT_FALSE(input.needsRedraw());
@@ -165,8 +177,8 @@ TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
 }
 
 TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
-  for (int i = 0; i < 4; ++i) windows.append(std::make_unique<testInput>(windows));
-  testInput input(windows);
+  for (int i = 0; i < 4; ++i) windows.append(std::make_unique<testInput>(windows, kit()));
+  testInput input(windows, kit());
   input.setIndex(1);
   queueKeys({keySelect, keyStart, keyLineFeed, keyCarriageReturn, 'a'});
   EXPECT_EQ(input.handleInput(nullptr), 3);
@@ -179,25 +191,25 @@ TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
 
 TEST_F(textLineInputFixture, theKeyboardIsChosenOnceByTheFirstInput) {
   keyboardFolder::writeChoice("rivodar grid\n");
-  testInput first(windows);
-  onScreenKeyboard* chosen = sharedKeyboard.get();
+  testInput first(windows, kit());
+  onScreenKeyboard* chosen = kit().keyboard();
   EXPECT_NE(dynamic_cast<chordKeyboard*>(chosen), nullptr);
   keyboardFolder::writeChoice("grid\n");
-  testInput second(windows);
-  EXPECT_EQ(sharedKeyboard.get(), chosen) << "no cursor image was found, yet the choice stays made";
+  testInput second(windows, kit());
+  EXPECT_EQ(kit().keyboard(), chosen) << "no cursor image was found, yet the choice stays made";
 }
 
 TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) {
-  testInput missing(windows);
-  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
-  textLineInput::resetSharedStateForTests();
+  testInput missing(windows, kit());
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(kit().keyboard()), nullptr);
+  freshKit();
   keyboardFolder::writeChoice("  \n Rivodar");
-  testInput capitalised(windows);
-  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+  testInput capitalised(windows, kit());
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(kit().keyboard()), nullptr);
 }
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
-  testInput input(windows);
+  testInput input(windows, kit());
   platform::setControllerState(1u << padButton::square, -32768, -32768);
   input.handleInput(nullptr);
   platform::setControllerState(0, -32768, -32768);
@@ -209,7 +221,7 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
 
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   keyboardFolder::writeChoice("rivodar");
-  testInput input(windows);
+  testInput input(windows, kit());
   const uint32_t dpadLeft = 1u << padButton::left, cross = 1u << padButton::cross, square = 1u << padButton::square;
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
@@ -234,7 +246,7 @@ class textLineInputCursor : public textLineInputFixture {
 };
 
 TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
-  testInput input(windows, 40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.show();
   drawVisible(input);
@@ -250,7 +262,7 @@ TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
 }
 
 TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
-  testInput input(windows, 40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.draw();
   platform::advanceFixedClock(1000);
@@ -266,7 +278,7 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
 }
 
 TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
-  testInput input(windows, 40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   drawVisible(input);
   EXPECT_EQ(pixelRgb(48, 100), 0x000000u);
@@ -274,7 +286,7 @@ TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
 
 TEST_F(textLineInputFixture, aMissingCursorImageDrawsNoCursor) {
   ASSERT_TRUE(startTestScreen());
-  testInput input(windows, 40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.show();
   for (int phase = 0; phase < 2; ++phase) {
