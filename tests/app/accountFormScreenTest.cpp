@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/mainLoop.h"
 #include "graphics/textConversions.h"
 #include "platform/controller.h"
 #include "tests/support/screenFixture.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainLoop.h"
 #include "gateway/imServers.h"
 #include "graphics/textConversions.h"
 #include "tests/support/screenFixture.h"
