@@ -21,6 +21,7 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
+#include "ui/conversationPane.h"
 #include "ui/mainMenu.h"
 #include "ui/textInputKit.h"
 #include "ui/windowManager.h"
@@ -71,17 +72,18 @@ void tellHost(void (*call)(int), int value) {
 }
 
 // Returns whether the run goes on to the main loop.
-bool logIn(bitlbee& gateway, windowManager& windows, textInputKit& inputKit, SDL_Joystick* joystick) {
+bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
+           SDL_Joystick* joystick) {
   if (!loginFromFile(gateway, loginFile::defaultPath)) {
-    const registrationResult result = registerFirstRun(gateway, windows, inputKit, joystick, defaultGatewayHost(),
-                                                       gatewayPort, loginFile::defaultPath);
+    const registrationResult result = registerFirstRun(gateway, pane.area(), windows, inputKit, joystick,
+                                                       defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
-  if (gateway.loginState == bitlbee::refused) {
+  if (gateway.loginState() == bitlbee::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
     return false;
   }
-  if (gateway.loginState == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
+  if (gateway.loginState() == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
   return true;
 }
 }  // namespace
@@ -99,19 +101,26 @@ int appMain(const hostServices& host) {
   refreshScreen();
   owned.currentMarker = new drawable("./pics/current.png");
 
-  contactsBox& contacts =
-      appendShownLater(windows, std::make_unique<contactsBox>(windows, 385, 12, "./pics/select_chat.png"));
+  // The one gateway object of the run, handed to the screens that talk to it. The windows outlive
+  // it (they go last, when appMain returns) but are not used once the run is over.
+  bitlbee gateway;
+  gateway.setScreenRedraw(refreshScreen);
+
+  contactsBox& contacts = appendShownLater(
+      windows, std::make_unique<contactsBox>(gateway, windows, 385, 12, "./pics/select_chat.png"));
 
   owned.status = new accountsStatus();
   owned.status->setPosition(475, 238);
-  bitlbee& gateway = bitlbeeInstance();  // puts the conversation pane and the new-message icon on screen
+  // The conversation area and the new-message icon, on screen from here on.
+  conversationPane pane;
+  gateway.setConversationView(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 
   textInputKit inputKit(keyboardFromChoiceFile("./wembo.cfg"));
-  appendShownLater(windows, std::make_unique<chatInput>(windows, inputKit, 79, 2, 234, chatColour));
+  appendShownLater(windows, std::make_unique<chatInput>(gateway, windows, inputKit, 79, 2, 234, chatColour));
 
-  if (!logIn(gateway, windows, inputKit, joystick)) {
+  if (!logIn(gateway, pane, windows, inputKit, joystick)) {
     gateway.quit();
     tellHost(host.appFinished, hostAppValue);
     destroyOwned(owned);
@@ -126,7 +135,7 @@ int appMain(const hostServices& host) {
   addToRenderList(owned.currentMarker);
   windows.setCurrentMarker(owned.currentMarker);
 
-  auto menu = std::make_unique<mainMenu>(windows, inputKit);
+  auto menu = std::make_unique<mainMenu>(gateway, windows, inputKit);
   addToRenderList(menu.get());
   int32_t& menuReturnIndex = menu->returnIndex;
   windows.append(std::move(menu));

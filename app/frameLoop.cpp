@@ -5,11 +5,14 @@
 
 #include "graphics/renderList.h"
 #include "platform/controller.h"
+#include "platform/frameProbe.h"
 
-frameLoop::frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork)
-    : joystick(joystick), perFrameWork(std::move(perFrameWork)) {}
+frameLoop::frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork, frameTiming timing)
+    : joystick(joystick), perFrameWork(std::move(perFrameWork)), timing(timing) {}
 
 bool frameLoop::runFrame(const stepFunction& step) {
+  const bool timed = timing == frameTiming::timed;
+  if (timed) platform::frameStarts();
   platform::controllerFrame();
   if (platform::quitRequested()) {
     end = loopEnd::quitRequested;
@@ -21,6 +24,7 @@ bool frameLoop::runFrame(const stepFunction& step) {
   if (perFrameWork) perFrameWork();
   SDL_Delay(10);
   refreshScreen();
+  if (timed) platform::frameEnds();
   return outcome == frameStep::carryOn;
 }
 

@@ -14,6 +14,10 @@ enum class frameStep {
   endNow,       // end the loop at once: no per-frame work, no wait, no refresh
 };
 
+// Whether the frames are timed for the benchmark's frame log (platform/frameProbe.h): the main
+// loop's are.
+enum class frameTiming { untimed, timed };
+
 // How a loop ended.
 enum class loopEnd {
   quitRequested,  // a closed window, a signal or the end of a script, seen before the step acted
@@ -25,7 +29,8 @@ class frameLoop {
   using stepFunction = std::function<frameStep(SDL_Joystick*)>;
 
   // perFrameWork (may be empty) runs after the step of every finished frame: the gateway's poll.
-  frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork);
+  frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork,
+            frameTiming timing = frameTiming::untimed);
 
   // One frame; true when the loop goes on.
   bool runFrame(const stepFunction& step);
@@ -35,5 +40,6 @@ class frameLoop {
  private:
   SDL_Joystick* joystick;
   std::function<void()> perFrameWork;
+  frameTiming timing;
   loopEnd end = loopEnd::stepEnded;
 };

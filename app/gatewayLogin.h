@@ -7,6 +7,7 @@
 #include <string>
 
 class bitlbee;
+class textArea;
 class textInputKit;
 class windowManager;
 
@@ -24,8 +25,9 @@ bool loginFromFile(bitlbee& gateway, const std::string& path);
 std::string registrationPrompt(const std::string& host);
 
 // Shows the registration form until the gateway at host:port accepts a nick (a refused nick
-// brings a fresh form), then writes the login file at path with host, nick and password. The form
-// is no window of windows; its fields count them, as every text input does, and type with inputKit.
-registrationResult registerFirstRun(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
-                                    SDL_Joystick* joystick, const std::string& host, int32_t port,
-                                    const std::string& path);
+// brings a fresh form), then writes the login file at path with host, nick and password.
+// conversationArea is the area that shows the gateway object's status text. The form is no window
+// of windows; its fields count them, as every text input does, and type with inputKit.
+registrationResult registerFirstRun(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
+                                    textInputKit& inputKit, SDL_Joystick* joystick, const std::string& host,
+                                    int32_t port, const std::string& path);

@@ -6,10 +6,11 @@
 
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
+#include "platform/frameProbe.h"
 #include "platform/trace.h"
 
 mainLoop::mainLoop(windowManager& windows, SDL_Joystick* joystick, std::function<void()> perFrameWork)
-    : windows(windows), frames(joystick, std::move(perFrameWork)) {}
+    : windows(windows), frames(joystick, std::move(perFrameWork), frameTiming::timed) {}
 
 frameStep mainLoop::step(SDL_Joystick* joystick) {
   if (platform::controllerButton(joystick, padButton::start) != 0 &&

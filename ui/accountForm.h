@@ -13,13 +13,19 @@
 #include "ui/window.h"
 #include "ui/windowManager.h"
 
+class bitlbee;
+
 class accountForm : public window {
  public:
   // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
   static constexpr int32_t registrationType = 5;
 
-  accountForm(windowManager& windows, textInputKit& kit, int32_t accountType, const wideText& prompt,
-              int32_t returnIndex);
+  // A form that adds an account of accountType through gateway when submitted. Its fields count
+  // windows and type with kit.
+  accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t accountType,
+              const wideText& prompt, int32_t returnIndex);
+  // The registration form: submitting only returns; the caller reads the fields.
+  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t returnIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;
@@ -43,4 +49,7 @@ class accountForm : public window {
 
  private:
   void focusField(int32_t field);
+
+  // Null for the registration form.
+  bitlbee* gateway = nullptr;
 };

@@ -3,14 +3,14 @@
 
 #include "gateway/bitlbee.h"
 
-chatInput::chatInput(windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
-                     uint32_t colour)
-    : textLineInput(windows, kit) {
+chatInput::chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x,
+                     int32_t y, uint32_t colour)
+    : textLineInput(windows, kit), gateway(gateway) {
   initInput(columns, x, y, colour);
 }
 
 int32_t chatInput::onEnter() {
-  bitlbeeInstance().sendMessage(text);
+  gateway.sendMessage(text);
   text.clear();
   cursor = 0;
   dirty = true;

@@ -5,10 +5,17 @@
 
 #include "ui/textLineInput.h"
 
+class bitlbee;
+
 class chatInput : public textLineInput {
  public:
-  chatInput(windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  // Enter hands the line to gateway.
+  chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
+            uint32_t colour);
 
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;
+
+ private:
+  bitlbee& gateway;
 };

@@ -10,7 +10,8 @@ namespace {
 constexpr const char* msnExampleAddress = "someone@hotmail.com";
 }  // namespace
 
-mainMenu::mainMenu(windowManager& windows, textInputKit& kit) : listWindow(windows), kit(kit) {
+mainMenu::mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit)
+    : listWindow(windows), gateway(gateway), kit(kit) {
   initList(20, 172, 12, 0, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 146);
@@ -53,7 +54,8 @@ std::string mainMenu::promptText(int32_t accountType) {
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
   if (selected < 0 || selected >= quitRow) return index;
-  windows.append(std::make_unique<accountForm>(windows, kit, selected, fromUtf8(promptText(selected)), index));
+  windows.append(
+      std::make_unique<accountForm>(gateway, windows, kit, selected, fromUtf8(promptText(selected)), index));
   return index + 1;
 }
 

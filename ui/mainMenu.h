@@ -9,13 +9,15 @@
 #include "ui/listWindow.h"
 #include "ui/textInputKit.h"
 
+class bitlbee;
+
 class mainMenu : public listWindow {
  public:
   static constexpr int32_t rowCount = 6;
   static constexpr int32_t quitRow = 5;
 
-  // The account forms it opens use kit.
-  mainMenu(windowManager& windows, textInputKit& kit);
+  // The account forms it opens add their accounts through gateway and type with kit.
+  mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit);
   ~mainMenu() override;
 
   // The menu image and the highlight bar while shown; nothing otherwise.
@@ -33,6 +35,7 @@ class mainMenu : public listWindow {
   int32_t returnIndex = 0;
 
  private:
+  bitlbee& gateway;
   textInputKit& kit;
   std::unique_ptr<drawable> menuImage;
 };

@@ -16,6 +16,7 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
+#include "ui/conversationPane.h"
 #include "ui/mainMenu.h"
 #include "ui/toggleIcon.h"
 
@@ -36,48 +37,35 @@ std::filesystem::path enterPluginFolder() {
   return folder;
 }
 
-// The gateway object lives for the whole process; give each test a clean one.
-void resetGateway(bitlbee& gateway) {
-  gateway.loginState = bitlbee::notLoggedIn;
-  gateway.contactsViewPtr = nullptr;
-  gateway.accountsListenerPtr = nullptr;
-  gateway.contacts.clear();
-  gateway.accounts.clear();
-  gateway.currentNick.clear();
-  gateway.unreadTotal = 0;
-  gateway.newMessageIcon->setVisible(false);
-  gateway.statusLayout->clear();
-  gateway.conversationArea->setLayout(gateway.statusLayout.get());
-}
 }  // namespace
 
 screenFixture::screenFixture(bool upToLogin)
-    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()), gateway(bitlbeeInstance()) {
+    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()) {
   startTestScreen();
   loadFont("./font.ttf");
   resetKeyboardModulesForTests();
   platform::clearControllerState();
-  resetGateway(gateway);
   renderList.clear();
 
   background = std::make_unique<drawable>("./pics/bg.png");
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 
-  contacts = new contactsBox(windows, 385, 12, "./pics/select_chat.png");
+  gateway.setScreenRedraw(refreshScreen);
+  contacts = new contactsBox(gateway, windows, 385, 12, "./pics/select_chat.png");
   contacts->hide();
   addToRenderList(contacts);
   windows.append(std::unique_ptr<window>(contacts));
 
   status = new accountsStatus();
   status->setPosition(475, 238);
-  addToRenderList(gateway.conversationArea.get());
-  addToRenderList(gateway.newMessageIcon.get());
+  pane = std::make_unique<conversationPane>();
+  gateway.setConversationView(pane.get());
   gateway.setAccountsListener(status);
   addToRenderList(status);
 
   inputKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
-  chat = new chatInput(windows, *inputKit, 79, 2, 234, 0x000000FF);
+  chat = new chatInput(gateway, windows, *inputKit, 79, 2, 234, 0x000000FF);
   chat->hide();
   addToRenderList(chat);
   windows.append(std::unique_ptr<window>(chat));
@@ -88,7 +76,7 @@ screenFixture::screenFixture(bool upToLogin)
   marker->setPosition(378, 0);
   addToRenderList(marker.get());
   windows.setCurrentMarker(marker.get());
-  menu = new mainMenu(windows, *inputKit);
+  menu = new mainMenu(gateway, windows, *inputKit);
   windows.append(std::unique_ptr<window>(menu));
   addToRenderList(menu);
   windows.markMenu(&menu->returnIndex);
@@ -98,7 +86,6 @@ screenFixture::~screenFixture() {
   // The window manager deletes the windows, an open form too.
   renderList.clear();
   delete status;
-  resetGateway(gateway);
   platform::clearControllerState();
   std::error_code ignored;
   std::filesystem::current_path(previousFolder, ignored);

@@ -21,6 +21,7 @@ class accountForm;
 class accountsStatus;
 class chatInput;
 class contactsBox;
+class conversationPane;
 class mainMenu;
 class mainLoop;
 
@@ -56,11 +57,12 @@ class screenFixture {
   // Writes the screen to <dir>/<name>.png when WEMBO_SCREENSHOT_DIR names a folder.
   void snapshot(const std::string& name);
 
-  // Before the gateway: the gateway object loads its icon from the plug-in folder when first made.
+  // The screens load their images from the plug-in folder.
   std::filesystem::path previousFolder;
   std::filesystem::path folder;
 
-  bitlbee& gateway;
+  // A fresh gateway object for each test, wired to the screens as the start-up wires it.
+  bitlbee gateway;
   windowManager windows;
   // Made where the start-up makes it, before the chat input.
   std::unique_ptr<textInputKit> inputKit;
@@ -68,6 +70,7 @@ class screenFixture {
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
   mainMenu* menu = nullptr;
+  std::unique_ptr<conversationPane> pane;
 
  private:
   std::unique_ptr<drawable> background;
