@@ -9,7 +9,7 @@
 
 // A line like "0. MSN, mary" or "1. OSCAR, 777 on login.icq.com" (older gateway), or
 // " 0 (jabber): jabber, alice@localhost" with an optional " (connected)" or similar after it
-// (current gateway: index, account tag, protocol, handle): the record it lists (status 0,
+// (current gateway: index, account tag, protocol, handle): the record it lists (status known,
 // for the current layout the protocol upper-cased as tag), or none when it is not an account line.
 std::optional<accountRecord> parseAccountListLine(std::string_view text);
 

@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <string>
 
+// Numbered as the gateway object's trace and the tests have always printed them.
+enum class accountStatus : int32_t {
+  known = 0,
+  switchingOn = 1,  // "account on" sent
+  loggedIn = 2,     // the gateway said so
+};
+
 struct accountRecord {
-  // 0 = known, 1 = switching on ("account on" sent), 2 = logged in (the gateway said so).
-  int32_t status = 0;
+  accountStatus status = accountStatus::known;
   // "TOC" (AIM), "ICQ", "MSN", "JABBER", "YAHOO", or whatever tag the gateway listed.
   std::string tag;
   // The account's user name on its network.

@@ -19,7 +19,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
     if (existing != roster.end()) {
-      existing->channelState = 1;
+      existing->channelState = channelPresence::away;
       existing->leaveTime = 0;
     } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
@@ -31,13 +31,13 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
     if (contact != roster.end()) {
-      contact->channelState = 2;
+      contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
   } else if (kind == changeVoice || kind == changeDevoice) {
     platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
-    if (contact != roster.end()) contact->channelState = kind == changeVoice ? 0 : 1;
+    if (contact != roster.end()) contact->channelState = kind == changeVoice ? channelPresence::available : channelPresence::away;
   } else {
     platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
     return;
@@ -51,7 +51,7 @@ void bitlbee::sweepContacts() {
     if (contact->leaveTime == 0 || now - contact->leaveTime <= contactRemovalDelayMs) continue;
     contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
-    if (contact->channelState != 2) continue;
+    if (contact->channelState != channelPresence::left) continue;
     if (contact->unread) updateUnread(-1);
     if (contact->nick == shownNick) showConversationOf(nullptr);
     roster.erase(contact);

@@ -6,6 +6,13 @@
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 
+// Where a contact is in the control channel; numbered as the roster trace prints them.
+enum class channelPresence : int32_t {
+  available = 0,  // present with voice
+  away = 1,       // present without voice
+  left = 2,
+};
+
 struct contactRecord {
   explicit contactRecord(wideText contactNick) : nick(std::move(contactNick)) {}
 
@@ -14,8 +21,7 @@ struct contactRecord {
   textLayout conversation{62, 21};
   // When the contact left the channel (platform::nowMs); 0 = no removal pending.
   uint32_t leaveTime = 0;
-  // 0 = present with voice (available), 1 = present without voice (away), 2 = left.
-  int32_t channelState = 1;
+  channelPresence channelState = channelPresence::away;
   // A message arrived while this conversation was not on screen.
   bool unread = false;
 };

@@ -16,9 +16,9 @@ constexpr int32_t chatInputIndex = 1;
 uint32_t colourOf(const contactRecord& contact) {
   if (contact.unread) return contactsBox::unreadColour;
   switch (contact.channelState) {
-    case 0:
+    case channelPresence::available:
       return contactsBox::availableColour;
-    case 1:
+    case channelPresence::away:
       return contactsBox::awayColour;
     default:
       return contactsBox::leftColour;

@@ -32,19 +32,19 @@ int32_t mainMenu::onMove() {
   return index;
 }
 
-std::string mainMenu::promptText(int32_t accountType) {
-  switch (accountType) {
-    case 0:
+std::string mainMenu::promptText(accountType type) {
+  switch (type) {
+    case accountType::aim:
       return "Enter details for your AIM Account";
-    case 1:
+    case accountType::icq:
       return "Enter details for your ICQ Account\nYour username is your ICQ number";
-    case 2:
+    case accountType::msn:
       return std::string("Enter details for your MSN Account\nFull email address, like: ") +
              msnExampleAddress;
-    case 3:
+    case accountType::gtalk:
       return std::string("Enter details for your GTalk Account\nYou do not need to add '@") +
              gtalkMailDomain + "'.\nIt is done automatically.";
-    case 4:
+    case accountType::yahoo:
       return "Enter details for your Yahoo Account";
     default:
       return "";
@@ -54,8 +54,9 @@ std::string mainMenu::promptText(int32_t accountType) {
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
   if (selected < 0 || selected >= quitRow) return index;
-  windows.append(
-      std::make_unique<accountForm>(gateway, windows, kit, selected, fromUtf8(promptText(selected)), index));
+  // The rows above quit name the networks in the order of accountType.
+  const auto type = static_cast<accountType>(selected);
+  windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), index));
   return index + 1;
 }
 

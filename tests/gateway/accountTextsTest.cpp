@@ -13,22 +13,22 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
     std::optional<accountRecord> expected;
   };
   const row rows[] = {
-      {"three words", "0. MSN, mary", accountRecord{0, "MSN", "mary"}},
-      {"four words", "3. JABBER, joe@gmail.com (connected)", accountRecord{0, "JABBER", "joe@gmail.com"}},
-      {"OSCAR on the ICQ host is ICQ", std::string("1. OSCAR, 777 on ") + icqLoginHost, accountRecord{0, "ICQ", "777"}},
-      {"OSCAR on another host is AIM", "2. OSCAR, aimname on otherhost (connected)", accountRecord{0, "TOC", "aimname"}},
+      {"three words", "0. MSN, mary", accountRecord{accountStatus::known, "MSN", "mary"}},
+      {"four words", "3. JABBER, joe@gmail.com (connected)", accountRecord{accountStatus::known, "JABBER", "joe@gmail.com"}},
+      {"OSCAR on the ICQ host is ICQ", std::string("1. OSCAR, 777 on ") + icqLoginHost, accountRecord{accountStatus::known, "ICQ", "777"}},
+      {"OSCAR on another host is AIM", "2. OSCAR, aimname on otherhost (connected)", accountRecord{accountStatus::known, "TOC", "aimname"}},
       {"two words", "Account list:", std::nullopt},
       {"seven words", "0. MSN, mary on a b c", std::nullopt},
       {"five words but not OSCAR", std::string("1. MSN, 777 on ") + icqLoginHost, std::nullopt},
       {"six words but not OSCAR", "1. YAHOO, x on host (connected)", std::nullopt},
       {"no dot after the number", "0 MSN, mary", std::nullopt},
       {"no comma after the tag", "0. MSN mary", std::nullopt},
-      {"the current layout", " 0 (jabber): jabber, alice@localhost", accountRecord{0, "JABBER", "alice@localhost"}},
+      {"the current layout", " 0 (jabber): jabber, alice@localhost", accountRecord{accountStatus::known, "JABBER", "alice@localhost"}},
       {"the current layout, connected", " 0 (jabber): jabber, alice@localhost (connected)",
-       accountRecord{0, "JABBER", "alice@localhost"}},
+       accountRecord{accountStatus::known, "JABBER", "alice@localhost"}},
       {"the current layout, a two-word state", " 1 (jabber2): jabber, carol@localhost (awaiting reconnect)",
-       accountRecord{0, "JABBER", "carol@localhost"}},
-      {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{0, "TWITTER", "someone"}},
+       accountRecord{accountStatus::known, "JABBER", "carol@localhost"}},
+      {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{accountStatus::known, "TWITTER", "someone"}},
       {"current layout, no tag in parentheses", " 0 jabber: jabber, alice@localhost", std::nullopt},
       {"current layout, empty tag", " 0 (): jabber, alice@localhost", std::nullopt},
       {"current layout, no comma after the protocol", " 0 (jabber): jabber alice@localhost", std::nullopt},
@@ -125,18 +125,18 @@ TEST(accountAddCommand, each_type_names_its_network_server_and_record) {
     accountRecord record;
   };
   const row rows[] = {
-      {0, "account add oscar u p login.oscar.aol.com", {0, "TOC", "u"}},
-      {1, "account add oscar u p login.icq.com", {0, "ICQ", "u"}},
-      {2, "account add msn u p", {0, "MSN", "u"}},
-      {3, "account add jabber u@gmail.com p talk.google.com:5223:ssl", {0, "JABBER", "u@gmail.com"}},
-      {4, "account add yahoo u p", {0, "YAHOO", "u"}},
+      {0, "account add oscar u p login.oscar.aol.com", {accountStatus::known, "TOC", "u"}},
+      {1, "account add oscar u p login.icq.com", {accountStatus::known, "ICQ", "u"}},
+      {2, "account add msn u p", {accountStatus::known, "MSN", "u"}},
+      {3, "account add jabber u@gmail.com p talk.google.com:5223:ssl", {accountStatus::known, "JABBER", "u@gmail.com"}},
+      {4, "account add yahoo u p", {accountStatus::known, "YAHOO", "u"}},
   };
   for (const row& r : rows) {
-    std::optional<accountAddCommand> add = makeAccountAddCommand(r.type, "u", "p");
+    std::optional<accountAddCommand> add = makeAccountAddCommand(static_cast<accountType>(r.type), "u", "p");
     ASSERT_TRUE(add.has_value()) << r.type;
     EXPECT_EQ(add->command, r.command);
     EXPECT_EQ(add->record, r.record);
   }
-  EXPECT_FALSE(makeAccountAddCommand(5, "u", "p").has_value());
-  EXPECT_FALSE(makeAccountAddCommand(-1, "u", "p").has_value());
+  EXPECT_FALSE(makeAccountAddCommand(static_cast<accountType>(5), "u", "p").has_value());
+  EXPECT_FALSE(makeAccountAddCommand(static_cast<accountType>(-1), "u", "p").has_value());
 }
