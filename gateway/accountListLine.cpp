@@ -41,7 +41,11 @@ std::optional<accountRecord> currentListLine(const std::vector<std::string>& wor
   const std::string& protocol = words[2];
   if (protocol.size() < 2 || !protocol.ends_with(',')) return std::nullopt;
   if (words.size() > 4 && (!words[4].starts_with('(') || !words.back().ends_with(')'))) return std::nullopt;
-  return accountRecord{accountStatus::known, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3]};
+  // An account the gateway lists as connected is logged in already (a session taken over).
+  const accountStatus status =
+      words.size() == 5 && words[4] == "(connected)" ? accountStatus::loggedIn : accountStatus::known;
+  return accountRecord{status, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3],
+                       tag.substr(1, tag.size() - 3)};
 }
 
 // The tag of "<tag> - <state>" when the text from the second byte after the first '-' is state.

@@ -57,7 +57,6 @@ class bitlbee : public ircListener {
   void quit();
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
-  void showStatusText(const wideText& text, uint32_t colour);
 
   // The ircListener callbacks.
   void serverCallback(int32_t kind, const std::string& text) override;
@@ -117,6 +116,8 @@ class bitlbee : public ircListener {
   void pollClient();
   void dropClient();
   void traceMembers();
+  // The status text gets text; the area is told when the status text is on screen.
+  void showStatusText(const wideText& text, uint32_t colour);
 
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.

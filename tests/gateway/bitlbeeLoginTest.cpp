@@ -220,8 +220,10 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  EXPECT_EQ(gateway.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost"},
-                                                           {accountStatus::known, "JABBER", "carol@localhost"}}));
+  EXPECT_EQ(gateway.accounts(),
+            (std::vector<accountRecord>{{accountStatus::loggedIn, "JABBER", "alice@localhost", "jabber"},
+                                        {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}}))
+      << "the gateway's tags are kept and a connected account is logged in at once";
   gateway.quit();
   ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time
 

@@ -185,7 +185,7 @@ TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_a
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("alicefan"));
   login(second, "alicefan", "secret");
   ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
-  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost"}}));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost", "jabber"}}));
   EXPECT_TRUE(trace.contains("JABBER alice@localhost"));
 
   second.accountOn(-1);
