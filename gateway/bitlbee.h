@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@
 #include "gateway/loginState.h"
 #include "gateway/conversationView.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
+#include "irc/ircClient.h"
 #include "irc/ircListener.h"
 
 struct loggedInNotice;
@@ -59,10 +61,10 @@ class bitlbee : public ircListener {
   bool controlCommand(const std::string& text);
 
   // The ircListener callbacks.
-  void serverCallback(int32_t kind, const std::string& text) override;
+  void serverCallback(serverEvent kind, const std::string& text) override;
   void channelMsgCallback(const std::string& from, const std::string& text) override;
   void channelModeCallback(const std::string& setter, const std::string& modeText) override;
-  void channelChangeCallback(int32_t kind, const std::string& text) override;  // roster
+  void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
 
   // The roster (bitlbeeRoster.cpp).
@@ -102,6 +104,9 @@ class bitlbee : public ircListener {
   const textLayout* shownConversation() const { return shownLayout; }
   int32_t unreadTotal() const { return unreadCount; }
   const wideText& ownNick() const { return ownNickText; }
+
+  // The connection to the gateway; empty before a login and after it ended.
+  std::unique_ptr<ircClient> client;
 
  private:
   // bitlbeeLogin.cpp

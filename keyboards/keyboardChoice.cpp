@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "keyboards/chordDecoder.h"
 #include "keyboards/chordKeyboard.h"
-#include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
 
 namespace {
@@ -41,10 +39,4 @@ std::string readChoiceWord(const char* path) {
 
 std::unique_ptr<onScreenKeyboard> keyboardFromChoiceFile(const char* path) {
   return makeKeyboard(readChoiceWord(path));
-}
-
-void resetKeyboardModulesForTests() {
-  gridEngine::resetForTests();
-  chordKeyboard::resetForTests();
-  resetChordDecoderForTests();
 }

@@ -16,7 +16,3 @@ std::unique_ptr<onScreenKeyboard> makeKeyboard(std::string_view firstWord);
 std::string readChoiceWord(const char* path);
 // The keyboard the choice file at path picks.
 std::unique_ptr<onScreenKeyboard> keyboardFromChoiceFile(const char* path);
-
-// Test seam: resets the keyboard modules' hidden state (grid engine, chord keyboard, decoder) to a
-// fresh process's, so that a keyboard made next starts as the first one of a run.
-void resetKeyboardModulesForTests();

@@ -9,7 +9,7 @@
 
 #include "gateway/accountAddCommand.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"
 #include "ui/window.h"

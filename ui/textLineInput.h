@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "ui/textInputKit.h"
 #include "ui/window.h"
 #include "ui/windowManager.h"

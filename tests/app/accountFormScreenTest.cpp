@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/controller.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/traceCapture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "tests/support/screenFixture.h"
 #include "ui/accountForm.h"
 #include "ui/mainMenu.h"

@@ -26,8 +26,6 @@ void PrintTo(const choiceCase& c, std::ostream* out) { *out << (c.firstWord[0] !
 
 class keyboardChoice : public testing::TestWithParam<choiceCase> {
  protected:
-  void SetUp() override { resetKeyboardModulesForTests(); }
-  void TearDown() override { resetKeyboardModulesForTests(); }
   keyboardFolder folder;
 };
 

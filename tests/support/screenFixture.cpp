@@ -43,7 +43,6 @@ screenFixture::screenFixture(bool upToLogin)
     : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()) {
   startTestScreen();
   loadFont("./font.ttf");
-  resetKeyboardModulesForTests();
   platform::clearControllerState();
   renderList.clear();
 

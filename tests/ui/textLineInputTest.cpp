@@ -62,7 +62,6 @@ class queuedKeyboard : public onScreenKeyboard {
 class textLineInputFixture : public testing::Test {
  protected:
   void SetUp() override {
-    resetKeyboardModulesForTests();
     platform::setFixedClock(100000);
   }
   void TearDown() override {
@@ -75,10 +74,9 @@ class textLineInputFixture : public testing::Test {
     if (!madeKit) madeKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
     return *madeKit;
   }
-  // Forgets the kit and the keyboard modules' state: the next kit is the first of a run.
+  // Forgets the kit: the next kit is the first of a run.
   void freshKit() {
     madeKit.reset();
-    resetKeyboardModulesForTests();
   }
   // Replaces the kit's keyboard with one that returns codes.
   queuedKeyboard& queueKeys(const std::vector<int>& codes) {
@@ -210,11 +208,11 @@ TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) 
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
   testInput input(windows, kit());
-  platform::setControllerState(1u << padButton::square, -32768, -32768);
+  platform::setControllerState(buttonBit(padButton::square), -32768, -32768);
   input.handleInput(nullptr);
   platform::setControllerState(0, -32768, -32768);
   input.handleInput(nullptr);
-  platform::setControllerState((1u << padButton::r) | (1u << padButton::cross), 32767, 32767);
+  platform::setControllerState((buttonBit(padButton::r)) | (buttonBit(padButton::cross)), 32767, 32767);
   input.handleInput(nullptr);
   EXPECT_EQ(input.getText(), U"aY");
 }
@@ -222,7 +220,7 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   keyboardFolder::writeChoice("rivodar");
   testInput input(windows, kit());
-  const uint32_t dpadLeft = 1u << padButton::left, cross = 1u << padButton::cross, square = 1u << padButton::square;
+  const uint32_t dpadLeft = buttonBit(padButton::left), cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
     input.handleInput(nullptr);
