@@ -134,6 +134,8 @@ int controllerButton(SDL_Joystick* joystick, padButton button) {
   const uint32_t bit = buttonBit(button);
   if (testState.active) return (testState.input.buttons & bit) != 0 ? 1 : 0;
   if ((frameInput.buttons & bit) != 0) return 1;
+  // A joystick's button 14 is not the desktop's Return key.
+  if (button == padButton::enter) return 0;
   return joystickReady(joystick) && SDL_JoystickGetButton(joystick, static_cast<int>(button)) ? 1 : 0;
 }
 

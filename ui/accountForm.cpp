@@ -7,6 +7,7 @@
 #include "platform/trace.h"
 
 namespace {
+constexpr int32_t contactsIndex = 0;
 constexpr uint32_t promptColour = 0x000000FF;
 // Made by the first form and kept for the rest of the run, like the other fixed images.
 drawable* formBackground = nullptr;
@@ -84,6 +85,8 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
     case 2:
       if (gateway != nullptr && accountKind) {
         gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
+        // Done with the menu too: the contacts show, where the new account's log-in appears.
+        return contactsIndex;
       }
       return returnIndex;
     case 0:

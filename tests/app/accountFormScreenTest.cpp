@@ -71,7 +71,7 @@ TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_a
   EXPECT_EQ(toNarrow(form->passwordField->getText()), "nm") << "the text is kept as typed";
   screen.snapshot("form-password");
   screen.press(held::down);
-  EXPECT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.currentIndex(), 0) << "the menu closes with the form: the contacts show";
   EXPECT_EQ(screen.openForm(), nullptr);
   ASSERT_EQ(screen.gateway.accounts().size(), 1u);
   EXPECT_EQ(screen.gateway.accounts()[0], (accountRecord{accountStatus::known, "MSN", "m"}));

@@ -131,7 +131,7 @@ TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_c
 
   keys.keyDown(SDLK_w);
   keys.keyDown(SDLK_a);
-  keys.keyDown(SDLK_RETURN);
+  keys.keyDown(SDLK_KP_ENTER);
   keys.keyDown(SDLK_BACKSPACE);
   EXPECT_EQ(platform::describeInput(keys.frame()), "select start stick -32768 -32768");
   keys.keyDown(SDLK_s);
@@ -139,12 +139,15 @@ TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_c
   EXPECT_EQ(platform::describeInput(keys.frame()), "select start") << "opposite directions cancel";
   keys.releaseAll();
   EXPECT_EQ(platform::describeInput(keys.frame()), "");
+
+  keys.keyDown(SDLK_RETURN);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "enter") << "Return is Enter where text is typed, not start";
 }
 
 TEST(keyboardMap, the_help_names_a_key_for_every_button_the_program_reads_and_the_stick) {
   const std::string help = platform::keyboardMapHelp();
   for (const char* name : {"triangle", "circle", "cross", "square", "l ", "r ", "down", "left", "up", "right",
-                           "select", "start", "stick", "F12"}) {
+                           "select", "start", "enter", "stick", "F12"}) {
     EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name << "\n" << help;
   }
 }

@@ -276,7 +276,7 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
 }
 
 TEST_F(textLineInputCursor, aRedrawForTheBlinkAloneIsToldApartFromOneForATypedKey) {
-  testInput input(40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({'a'});
   input.show();
   input.draw();
