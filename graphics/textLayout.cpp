@@ -2,17 +2,58 @@
 #include "graphics/textLayout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// A short string keeps its characters inside the string object; only longer ones allocate.
+size_t heapBytes(const wideText& text) {
+  const auto start = reinterpret_cast<std::uintptr_t>(&text);
+  const auto data = reinterpret_cast<std::uintptr_t>(text.data());
+  if (data >= start && data < start + sizeof text) return 0;
+  return (text.capacity() + 1) * sizeof(char32_t);
+}
+
+// A list node holds the element and two links.
+constexpr size_t listNodeBytes = sizeof(textLine) + 2 * sizeof(void*);
+
+}  // namespace
+
+size_t textLineBytes(const textLine& line) {
+  size_t total = listNodeBytes + line.runs.capacity() * sizeof(textRun);
+  for (const textRun& run : line.runs) total += heapBytes(run.text);
+  return total;
+}
 
 textLayout::textLayout(uint32_t width, uint32_t lineLimit) : width(width), lineLimit(lineLimit) {
   lines.emplace_back();
+  bytes = textLineBytes(lines.back());
 }
 
 void textLayout::clear() {
+  dropped += lines.size();
   lines.clear();
   lines.emplace_back();
+  bytes = textLineBytes(lines.back());
+}
+
+bool textLayout::dropOldestLine() {
+  if (lines.size() < 2) return false;
+  popOldest();
+  return true;
+}
+
+void textLayout::popOldest() {
+  bytes -= textLineBytes(lines.front());
+  lines.pop_front();
+  ++dropped;
 }
 
 void textLayout::addText(const wideText& text, uint32_t colour) {
+  // Only the line being filled changes and new lines follow it: count them again from there.
+  auto changed = std::prev(lines.end());
+  bytes -= textLineBytes(*changed);
   wideText word;
   bool inWord = false;
   for (char32_t c : text) {
@@ -35,9 +76,10 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
     }
   }
   if (inWord) addWord(word, colour);
+  for (auto line = changed; line != lines.end(); ++line) bytes += textLineBytes(*line);
   // The line being filled always stays, even with a limit of 0.
   const size_t most = std::max<size_t>(2 * size_t{lineLimit}, 1);
-  while (lines.size() > most) lines.pop_front();
+  while (lines.size() > most) popOldest();
 }
 
 void textLayout::addWord(const wideText& word, uint32_t colour) {

@@ -1,0 +1,30 @@
+// How much history the gateway object keeps: the lines of one conversation, the memory of one
+// conversation, and the memory of all its conversations and the status text together, so that
+// nothing the gateway sends (long words, many contacts, floods) can grow memory without bound.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/textLayout.h"
+
+namespace historyBudget {
+
+// A layout keeps 2 x its line limit: 256 lines, about twelve screens of the conversation area.
+constexpr uint32_t lineLimit = 128;
+// 256 full lines of two runs take about 170 KiB; this only binds for over-long words.
+constexpr size_t conversationBytes = 192 * 1024;
+// All layouts together: a few MiB of the handheld's memory, some twenty full conversations.
+constexpr size_t totalBytes = 4 * 1024 * 1024;
+
+// Drops the oldest lines of layout until it holds at most limit bytes (the line being filled
+// always stays).
+void trimLayout(textLayout& layout, size_t limit = conversationBytes);
+
+// When the layouts together hold more than limit bytes, drops the oldest lines of the largest
+// layout, then of the next largest, until they hold at most seven eighths of limit, so that a
+// flood is trimmed in batches rather than at every line. Returns the bytes they hold after.
+size_t trimTogether(const std::vector<textLayout*>& layouts, size_t limit = totalBytes);
+
+}  // namespace historyBudget
