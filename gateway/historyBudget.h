@@ -13,9 +13,10 @@ namespace historyBudget {
 
 // A layout keeps 2 x its line limit: 256 lines, about twelve screens of the conversation area.
 constexpr uint32_t lineLimit = 128;
-// 256 full lines of two runs take about 170 KiB; this only binds for over-long words.
-constexpr size_t conversationBytes = 192 * 1024;
-// All layouts together: a few MiB of the handheld's memory, some twenty full conversations.
+// 256 full lines of a chat take about 80 KiB (measured: some 300 bytes a line); this only
+// binds for over-long words, which the IRC client passes in lines of up to 8 KiB.
+constexpr size_t conversationBytes = 128 * 1024;
+// All layouts together: a few MiB of the handheld's memory, some fifty full conversations.
 constexpr size_t totalBytes = 4 * 1024 * 1024;
 
 // Drops the oldest lines of layout until it holds at most limit bytes (the line being filled
