@@ -20,6 +20,7 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
+#include "ui/conversationPane.h"
 #include "ui/mainMenu.h"
 
 namespace {
@@ -70,17 +71,17 @@ void appendShownLater(window* item) {
 }
 
 // Returns whether the run goes on to the main loop.
-bool logIn(bitlbee& gateway, SDL_Joystick* joystick) {
+bool logIn(bitlbee& gateway, conversationPane& pane, SDL_Joystick* joystick) {
   if (!loginFromFile(gateway, loginFile::defaultPath)) {
-    const registrationResult result =
-        registerFirstRun(gateway, joystick, defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
+    const registrationResult result = registerFirstRun(gateway, pane.area(), joystick, defaultGatewayHost(),
+                                                       gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
-  if (gateway.loginState == bitlbee::refused) {
+  if (gateway.loginState() == bitlbee::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
     return false;
   }
-  if (gateway.loginState == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
+  if (gateway.loginState() == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
   return true;
 }
 }  // namespace
@@ -98,18 +99,25 @@ int appMain(void* /*argument*/) {
   refreshScreen();
   currentMarker = new drawable("./pics/current.png");
 
-  auto* contacts = new contactsBox(385, 12, "./pics/select_chat.png");
+  // The one gateway object of the run, handed to the screens that talk to it. The windows outlive
+  // it (they go at module end) but are not used once the run is over.
+  bitlbee gateway;
+  gateway.setScreenRedraw(refreshScreen);
+
+  auto* contacts = new contactsBox(gateway, 385, 12, "./pics/select_chat.png");
   appendShownLater(contacts);
 
   owned.status = new accountsStatus();
   owned.status->setPosition(475, 238);
-  bitlbee& gateway = bitlbeeInstance();  // puts the conversation pane and the new-message icon on screen
+  // The conversation area and the new-message icon, on screen from here on.
+  conversationPane pane;
+  gateway.setConversationView(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 
-  appendShownLater(new chatInput(79, 2, 234, chatColour));
+  appendShownLater(new chatInput(gateway, 79, 2, 234, chatColour));
 
-  if (!logIn(gateway, joystick)) {
+  if (!logIn(gateway, pane, joystick)) {
     gateway.quit();
     hostAppFinished(hostAppValue);
     destroyOwned(owned);
@@ -124,7 +132,7 @@ int appMain(void* /*argument*/) {
   addToRenderList(currentMarker);
 
   menuIndex = static_cast<int>(windowList.size());
-  auto* menu = new mainMenu();
+  auto* menu = new mainMenu(gateway);
   appendWindow(menu);
   addToRenderList(menu);
   menuReturnIndex = &menu->returnIndex;

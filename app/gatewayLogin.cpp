@@ -32,8 +32,7 @@ constexpr int32_t submittedIndex = 1;
 
 // Shows a fresh form and runs frames until it is submitted; null when the run is to end first.
 std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, SDL_Joystick* joystick, const std::string& host) {
-  auto form = std::make_unique<accountForm>(accountForm::registrationType, fromUtf8(registrationPrompt(host)),
-                                            submittedIndex);
+  auto form = std::make_unique<accountForm>(fromUtf8(registrationPrompt(host)), submittedIndex);
   form->setIndex(formIndex);
   form->show();
   refreshScreen();
@@ -53,9 +52,8 @@ std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, SDL_Joystick* joysti
 }
 }  // namespace
 
-registrationResult registerFirstRun(bitlbee& gateway, SDL_Joystick* joystick, const std::string& host,
-                                    int32_t port, const std::string& path) {
-  textArea& area = *gateway.conversationArea;
+registrationResult registerFirstRun(bitlbee& gateway, textArea& area, SDL_Joystick* joystick,
+                                    const std::string& host, int32_t port, const std::string& path) {
   area.setTopDown(true);
   for (;;) {
     platform::traceLine("No accounts file, need to register...");
@@ -69,13 +67,13 @@ registrationResult registerFirstRun(bitlbee& gateway, SDL_Joystick* joystick, co
     gateway.registerNick(host, port, nick, password);
     form->hide();  // out of the render list, its fields too
     form.reset();
-    platform::traceFormat("STATUS:%d", gateway.loginState);
-    if (gateway.loginState == bitlbee::refused) {
+    platform::traceFormat("STATUS:%d", gateway.loginState());
+    if (gateway.loginState() == bitlbee::refused) {
       platform::traceLine("Failed to create account, possibly taken");
       continue;
     }
     area.setTopDown(false);
-    if (gateway.loginState == bitlbee::notLoggedIn) {
+    if (gateway.loginState() == bitlbee::notLoggedIn) {
       // No connection means no account: keep the file missing so that the next start registers.
       platform::traceFormat("Could not reach the Bitlbee server %s, no account created", host.c_str());
       return registrationResult::gatewayUnreachable;

@@ -7,6 +7,7 @@
 #include <string>
 
 class bitlbee;
+class textArea;
 
 enum class registrationResult {
   registered,          // the gateway accepted the nick; the login file was written
@@ -23,5 +24,6 @@ std::string registrationPrompt(const std::string& host);
 
 // Shows the registration form until the gateway at host:port accepts a nick (a refused nick
 // brings a fresh form), then writes the login file at path with host, nick and password.
-registrationResult registerFirstRun(bitlbee& gateway, SDL_Joystick* joystick, const std::string& host,
-                                    int32_t port, const std::string& path);
+// conversationArea is the area that shows the gateway object's status text.
+registrationResult registerFirstRun(bitlbee& gateway, textArea& conversationArea, SDL_Joystick* joystick,
+                                    const std::string& host, int32_t port, const std::string& path);

@@ -5,6 +5,7 @@
 #include "graphics/renderList.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
+#include "platform/frameProbe.h"
 #include "platform/trace.h"
 
 int menuIndex = 2;
@@ -37,6 +38,7 @@ void switchWindow(int next) {
 }
 
 bool runFrame(SDL_Joystick* joystick, const std::function<void()>& perFrameWork) {
+  platform::frameStarts();
   platform::controllerFrame();
   // A closed window, a signal or the end of a script ends the run as the menu's quit entry does.
   if (platform::quitRequested()) return false;
@@ -50,6 +52,7 @@ bool runFrame(SDL_Joystick* joystick, const std::function<void()>& perFrameWork)
   if (perFrameWork) perFrameWork();
   SDL_Delay(10);
   refreshScreen();
+  platform::frameEnds();
   return true;
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +14,12 @@
 #include "gateway/accountsListener.h"
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
+#include "gateway/conversationView.h"
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 #include "irc/ircListener.h"
 
-class textArea;
 struct loggedInNotice;
-class toggleIcon;
 
 class bitlbee : public ircListener {
  public:
@@ -46,10 +45,9 @@ class bitlbee : public ircListener {
   // Likewise for the lines of an account list.
   static constexpr size_t listedAccountLimit = 1000;
 
-  // The program uses bitlbeeInstance(); tests construct fresh objects. Puts the conversation
-  // area and the new-message icon into the render list.
-  bitlbee();
-  // Deletes the client without sending QUIT; takes the area and the icon out of the render list.
+  // app/ builds the program's one object and hands it to the screens that need it.
+  bitlbee() = default;
+  // Deletes the client without sending QUIT.
   ~bitlbee() override;
   bitlbee(const bitlbee&) = delete;
   bitlbee& operator=(const bitlbee&) = delete;
@@ -77,6 +75,10 @@ class bitlbee : public ircListener {
   void redoContactsBox();
 
   // Conversations (bitlbeeConversations.cpp).
+  // The conversation area and the new-message mark; told at once which conversation is shown.
+  void setConversationView(conversationView* view);
+  // Redraws the whole screen while a blocking connect keeps the main loop from drawing.
+  void setScreenRedraw(std::function<void()> redraw);
   void sendMessage(const wideText& text);
   // -1 shows the status text; returns the nick of the conversation now shown (empty otherwise).
   wideText selectConversation(int32_t index);
@@ -92,21 +94,19 @@ class bitlbee : public ircListener {
   // Test seam: the limit of each wait for the gateway's answer.
   void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
 
-  int32_t loginState = notLoggedIn;
-  std::vector<accountRecord> accounts;
+  int32_t loginState() const { return loginStateNow; }
+  const std::vector<accountRecord>& accounts() const { return accountList; }
   // Sorted by nick (rosterOrder.h).
-  std::list<contactRecord> contacts;
-  std::unique_ptr<textArea> conversationArea;
+  const std::list<contactRecord>& contacts() const { return roster; }
   // platform::nowMs of the last keep-alive; 0 = no keep-alive.
-  uint32_t keepAliveStamp = 0;
+  uint32_t keepAliveStamp() const { return keepAliveAt; }
   // The contact whose conversation is on screen; empty = the status text.
-  wideText currentNick;
-  std::unique_ptr<textLayout> statusLayout;
-  std::unique_ptr<toggleIcon> newMessageIcon;
-  int32_t unreadTotal = 0;
-  wideText ownNick;
-  accountsListener* accountsListenerPtr = nullptr;
-  contactsView* contactsViewPtr = nullptr;
+  const wideText& currentNick() const { return shownNick; }
+  const textLayout& statusText() const { return statusLayout; }
+  // The layout the conversation area shows.
+  const textLayout* shownConversation() const { return shownLayout; }
+  int32_t unreadTotal() const { return unreadCount; }
+  const wideText& ownNick() const { return ownNickText; }
 
  private:
   // bitlbeeLogin.cpp
@@ -122,7 +122,14 @@ class bitlbee : public ircListener {
   void dropClient();
   void traceMembers();
 
+  // bitlbeeConversations.cpp
+  // Shows the contact's conversation, or the status text for none, and clears its unread mark.
+  void showConversationOf(contactRecord* contact);
+  void showLayout(textLayout* layout);
+  void addToShown(const wideText& text, uint32_t colour);
+
   // bitlbeeRoster.cpp
+  std::list<contactRecord>::iterator findContact(const wideText& nick);
   void renameContact(const std::string& text);
   void sweepContacts();
 
@@ -132,7 +139,18 @@ class bitlbee : public ircListener {
   void notifyAccounts();
 
   uint32_t answerLimitMs = defaultAnswerLimitMs;
+  int32_t loginStateNow = notLoggedIn;
+  std::vector<accountRecord> accountList;
+  std::list<contactRecord> roster;
+  uint32_t keepAliveAt = 0;
+  wideText shownNick;
+  // Wide enough for the conversation area; keeps at most 2 x 21 lines.
+  textLayout statusLayout{62, 21};
+  textLayout* shownLayout = &statusLayout;
+  int32_t unreadCount = 0;
+  wideText ownNickText;
+  accountsListener* accountsListenerPtr = nullptr;
+  contactsView* contactsViewPtr = nullptr;
+  conversationView* conversationViewPtr = nullptr;
+  std::function<void()> screenRedraw;
 };
-
-// The program's one gateway object, created on the first call.
-bitlbee& bitlbeeInstance();

@@ -11,7 +11,7 @@ void bitlbee::addAccount(int32_t type, const wideText& user, const wideText& pas
   std::optional<accountAddCommand> add = makeAccountAddCommand(type, toNarrow(user), toNarrow(password));
   if (add) {
     controlCommand(add->command);
-    accounts.push_back(add->record);
+    accountList.push_back(add->record);
     if (type == accountAim) controlCommand("account on");
   } else {
     platform::traceLine("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!");
@@ -25,26 +25,26 @@ void bitlbee::accountOn(int32_t index) {
   std::string text = "account on";
   if (index != -1) text += " " + std::to_string(index);
   if (index == -1) {
-    for (accountRecord& account : accounts) account.status = 1;
-  } else if (index >= 0 && static_cast<size_t>(index) < accounts.size()) {
-    accounts[static_cast<size_t>(index)].status = 1;
+    for (accountRecord& account : accountList) account.status = 1;
+  } else if (index >= 0 && static_cast<size_t>(index) < accountList.size()) {
+    accountList[static_cast<size_t>(index)].status = 1;
   }
   notifyAccounts();
   controlCommand(text);
 }
 
 void bitlbee::accountListLine(const std::string& text) {
-  if (accounts.size() >= listedAccountLimit) return;
-  if (std::optional<accountRecord> account = parseAccountListLine(text)) accounts.push_back(*account);
+  if (accountList.size() >= listedAccountLimit) return;
+  if (std::optional<accountRecord> account = parseAccountListLine(text)) accountList.push_back(*account);
 }
 
 void bitlbee::logInNotice(const loggedInNotice& notice) {
-  for (accountRecord& account : accounts) {
+  for (accountRecord& account : accountList) {
     if (notice.marks(account.tag)) account.status = 2;
   }
   notifyAccounts();
 }
 
 void bitlbee::notifyAccounts() {
-  if (accountsListenerPtr) accountsListenerPtr->notifyAccountChange(accounts);
+  if (accountsListenerPtr) accountsListenerPtr->notifyAccountChange(accountList);
 }

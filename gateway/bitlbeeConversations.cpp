@@ -6,8 +6,6 @@
 #include "graphics/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/trace.h"
-#include "ui/textArea.h"
-#include "ui/toggleIcon.h"
 
 namespace {
 
@@ -22,12 +20,12 @@ void bitlbee::privateMsgCallback(const std::string& from, const std::string& tex
   platform::traceLine("privateMsgCallbackFIRST(" + from + ", " + text + ")");
   wideText nick = fromUtf8(from);
   wideText line = fromUtf8(withoutFormatting(text) + "\n");
-  if (!currentNick.empty() && nick == currentNick) {
-    conversationArea->addText(nick + U": ", contactNickColour);
-    conversationArea->addText(line, black);
+  if (!shownNick.empty() && nick == shownNick) {
+    addToShown(nick + U": ", contactNickColour);
+    addToShown(line, black);
     return;
   }
-  for (contactRecord& contact : contacts) {
+  for (contactRecord& contact : roster) {
     if (contact.nick != nick) continue;
     contact.conversation.addText(nick + U": ", contactNickColour);
     contact.conversation.addText(line, black);
@@ -44,61 +42,82 @@ void bitlbee::sendMessage(const wideText& text) {
   bool sent = false;
   if (isRenameCommand(text)) {
     // The part after "/r" keeps its leading blank, so two blanks separate the names.
-    sent = controlCommand("rename " + toNarrow(currentNick) + " " + toNarrow(text.substr(2)));
+    sent = controlCommand("rename " + toNarrow(shownNick) + " " + toNarrow(text.substr(2)));
     // The gateway answers with a NICK line; only a command that did not go out is echoed.
     if (sent) return;
   } else {
-    std::string target = currentNick.empty() ? "&bitlbee" : toNarrow(currentNick);
+    std::string target = shownNick.empty() ? "&bitlbee" : toNarrow(shownNick);
     sent = client && client->sendPrivmsg(target, toNarrow(text));
   }
   if (sent) {
-    conversationArea->addText(ownNick + U": ", ownNickColour);
-    conversationArea->addText(text + U"\n", black);
+    addToShown(ownNickText + U": ", ownNickColour);
+    addToShown(text + U"\n", black);
   } else {
     // Shown all the same, so the typed text is not lost, but marked as not gone out.
-    conversationArea->addText(ownNick + U": ", red);
-    conversationArea->addText(text + U" (not sent)\n", red);
+    addToShown(ownNickText + U": ", red);
+    addToShown(text + U" (not sent)\n", red);
   }
 }
 
 wideText bitlbee::selectConversation(int32_t index) {
   if (index == -1) {
-    conversationArea->setLayout(statusLayout.get());
-    currentNick.clear();
+    showConversationOf(nullptr);
     return {};
   }
-  if (index < 0 || static_cast<size_t>(index) >= contacts.size()) return {};
-  contactRecord& contact = *std::next(contacts.begin(), index);
-  if (contact.unread) {
-    updateUnread(-1);
-    contact.unread = false;
-    redoContactsBox();
-  }
-  conversationArea->setLayout(&contact.conversation);
-  currentNick = contact.nick;
+  if (index < 0 || static_cast<size_t>(index) >= roster.size()) return {};
+  contactRecord& contact = *std::next(roster.begin(), index);
+  showConversationOf(&contact);
   return contact.nick;
 }
 
 void bitlbee::openConversation(const wideText& nick) {
+  auto contact = findContact(nick);
   if (nick.empty()) {
-    conversationArea->setLayout(statusLayout.get());
-  } else {
-    for (contactRecord& contact : contacts) {
-      if (contact.nick != nick) continue;
-      if (contact.unread) {
-        updateUnread(-1);
-        contact.unread = false;
-        redoContactsBox();
-      }
-      conversationArea->setLayout(&contact.conversation);
-      break;
-    }
+    showConversationOf(nullptr);
+  } else if (contact != roster.end()) {
+    showConversationOf(&*contact);
   }
-  currentNick = nick;
+  // A nick not in the roster becomes the target of typed lines; the screen stays as it is.
+  shownNick = nick;
 }
 
+void bitlbee::showConversationOf(contactRecord* contact) {
+  if (contact == nullptr) {
+    showLayout(&statusLayout);
+    shownNick.clear();
+    return;
+  }
+  if (contact->unread) {
+    updateUnread(-1);
+    contact->unread = false;
+    redoContactsBox();
+  }
+  showLayout(&contact->conversation);
+  shownNick = contact->nick;
+}
+
+void bitlbee::showLayout(textLayout* layout) {
+  shownLayout = layout;
+  if (conversationViewPtr) conversationViewPtr->showConversation(layout);
+}
+
+void bitlbee::addToShown(const wideText& text, uint32_t colour) {
+  shownLayout->addText(text, colour);
+  if (conversationViewPtr) conversationViewPtr->lineAdded();
+}
+
+void bitlbee::setConversationView(conversationView* view) {
+  conversationViewPtr = view;
+  if (conversationViewPtr) {
+    conversationViewPtr->showConversation(shownLayout);
+    conversationViewPtr->unreadTotalChanged(unreadCount);
+  }
+}
+
+void bitlbee::setScreenRedraw(std::function<void()> redraw) { screenRedraw = std::move(redraw); }
+
 void bitlbee::updateUnread(int32_t delta) {
-  unreadTotal += delta;
-  if (unreadTotal < 0) platform::traceLine("UPDATE UNREAD BECAME NEGATIVE :(");
-  newMessageIcon->setVisible(unreadTotal != 0);
+  unreadCount += delta;
+  if (unreadCount < 0) platform::traceLine("UPDATE UNREAD BECAME NEGATIVE :(");
+  if (conversationViewPtr) conversationViewPtr->unreadTotalChanged(unreadCount);
 }

@@ -4,13 +4,11 @@
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
-#include "graphics/renderList.h"
 #include "graphics/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
-#include "ui/textArea.h"
 
 namespace {
 
@@ -23,26 +21,26 @@ void sleepBetweenPolls() { sceKernelDelayThread(10000); }
 
 void bitlbee::login(const std::string& server, int32_t port, const std::string& nick,
                     const std::string& password) {
-  ownNick = fromUtf8(nick);
-  if (loginState != notLoggedIn) return;
+  ownNickText = fromUtf8(nick);
+  if (loginStateNow != notLoggedIn) return;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   identify(password);
   platform::traceLine("Accounts:");
-  for (const accountRecord& account : accounts) platform::traceLine(account.tag + " " + account.name);
+  for (const accountRecord& account : accountList) platform::traceLine(account.tag + " " + account.name);
   // After a refusal there is no client and so no keep-alive.
-  if (client) keepAliveStamp = platform::nowMs();
+  if (client) keepAliveAt = platform::nowMs();
 }
 
 void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
                            const std::string& password) {
-  if (loginState == refused) loginState = notLoggedIn;
-  ownNick = fromUtf8(nick);
-  if (loginState != notLoggedIn) return;
+  if (loginStateNow == refused) loginStateNow = notLoggedIn;
+  ownNickText = fromUtf8(nick);
+  if (loginStateNow != notLoggedIn) return;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   registerAccount(password);
-  if (client) keepAliveStamp = platform::nowMs();
+  if (client) keepAliveAt = platform::nowMs();
 }
 
 bool bitlbee::connectClient(const std::string& server, int32_t port, const std::string& nick) {
@@ -60,12 +58,12 @@ void bitlbee::traceMembers() {
 void bitlbee::identify(const std::string& password) {
   controlCommand("identify " + password);
   if (!waitWhileLoginState(notLoggedIn, "Unable to connect")) return;
-  if (loginState == refused) {
+  if (loginStateNow == refused) {
     endRefusedAttempt("Unable to connect!\n");
     return;
   }
-  loginState = readingAccountList;
-  accounts.clear();
+  loginStateNow = readingAccountList;
+  accountList.clear();
   controlCommand("account list");
   if (!waitWhileLoginState(readingAccountList, "Unable to connect")) return;
   notifyAccounts();
@@ -75,7 +73,7 @@ void bitlbee::registerAccount(const std::string& password) {
   const char* failure = "Unable to create account, username may be taken";
   controlCommand("register " + password);
   if (!waitWhileLoginState(notLoggedIn, "Unable to create account")) return;
-  if (loginState == refused) {
+  if (loginStateNow == refused) {
     endRefusedAttempt(std::string(failure) + "\n");
     return;
   }
@@ -87,13 +85,13 @@ void bitlbee::registerAccount(const std::string& password) {
 
 bool bitlbee::waitWhileLoginState(int32_t state, const std::string& failureText) {
   uint32_t start = platform::nowMs();
-  while (loginState == state) {
+  while (loginStateNow == state) {
     pollClient();
     if (!client) {
       endRefusedAttempt(failureText + ": the connection was closed\n");
       return false;
     }
-    if (loginState != state) break;
+    if (loginStateNow != state) break;
     if (platform::nowMs() - start > answerLimitMs) {
       endRefusedAttempt(failureText + ": the gateway did not answer in time\n");
       return false;
@@ -104,8 +102,8 @@ bool bitlbee::waitWhileLoginState(int32_t state, const std::string& failureText)
 }
 
 void bitlbee::endRefusedAttempt(const std::string& text) {
-  loginState = refused;
-  conversationArea->addText(fromUtf8(text), red);
+  loginStateNow = refused;
+  addToShown(fromUtf8(text), red);
   if (!client) return;
   client->quit();
   dropClient();
@@ -118,7 +116,7 @@ void bitlbee::pollClient() {
     // The server closed the connection; the client reported it and is dropped now that its
     // poll has returned (it cannot be deleted inside its own report).
     dropClient();
-    keepAliveStamp = 0;
+    keepAliveAt = 0;
   }
 }
 
@@ -128,14 +126,14 @@ void bitlbee::dropClient() {
 }
 
 void bitlbee::poll() {
-  if (loginState == notLoggedIn) {
+  if (loginStateNow == notLoggedIn) {
     pollClient();
     return;
   }
   sweepContacts();
   if (!client) return;
-  if (keepAliveStamp != 0 && platform::nowMs() - keepAliveStamp > keepAliveIntervalMs) {
-    keepAliveStamp = platform::nowMs();
+  if (keepAliveAt != 0 && platform::nowMs() - keepAliveAt > keepAliveIntervalMs) {
+    keepAliveAt = platform::nowMs();
     client->sendPing();
   }
   pollClient();
@@ -143,7 +141,7 @@ void bitlbee::poll() {
 
 void bitlbee::quit() {
   if (!client) return;
-  keepAliveStamp = 0;
+  keepAliveAt = 0;
   client->quit();
   dropClient();
 }
@@ -154,10 +152,10 @@ bool bitlbee::controlCommand(const std::string& text) {
 }
 
 void bitlbee::showStatusText(const wideText& text, uint32_t colour) {
-  if (currentNick.empty()) {
-    conversationArea->addText(text, colour);
+  if (shownNick.empty()) {
+    addToShown(text, colour);
   } else {
-    statusLayout->addText(text, colour);
+    statusLayout.addText(text, colour);
   }
 }
 
@@ -170,7 +168,7 @@ void bitlbee::serverCallback(int32_t kind, const std::string& text) {
   platform::traceLine("serverCallback(" + std::to_string(kind) + ", " + text + ")");
   showStatusText(fromUtf8(text + "\n"), black);
   // Progress and errors of a blocking connect must appear while the main loop cannot draw.
-  if (currentNick.empty() && (kind == serverProgress || kind == serverError)) refreshScreen();
+  if (shownNick.empty() && (kind == serverProgress || kind == serverError) && screenRedraw) screenRedraw();
 }
 
 void bitlbee::channelMsgCallback(const std::string& from, const std::string& text) {
@@ -178,17 +176,17 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     switch (recogniseRootAnswer(text)) {
       case rootAnswer::accepted:
       case rootAnswer::accountListEnd:
-        loginState = loggedIn;
+        loginStateNow = loggedIn;
         return;
       case rootAnswer::refused:
-        loginState = refused;
+        loginStateNow = refused;
         return;
       case rootAnswer::other:
         break;
     }
     if (std::optional<loggedInNotice> notice = parseLoggedInNotice(text)) {
       logInNotice(*notice);
-    } else if (loginState == readingAccountList) {
+    } else if (loginStateNow == readingAccountList) {
       accountListLine(text);
       return;
     }

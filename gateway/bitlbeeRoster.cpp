@@ -7,42 +7,37 @@
 #include "graphics/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
-#include "ui/textArea.h"
 
-namespace {
-
-std::list<contactRecord>::iterator findContact(std::list<contactRecord>& contacts, const wideText& nick) {
-  return std::find_if(contacts.begin(), contacts.end(),
+std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
+  return std::find_if(roster.begin(), roster.end(),
                       [&nick](const contactRecord& contact) { return contact.nick == nick; });
 }
-
-}  // namespace
 
 void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
   if (kind == changeJoin) {
     platform::traceLine("JOIN -> " + text);
     wideText nick = fromUtf8(text);
-    auto existing = findContact(contacts, nick);
-    if (existing != contacts.end()) {
+    auto existing = findContact(nick);
+    if (existing != roster.end()) {
       existing->channelState = 1;
       existing->leaveTime = 0;
-    } else if (contacts.size() >= contactLimit) {
+    } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
     } else {
-      contacts.emplace(rosterInsertPoint(contacts.begin(), contacts.end(), nick), nick);
+      roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
     }
   } else if (kind == changePart || kind == changeQuit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
-    auto contact = findContact(contacts, fromUtf8(who));
-    if (contact != contacts.end()) {
+    auto contact = findContact(fromUtf8(who));
+    if (contact != roster.end()) {
       contact->channelState = 2;
       contact->leaveTime = platform::nowMs();
     }
   } else if (kind == changeVoice || kind == changeDevoice) {
     platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
-    auto contact = findContact(contacts, fromUtf8(text));
-    if (contact != contacts.end()) contact->channelState = kind == changeVoice ? 0 : 1;
+    auto contact = findContact(fromUtf8(text));
+    if (contact != roster.end()) contact->channelState = kind == changeVoice ? 0 : 1;
   } else {
     platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
     return;
@@ -52,17 +47,14 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
 
 void bitlbee::sweepContacts() {
   uint32_t now = platform::nowMs();
-  for (auto contact = contacts.begin(); contact != contacts.end(); ++contact) {
+  for (auto contact = roster.begin(); contact != roster.end(); ++contact) {
     if (contact->leaveTime == 0 || now - contact->leaveTime <= contactRemovalDelayMs) continue;
     contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
     if (contact->channelState != 2) continue;
     if (contact->unread) updateUnread(-1);
-    if (contact->nick == currentNick) {
-      currentNick.clear();
-      conversationArea->setLayout(statusLayout.get());
-    }
-    contacts.erase(contact);
+    if (contact->nick == shownNick) showConversationOf(nullptr);
+    roster.erase(contact);
     redoContactsBox();
     return;
   }
@@ -76,23 +68,23 @@ void bitlbee::renameContact(const std::string& text) {
   }
   wideText oldNick = fromUtf8(rename->oldNick);
   wideText newNick = fromUtf8(rename->newNick);
-  auto contact = findContact(contacts, oldNick);
-  if (contact == contacts.end()) {
+  auto contact = findContact(oldNick);
+  if (contact == roster.end()) {
     platform::traceLine("unable to find " + rename->oldNick + " for renaming to " + rename->newNick);
     return;
   }
   // Move the record itself, so its conversation (possibly on screen) stays where it is.
   std::list<contactRecord> moving;
-  moving.splice(moving.begin(), contacts, contact);
+  moving.splice(moving.begin(), roster, contact);
   moving.front().nick = newNick;
-  contacts.splice(rosterInsertPoint(contacts.begin(), contacts.end(), newNick), moving);
-  if (currentNick == oldNick) openConversation(newNick);
+  roster.splice(rosterInsertPoint(roster.begin(), roster.end(), newNick), moving);
+  if (shownNick == oldNick) openConversation(newNick);
   if (contactsViewPtr) contactsViewPtr->contactRenamed(oldNick, newNick);
 }
 
 void bitlbee::setContactsView(contactsView* view) {
   contactsViewPtr = view;
-  if (contactsViewPtr) contactsViewPtr->setContacts(&contacts);
+  if (contactsViewPtr) contactsViewPtr->setContacts(&roster);
 }
 
 void bitlbee::redoContactsBox() {

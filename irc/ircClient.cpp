@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "irc/ircListener.h"
+#include "platform/frameProbe.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -210,6 +211,7 @@ void ircClient::poll() {
     }
     return;
   }
+  platform::socketBytesRead(static_cast<size_t>(n));
   cutter.feed(std::string_view(receiveBuffer, static_cast<size_t>(n)),
               [this](const std::string& line) { processLine(line); });
 }

@@ -12,12 +12,17 @@
 #include "ui/formField.h"
 #include "ui/textArea.h"
 
+class bitlbee;
+
 class accountForm : public window {
  public:
   // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
   static constexpr int32_t registrationType = 5;
 
-  accountForm(int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  // A form that adds an account of accountType through gateway when submitted.
+  accountForm(bitlbee& gateway, int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  // The registration form: submitting only returns; the caller reads the fields.
+  accountForm(const wideText& prompt, int32_t returnIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;
@@ -41,4 +46,7 @@ class accountForm : public window {
 
  private:
   void focusField(int32_t field);
+
+  // Null for the registration form.
+  bitlbee* gateway = nullptr;
 };

@@ -3,12 +3,12 @@
 
 #include "gateway/bitlbee.h"
 
-chatInput::chatInput(int32_t columns, int32_t x, int32_t y, uint32_t colour) {
+chatInput::chatInput(bitlbee& gateway, int32_t columns, int32_t x, int32_t y, uint32_t colour) : gateway(gateway) {
   initInput(columns, x, y, colour);
 }
 
 int32_t chatInput::onEnter() {
-  bitlbeeInstance().sendMessage(text);
+  gateway.sendMessage(text);
   text.clear();
   cursor = 0;
   dirty = true;

@@ -5,10 +5,16 @@
 
 #include "ui/textLineInput.h"
 
+class bitlbee;
+
 class chatInput : public textLineInput {
  public:
-  chatInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  // Enter hands the line to gateway.
+  chatInput(bitlbee& gateway, int32_t columns, int32_t x, int32_t y, uint32_t colour);
 
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;
+
+ private:
+  bitlbee& gateway;
 };

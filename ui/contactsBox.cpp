@@ -27,7 +27,7 @@ uint32_t colourOf(const contactRecord& contact) {
 }
 }  // namespace
 
-contactsBox::contactsBox(int32_t x, int32_t y, const char* imagePath) {
+contactsBox::contactsBox(bitlbee& gateway, int32_t x, int32_t y, const char* imagePath) : gateway(gateway) {
   initList(x, y, 10, -1, imagePath);
   listLayout = std::make_unique<textLayout>(nickColumns, 1000);
   listArea = std::make_unique<textArea>(nickColumns, visibleRows, listLayout.get());
@@ -86,7 +86,7 @@ int32_t contactsBox::onMove() {
   if (selected >= n) selected = -1;
   platform::traceFormat("FS: %d", selected);
   platform::traceLine("old nick:" + toNarrow(selectedNick));
-  selectedNick = bitlbeeInstance().selectConversation(selected);
+  selectedNick = gateway.selectConversation(selected);
   platform::traceLine("new nick:" + toNarrow(selectedNick));
   redoContactsBox();
   return index;

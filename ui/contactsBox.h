@@ -13,6 +13,8 @@
 #include "ui/listWindow.h"
 #include "ui/textArea.h"
 
+class bitlbee;
+
 class contactsBox : public listWindow, public contactsView {
  public:
   static constexpr int32_t visibleRows = 21;
@@ -22,8 +24,9 @@ class contactsBox : public listWindow, public contactsView {
   static constexpr uint32_t leftColour = 0xA21818FF;
   static constexpr uint32_t unreadColour = 0x5C0077FF;
 
-  // (x, y) is where the first nick starts; the bar goes 7 pixels left of it and 4 above.
-  contactsBox(int32_t x, int32_t y, const char* imagePath);
+  // (x, y) is where the first nick starts; the bar goes 7 pixels left of it and 4 above. A move
+  // shows the selected conversation through gateway.
+  contactsBox(bitlbee& gateway, int32_t x, int32_t y, const char* imagePath);
   ~contactsBox() override;
 
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.
@@ -48,4 +51,6 @@ class contactsBox : public listWindow, public contactsView {
 
  private:
   int32_t contactCount() const;
+
+  bitlbee& gateway;
 };

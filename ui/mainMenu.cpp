@@ -12,7 +12,7 @@ namespace {
 constexpr const char* msnExampleAddress = "someone@hotmail.com";
 }  // namespace
 
-mainMenu::mainMenu() {
+mainMenu::mainMenu(bitlbee& gateway) : gateway(gateway) {
   initList(20, 172, 12, 0, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 146);
@@ -55,7 +55,7 @@ std::string mainMenu::promptText(int32_t accountType) {
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
   if (selected < 0 || selected >= quitRow) return index;
-  auto* form = new accountForm(selected, fromUtf8(promptText(selected)), index);
+  auto* form = new accountForm(gateway, selected, fromUtf8(promptText(selected)), index);
   const auto formIndex = static_cast<int32_t>(windowList.size());
   windowList.push_back(form);
   form->setIndex(formIndex);

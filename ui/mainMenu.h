@@ -8,12 +8,15 @@
 #include "graphics/drawable.h"
 #include "ui/listWindow.h"
 
+class bitlbee;
+
 class mainMenu : public listWindow {
  public:
   static constexpr int32_t rowCount = 6;
   static constexpr int32_t quitRow = 5;
 
-  mainMenu();
+  // The account forms it opens add their accounts through gateway.
+  explicit mainMenu(bitlbee& gateway);
   ~mainMenu() override;
 
   // The menu image and the highlight bar while shown; nothing otherwise.
@@ -32,4 +35,5 @@ class mainMenu : public listWindow {
 
  private:
   std::unique_ptr<drawable> menuImage;
+  bitlbee& gateway;
 };

@@ -20,6 +20,8 @@ class textArea : public drawable {
   // Appends text in colour to the shown layout; nothing without a layout.
   void addText(const wideText& text, uint32_t colour);
   textLayout* getLayout() const { return layout; }
+  // Text was added to the shown layout by its owner: the area draws it on its next turn.
+  void layoutChanged() { dirty = true; }
   // false (default): the last line in the bottom row; true: the first line in the top row.
   void setTopDown(bool topDown);
   // Lines skipped before the first drawn one, from the top (top-down) or the bottom (bottom-up).

@@ -21,7 +21,7 @@ class accountsTest : public gatewayTest {
     gateway.setAccountsListener(&listener);
     answerIdentify("Password accepted", lines);
     login();
-    ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
+    ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
   }
   // The control lines sent after the last one starting with "PRIVMSG &bitlbee :account list".
   std::vector<std::string> commandsSinceLogin() {
@@ -42,7 +42,7 @@ TEST_F(accountsTest, the_account_list_at_login_fills_the_records_and_tells_the_l
                      "4. JABBER, joe@gmail.com (connected)"});
   std::vector<accountRecord> expected{
       {0, "MSN", "mary"}, {0, "ICQ", "777"}, {0, "TOC", "aimname"}, {0, "JABBER", "joe@gmail.com"}};
-  EXPECT_EQ(gateway.accounts, expected);
+  EXPECT_EQ(gateway.accounts(), expected);
   EXPECT_EQ(listener.notifications, 1);
   EXPECT_EQ(listener.last, expected);
 }
@@ -68,7 +68,7 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
   for (const row& r : rows) {
     size_t sentBefore = controlLines().size();
     int notifiedBefore = listener.notifications;
-    std::vector<accountRecord> expected = gateway.accounts;
+    std::vector<accountRecord> expected = gateway.accounts();
     expected.insert(expected.end(), r.appended.begin(), r.appended.end());
     gateway.addAccount(r.type, U"u", U"p");
     std::string lastCommand = "PRIVMSG &bitlbee :" + r.commands.back();
@@ -77,7 +77,7 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
     std::vector<std::string> commands;
     for (size_t i = sentBefore; i < sent.size(); ++i) commands.push_back(sent[i].substr(18));
     EXPECT_EQ(commands, r.commands) << "type " << r.type;
-    EXPECT_EQ(gateway.accounts, expected) << "type " << r.type;
+    EXPECT_EQ(gateway.accounts(), expected) << "type " << r.type;
     EXPECT_EQ(listener.notifications, notifiedBefore + 1) << "type " << r.type;
     EXPECT_EQ(listener.last, expected) << "type " << r.type;
   }
@@ -105,9 +105,9 @@ TEST_F(accountsTest, account_on_marks_one_record_or_all_and_notifies_before_send
   EXPECT_EQ(listener.last[1].status, 1);
   EXPECT_EQ(listener.last[2].status, 0);
   gateway.accountOn(9);
-  EXPECT_EQ(gateway.accounts[0].status, 0) << "an index outside the list marks nothing";
+  EXPECT_EQ(gateway.accounts()[0].status, 0) << "an index outside the list marks nothing";
   gateway.accountOn(-1);
-  for (const accountRecord& account : gateway.accounts) EXPECT_EQ(account.status, 1);
+  for (const accountRecord& account : gateway.accounts()) EXPECT_EQ(account.status, 1);
   EXPECT_EQ(listener.notifications, 4);
   ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 3; }));
   EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account on 1", "account on 9", "account on"}));
@@ -117,7 +117,7 @@ TEST_F(accountsTest, without_a_client_account_commands_are_not_sent_but_recorded
   bitlbee offline;
   offline.setAccountsListener(&listener);
   offline.addAccount(2, U"mary", U"pw");
-  EXPECT_EQ(offline.accounts, (std::vector<accountRecord>{{0, "MSN", "mary"}}));
+  EXPECT_EQ(offline.accounts(), (std::vector<accountRecord>{{0, "MSN", "mary"}}));
   EXPECT_EQ(listener.notifications, 1);
   EXPECT_FALSE(offline.controlCommand("save"));
 }
@@ -129,18 +129,18 @@ TEST_F(accountsTest, log_in_notices_mark_the_records_of_their_tag_and_are_shown)
   EXPECT_EQ(listener.notifications, notified);
   EXPECT_EQ(shownStatus(), "<black>MSN - Logging in ");
   deliver(std::string(root) + "MSN - Logged in\r\n");
-  EXPECT_EQ(gateway.accounts[0].status, 2);
-  EXPECT_EQ(gateway.accounts[1].status, 0);
-  EXPECT_EQ(gateway.accounts[2].status, 2);
+  EXPECT_EQ(gateway.accounts()[0].status, 2);
+  EXPECT_EQ(gateway.accounts()[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[2].status, 2);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>MSN - Logged in ");
   deliver(std::string(root) + "YAHOO -\r\n");
-  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[1].status, 0);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>YAHOO - ");
   // The same text from anybody but root is only shown.
   deliver(":bob!bob@localhost PRIVMSG &bitlbee :YAHOO - Logged in\r\n");
-  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[1].status, 0);
   EXPECT_TRUE(trace.contains("channelMsgCallback(bob, YAHOO - Logged in)"));
 }
 
@@ -150,8 +150,8 @@ TEST_F(accountsTest, the_current_gateway_s_log_in_notice_marks_records_of_its_pr
   deliver(std::string(root) + "jabber - Logging in: Authenticated, requesting buddy list\r\n");
   EXPECT_EQ(listener.notifications, notified);
   deliver(std::string(root) + "jabber - Logging in: Logged in\r\n");
-  EXPECT_EQ(gateway.accounts[0].status, 2);
-  EXPECT_EQ(gateway.accounts[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[0].status, 2);
+  EXPECT_EQ(gateway.accounts()[1].status, 0);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Logged in ");
 }
@@ -160,6 +160,6 @@ TEST_F(accountsTest, an_account_list_longer_than_the_limit_keeps_only_the_first_
   std::vector<std::string> lines;
   for (size_t i = 0; i < bitlbee::listedAccountLimit + 5; ++i) lines.push_back(std::to_string(i) + ". MSN, m" + std::to_string(i));
   loginWithAccounts(lines);
-  ASSERT_EQ(gateway.accounts.size(), bitlbee::listedAccountLimit);
-  EXPECT_EQ(gateway.accounts.back().name, "m" + std::to_string(bitlbee::listedAccountLimit - 1));
+  ASSERT_EQ(gateway.accounts().size(), bitlbee::listedAccountLimit);
+  EXPECT_EQ(gateway.accounts().back().name, "m" + std::to_string(bitlbee::listedAccountLimit - 1));
 }

@@ -9,24 +9,24 @@ class conversationTest : public gatewayTest {
     gateway.setContactsView(&view);
     deliver(joinLine("ann") + joinLine("bob"));
   }
-  textLayout& conversationOf(const std::string& nick) {
-    for (contactRecord& c : gateway.contacts) {
+  const textLayout& conversationOf(const std::string& nick) {
+    for (const contactRecord& c : gateway.contacts()) {
       if (toNarrow(c.nick) == nick) return c.conversation;
     }
     ADD_FAILURE() << "no contact " << nick;
-    return *gateway.statusLayout;
+    return gateway.statusText();
   }
   recordingContactsView view;
 };
 
 TEST_F(conversationTest, a_message_to_the_shown_conversation_is_shown_without_an_unread_mark) {
   EXPECT_EQ(gateway.selectConversation(1), U"bob");
-  gateway.conversationArea->draw();
+  conversation.changed = false;
   deliver(privmsgLine("bob", "hi"));
   EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
-  EXPECT_TRUE(gateway.conversationArea->needsRedraw());
-  EXPECT_EQ(gateway.unreadTotal, 0);
-  EXPECT_FALSE(gateway.contacts.back().unread);
+  EXPECT_TRUE(conversation.changed);
+  EXPECT_EQ(gateway.unreadTotal(), 0);
+  EXPECT_FALSE(gateway.contacts().back().unread);
   EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, hi)"));
 }
 
@@ -34,41 +34,40 @@ TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_s
   int redraws = view.redraws;
   deliver(privmsgLine("bob", "hi"));
   EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi ");
-  EXPECT_TRUE(gateway.contacts.back().unread);
-  EXPECT_EQ(gateway.unreadTotal, 1);
-  EXPECT_TRUE(gateway.newMessageIcon->visible);
-  EXPECT_TRUE(gateway.newMessageIcon->needsRedraw());
+  EXPECT_TRUE(gateway.contacts().back().unread);
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(conversation.unreadTotal, 1) << "the new-message mark is told";
   EXPECT_EQ(view.redraws, redraws + 1);
-  EXPECT_TRUE(shownLines(*gateway.statusLayout).size() == 3u) << "the status text is untouched";
+  EXPECT_TRUE(shownLines(gateway.statusText()).size() == 3u) << "the status text is untouched";
 
   deliver(privmsgLine("bob", "again"));
-  EXPECT_EQ(gateway.unreadTotal, 1);
+  EXPECT_EQ(gateway.unreadTotal(), 1);
   EXPECT_EQ(shownLines(conversationOf("bob")).size(), 2u);
 
   EXPECT_EQ(gateway.selectConversation(1), U"bob");
-  EXPECT_FALSE(gateway.contacts.back().unread);
-  EXPECT_EQ(gateway.unreadTotal, 0);
-  EXPECT_FALSE(gateway.newMessageIcon->visible);
-  EXPECT_EQ(gateway.conversationArea->getLayout(), &conversationOf("bob"));
+  EXPECT_FALSE(gateway.contacts().back().unread);
+  EXPECT_EQ(gateway.unreadTotal(), 0);
+  EXPECT_EQ(conversation.unreadTotal, 0);
+  EXPECT_EQ(conversation.shown, &conversationOf("bob"));
 }
 
 TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_is_dropped_with_its_trace) {
   deliver(privmsgLine("stranger", "psst"));
   EXPECT_TRUE(trace.contains("privateMsgCallback(stranger, psst)"));
-  EXPECT_EQ(gateway.unreadTotal, 0);
+  EXPECT_EQ(gateway.unreadTotal(), 0);
   EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
   EXPECT_TRUE(shownLines(conversationOf("bob")).empty());
-  EXPECT_EQ(shownLines(*gateway.statusLayout).size(), 3u);
+  EXPECT_EQ(shownLines(gateway.statusText()).size(), 3u);
 }
 
 TEST_F(conversationTest, selecting_past_the_end_changes_nothing_and_minus_one_shows_the_status_text) {
   gateway.selectConversation(0);
   EXPECT_EQ(gateway.selectConversation(5), U"");
   EXPECT_EQ(gateway.selectConversation(-2), U"");
-  EXPECT_EQ(gateway.currentNick, U"ann");
+  EXPECT_EQ(gateway.currentNick(), U"ann");
   EXPECT_EQ(gateway.selectConversation(-1), U"");
-  EXPECT_EQ(gateway.currentNick, U"");
-  EXPECT_EQ(gateway.conversationArea->getLayout(), gateway.statusLayout.get());
+  EXPECT_EQ(gateway.currentNick(), U"");
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(conversationTest, slash_r_renames_the_shown_contact_with_two_blanks_and_echoes_nothing) {
@@ -91,7 +90,7 @@ TEST_F(conversationTest, a_line_with_the_status_text_shown_goes_to_the_control_c
   gateway.sendMessage(U"");
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account list"));
   EXPECT_EQ(shownStatus(), "<blue>me: <black>account list ");
-  EXPECT_EQ(shownLines(*gateway.statusLayout).size(), 4u) << "an empty line is neither sent nor echoed";
+  EXPECT_EQ(shownLines(gateway.statusText()).size(), 4u) << "an empty line is neither sent nor echoed";
 }
 
 TEST_F(conversationTest, a_message_that_did_not_go_out_is_echoed_in_red_as_not_sent) {
@@ -102,14 +101,20 @@ TEST_F(conversationTest, a_message_that_did_not_go_out_is_echoed_in_red_as_not_s
   EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: are you there? (not sent) ");
   gateway.sendMessage(U"/r annie");
   EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: /r annie (not sent) ");
-  EXPECT_EQ(lastShownLine(*gateway.statusLayout), "<black>Connection closed ");
+  EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>Connection closed ");
 }
 
 TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_sent) {
+  uint16_t unusedPort = 0;
+  {
+    scriptedIrcServer gone;
+    unusedPort = gone.port();
+  }
   bitlbee offline;
-  offline.ownNick = U"me";
+  offline.login("127.0.0.1", unusedPort, "me", "secret");  // names the user, connects nowhere
+  ASSERT_EQ(offline.client, nullptr);
   offline.sendMessage(U"hello");
-  EXPECT_EQ(lastShownLine(*offline.statusLayout), "<red>me: hello (not sent) ");
+  EXPECT_EQ(lastShownLine(offline.statusText()), "<red>me: hello (not sent) ");
 }
 
 TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_its_low_8_bits) {
@@ -139,24 +144,9 @@ TEST_F(conversationTest, a_typed_line_cannot_start_a_second_irc_line) {
 TEST_F(conversationTest, unread_below_zero_is_traced_and_the_icon_follows_the_total) {
   gateway.updateUnread(-1);
   EXPECT_TRUE(trace.contains("UPDATE UNREAD BECAME NEGATIVE :("));
-  EXPECT_TRUE(gateway.newMessageIcon->visible);
+  EXPECT_EQ(conversation.unreadTotal, -1);
   gateway.updateUnread(+1);
-  EXPECT_FALSE(gateway.newMessageIcon->visible);
-}
-
-TEST_F(conversationTest, the_area_and_the_icon_are_in_the_render_list_while_the_object_lives) {
-  size_t before = renderList.size();
-  {
-    bitlbee other;
-    ASSERT_EQ(renderList.size(), before + 2);
-    EXPECT_EQ(renderList[before], other.conversationArea.get());
-    EXPECT_EQ(renderList[before + 1], other.newMessageIcon.get());
-    EXPECT_EQ(other.conversationArea->destination.x, 2);
-    EXPECT_EQ(other.conversationArea->destination.y, 6);
-    EXPECT_EQ(other.newMessageIcon->destination.x, 384);
-    EXPECT_EQ(other.newMessageIcon->destination.y, 216);
-  }
-  EXPECT_EQ(renderList.size(), before);
+  EXPECT_EQ(conversation.unreadTotal, 0);
 }
 
 TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_shown_but_are_traced) {
@@ -166,5 +156,5 @@ TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_sho
   EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, \x02" "hi\x02 \x03" "4there)"));
   gateway.selectConversation(-1);
   deliver(":root!root@localhost PRIVMSG &bitlbee :use \x02yes\x02 to accept\r\n");
-  EXPECT_EQ(lastShownLine(*gateway.statusLayout), "<black>use yes to accept ");
+  EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>use yes to accept ");
 }

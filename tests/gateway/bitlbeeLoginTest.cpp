@@ -9,14 +9,14 @@ TEST_F(loginTest, an_accepted_identify_reads_the_account_list_and_starts_the_kee
   platform::setFixedClock(5000);
   answerIdentify("Password accepted", {"0. MSN, mary"});
   login();
-  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
   ASSERT_NE(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp, 5000u);
-  EXPECT_EQ(gateway.ownNick, U"me");
+  EXPECT_EQ(gateway.keepAliveStamp(), 5000u);
+  EXPECT_EQ(gateway.ownNick(), U"me");
   EXPECT_EQ(controlLines(), (std::vector<std::string>{"PRIVMSG &bitlbee :identify secret",
                                                       "PRIVMSG &bitlbee :account list"}));
-  ASSERT_EQ(gateway.accounts.size(), 1u);
-  EXPECT_EQ(gateway.accounts[0], (accountRecord{0, "MSN", "mary"}));
+  ASSERT_EQ(gateway.accounts().size(), 1u);
+  EXPECT_EQ(gateway.accounts()[0], (accountRecord{0, "MSN", "mary"}));
   // The members the IRC client knows, then the accounts read.
   std::vector<std::string> expected{"In Chan:", "root", "me"};
   auto inChan = std::find(trace.lines().begin(), trace.lines().end(), "In Chan:");
@@ -31,9 +31,9 @@ TEST_F(loginTest, an_accepted_identify_reads_the_account_list_and_starts_the_kee
 TEST_F(loginTest, a_refused_identify_leaves_state_3_no_client_and_the_red_line_last) {
   answerIdentify("Incorrect Password");
   login();
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp, 0u);
+  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect! ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :account list"), 0);
@@ -44,7 +44,7 @@ TEST_F(loginTest, a_gateway_that_never_answers_identify_counts_as_refused_after_
   auto start = std::chrono::steady_clock::now();
   login();
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
@@ -56,7 +56,7 @@ TEST_F(loginTest, a_gateway_that_never_ends_the_account_list_counts_as_refused_a
   gateway.setAnswerLimitMs(300);
   server.reply("PRIVMSG &bitlbee :identify ", std::string(root) + "Password accepted\r\n");
   login();
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
 }
@@ -67,7 +67,7 @@ TEST_F(loginTest, a_connection_closed_during_the_wait_ends_it_at_once) {
   auto start = std::chrono::steady_clock::now();
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the connection was closed ");
   EXPECT_TRUE(trace.contains("serverCallback(2, Connection closed)"));
@@ -78,11 +78,17 @@ TEST_F(loginTest, login_while_logged_in_or_refused_does_nothing) {
   login();
   EXPECT_EQ(server.connections(), 1);
 
+  gateway.quit();
+  ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time
+
   bitlbee refusedGateway;
-  refusedGateway.loginState = bitlbee::refused;
+  server.reply("PRIVMSG &bitlbee :identify wrong", std::string(root) + "Incorrect password\r\n");
+  refusedGateway.login("127.0.0.1", server.port(), "me", "wrong");
+  ASSERT_EQ(refusedGateway.loginState(), bitlbee::refused);
+  ASSERT_EQ(server.connections(), 2);
   refusedGateway.login("127.0.0.1", server.port(), "me", "secret");
   EXPECT_EQ(refusedGateway.client, nullptr);
-  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(server.connections(), 2);
 }
 
 TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error) {
@@ -92,7 +98,7 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
     unusedPort = gone.port();
   }
   gateway.login("127.0.0.1", unusedPort, "me", "secret");
-  EXPECT_EQ(gateway.loginState, bitlbee::notLoggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::notLoggedIn);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<black>Connect error ");
 }
@@ -100,9 +106,9 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
 TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
   EXPECT_NE(gateway.client, nullptr);
-  EXPECT_NE(gateway.keepAliveStamp, 0u);
+  EXPECT_NE(gateway.keepAliveStamp(), 0u);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
   EXPECT_EQ(controlLines(), (std::vector<std::string>{
                                 "PRIVMSG &bitlbee :register secret",
@@ -117,14 +123,14 @@ TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
 TEST_F(loginTest, a_refused_registration_can_be_repeated) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Nick is already registered\r\n", true);
   registerNick();
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account, username may be taken ");
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :set "), 0);
 
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
   EXPECT_NE(gateway.client, nullptr);
   EXPECT_EQ(server.connections(), 2);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
@@ -134,7 +140,7 @@ TEST_F(loginTest, a_refused_registration_can_be_repeated) {
 TEST_F(loginTest, a_registration_without_an_answer_ends_after_the_time_limit) {
   gateway.setAnswerLimitMs(300);
   registerNick();
-  EXPECT_EQ(gateway.loginState, bitlbee::refused);
+  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account: the gateway did not answer in time ");
 }
@@ -149,30 +155,30 @@ TEST_F(loginTest, the_keep_alive_sends_exactly_one_ping_after_20_seconds_without
   deliver("");
   deliver("");
   EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 1);
-  EXPECT_EQ(gateway.keepAliveStamp, 21001u);
+  EXPECT_EQ(gateway.keepAliveStamp(), 21001u);
 }
 
 TEST_F(loginTest, root_lines_during_the_account_list_are_swallowed_but_log_in_notices_are_shown) {
   answerIdentify("Password accepted", {"Account list:", "something else entirely", "MSN - Logged in", "0. MSN, mary"});
   login();
-  ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
-  EXPECT_EQ(shownLines(*gateway.statusLayout), (std::vector<std::string>{
+  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(shownLines(gateway.statusText()), (std::vector<std::string>{
       "<black>Resolving ", "<black>Resolved, Connecting ", "<black>Connected, Identifying ",
       // A real root greeting would come here; the scripted gateway sends none.
       "<black>MSN - Logged in "}));
   EXPECT_FALSE(trace.contains("channelMsgCallback(root, something else entirely)"));
   EXPECT_TRUE(trace.contains("channelMsgCallback(root, MSN - Logged in)"));
-  ASSERT_EQ(gateway.accounts.size(), 1u);
-  EXPECT_EQ(gateway.accounts[0].tag, "MSN");
+  ASSERT_EQ(gateway.accounts().size(), 1u);
+  EXPECT_EQ(gateway.accounts()[0].tag, "MSN");
 }
 
 TEST_F(loginTest, after_the_server_closes_the_client_is_dropped_and_poll_goes_on) {
   loginAccepted();
   server.closeClient();
   ASSERT_TRUE(pollUntil([&] { return gateway.client == nullptr; }));
-  EXPECT_EQ(gateway.keepAliveStamp, 0u);
+  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
   EXPECT_EQ(shownStatus(), "<black>Connection closed ");
-  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
   platform::setFixedClock(platform::nowMs() + 60000);
   gateway.poll();
   EXPECT_FALSE(gateway.controlCommand("account list"));
@@ -182,37 +188,28 @@ TEST_F(loginTest, quit_sends_bai_and_drops_the_client_once) {
   loginAccepted();
   gateway.quit();
   EXPECT_EQ(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp, 0u);
+  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
   gateway.quit();
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_TRUE(server.waitForClientGone());
 }
 
-// Draws nothing; notes what the status text held whenever the screen was redrawn.
-class screenProbe : public drawable {
- public:
-  explicit screenProbe(bitlbee& watched) : watched(watched) {}
-  void draw() override {
-    if (!watched.conversationArea->needsRedraw() || watched.client == nullptr) return;
-    std::string lines;
-    for (const std::string& line : shownLines(*watched.statusLayout)) lines += line + "|";
-    seen.push_back(lines + " state " + std::to_string(watched.client->state()));
-  }
-  bitlbee& watched;
-  std::vector<std::string> seen;
-};
-
 TEST_F(loginTest, progress_texts_reach_the_screen_while_the_connect_blocks) {
-  // The probe is drawn before the area, so it sees the area still waiting to be drawn.
-  screenProbe probe(gateway);
-  renderList.insert(renderList.begin(), &probe);
+  // Each redraw notes what the status text held when the area had something new to draw.
+  std::vector<std::string> seen;
+  gateway.setScreenRedraw([&] {
+    if (!conversation.changed || gateway.client == nullptr) return;
+    conversation.changed = false;
+    std::string lines;
+    for (const std::string& line : shownLines(gateway.statusText())) lines += line + "|";
+    seen.push_back(lines + " state " + std::to_string(gateway.client->state()));
+  });
   loginAccepted();
-  removeFromRenderList(&probe);
-  ASSERT_GE(probe.seen.size(), 3u);
-  EXPECT_EQ(probe.seen[0], "<black>Resolving | state 1");
-  EXPECT_EQ(probe.seen[1], "<black>Resolving |<black>Resolved, Connecting | state 1");
-  EXPECT_EQ(probe.seen[2], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying | state 2");
-  EXPECT_FALSE(gateway.conversationArea->needsRedraw()) << "the area was drawn during the connect";
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "<black>Resolving | state 1");
+  EXPECT_EQ(seen[1], "<black>Resolving |<black>Resolved, Connecting | state 1");
+  EXPECT_EQ(seen[2], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying | state 2");
+  EXPECT_FALSE(conversation.changed) << "the area was drawn during the connect";
 }
 
 TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_its_refusal_ends_the_attempt) {
@@ -222,8 +219,8 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   auto start = std::chrono::steady_clock::now();
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
-  ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
-  EXPECT_EQ(gateway.accounts, (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"},
+  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.accounts(), (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"},
                                                            {0, "JABBER", "carol@localhost"}}));
   gateway.quit();
   ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time
@@ -234,16 +231,16 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   start = std::chrono::steady_clock::now();
   wrong.login("127.0.0.1", server.port(), "me", "wrong");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
-  EXPECT_EQ(wrong.loginState, bitlbee::refused);
+  EXPECT_EQ(wrong.loginState(), bitlbee::refused);
   EXPECT_EQ(wrong.client, nullptr);
-  EXPECT_EQ(lastShownLine(*wrong.statusLayout), "<red>Unable to connect! ");
+  EXPECT_EQ(lastShownLine(wrong.statusText()), "<red>Unable to connect! ");
 }
 
 TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
   gateway.setAnswerLimitMs(3000);
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Account successfully created\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState, bitlbee::loggedIn);
+  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
   ASSERT_NE(gateway.client, nullptr);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
 }

@@ -11,14 +11,14 @@ class rosterTest : public gatewayTest {
   }
   std::vector<std::string> roster() {
     std::vector<std::string> out;
-    for (const contactRecord& c : gateway.contacts) out.push_back(toNarrow(c.nick) + ":" + std::to_string(c.channelState));
+    for (const contactRecord& c : gateway.contacts()) out.push_back(toNarrow(c.nick) + ":" + std::to_string(c.channelState));
     return out;
   }
   recordingContactsView view;
 };
 
 TEST_F(rosterTest, the_view_gets_the_roster_and_joins_keep_it_sorted) {
-  EXPECT_EQ(view.contacts, &gateway.contacts);
+  EXPECT_EQ(view.contacts, &gateway.contacts());
   deliver(joinLine("carol") + joinLine("alice") + joinLine("Bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"Bob:1", "alice:1", "carol:1"}));
   deliver(joinLine("al") + joinLine("alice"));
@@ -35,7 +35,7 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   deliver(quitLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
-  EXPECT_EQ(gateway.contacts.front().leaveTime, 100000u);
+  EXPECT_EQ(gateway.contacts().front().leaveTime, 100000u);
   // A prefix without '!' is passed on with its ':'.
   EXPECT_TRUE(trace.contains("channelModeCallback(:localhost, &bitlbee +v bob)"));
   EXPECT_TRUE(trace.contains("redoContactsBox()"));
@@ -60,7 +60,7 @@ TEST_F(rosterTest, a_contact_that_left_is_removed_only_after_more_than_5_seconds
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   platform::advanceFixedClock(1);
   gateway.poll();
-  EXPECT_TRUE(gateway.contacts.empty());
+  EXPECT_TRUE(gateway.contacts().empty());
 }
 
 TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversation) {
@@ -72,7 +72,7 @@ TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversat
   platform::advanceFixedClock(10000);
   deliver("");
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_EQ(lastShownLine(gateway.contacts.front().conversation), "<green>bob: <black>remember me ");
+  EXPECT_EQ(lastShownLine(gateway.contacts().front().conversation), "<green>bob: <black>remember me ");
 }
 
 TEST_F(rosterTest, a_rejoin_after_5_seconds_comes_too_late_and_joins_as_a_new_contact) {
@@ -83,8 +83,8 @@ TEST_F(rosterTest, a_rejoin_after_5_seconds_comes_too_late_and_joins_as_a_new_co
   gateway.poll();
   deliver(joinLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_TRUE(shownLines(gateway.contacts.front().conversation).empty());
-  EXPECT_EQ(gateway.unreadTotal, 0);
+  EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
+  EXPECT_EQ(gateway.unreadTotal(), 0);
 }
 
 TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
@@ -93,35 +93,35 @@ TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
   gateway.poll();
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   gateway.poll();
-  EXPECT_TRUE(gateway.contacts.empty());
+  EXPECT_TRUE(gateway.contacts().empty());
 }
 
 TEST_F(rosterTest, removing_the_shown_unread_contact_lowers_the_total_and_shows_the_status_text) {
   deliver(joinLine("ann") + joinLine("bob"));
   gateway.privateMsgCallback("ann", "unread");
-  EXPECT_EQ(gateway.unreadTotal, 1);
+  EXPECT_EQ(gateway.unreadTotal(), 1);
   gateway.selectConversation(1);
   deliver(quitLine("ann") + quitLine("bob"));
   platform::advanceFixedClock(5001);
   gateway.poll();
-  EXPECT_EQ(gateway.unreadTotal, 0);
-  EXPECT_FALSE(gateway.newMessageIcon->visible);
-  EXPECT_EQ(gateway.currentNick, U"bob");
+  EXPECT_EQ(gateway.unreadTotal(), 0);
+  EXPECT_EQ(conversation.unreadTotal, 0);
+  EXPECT_EQ(gateway.currentNick(), U"bob");
   gateway.poll();
-  EXPECT_EQ(gateway.currentNick, U"");
-  EXPECT_EQ(gateway.conversationArea->getLayout(), gateway.statusLayout.get());
+  EXPECT_EQ(gateway.currentNick(), U"");
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {
   deliver(joinLine("bob") + joinLine("carol") + joinLine("ann"));
   gateway.selectConversation(1);
-  ASSERT_EQ(gateway.currentNick, U"bob");
-  textLayout* shown = gateway.conversationArea->getLayout();
+  ASSERT_EQ(gateway.currentNick(), U"bob");
+  textLayout* shown = conversation.shown;
   deliver(nickLine("bob", "rob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"ann:1", "carol:1", "rob:1"}));
-  EXPECT_EQ(gateway.currentNick, U"rob");
-  EXPECT_EQ(gateway.conversationArea->getLayout(), shown);
-  EXPECT_EQ(&gateway.contacts.back().conversation, shown);
+  EXPECT_EQ(gateway.currentNick(), U"rob");
+  EXPECT_EQ(conversation.shown, shown);
+  EXPECT_EQ(&gateway.contacts().back().conversation, shown);
   EXPECT_EQ(view.renames, (std::vector<std::string>{"bob -> rob"}));
 }
 
@@ -132,8 +132,8 @@ TEST_F(rosterTest, renaming_another_contact_leaves_the_screen_alone) {
   int redraws = view.redraws;
   deliver(nickLine("carol", "al"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"al:1", "bob:1"}));
-  EXPECT_TRUE(gateway.contacts.front().unread) << "the unread mark moves with the record";
-  EXPECT_EQ(gateway.currentNick, U"bob");
+  EXPECT_TRUE(gateway.contacts().front().unread) << "the unread mark moves with the record";
+  EXPECT_EQ(gateway.currentNick(), U"bob");
   EXPECT_EQ(view.renames, (std::vector<std::string>{"carol -> al"}));
   EXPECT_EQ(view.redraws, redraws);
 }
@@ -155,13 +155,13 @@ TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {
     return "c" + digits;
   };
   for (size_t i = 0; i < bitlbee::contactLimit; ++i) gateway.channelChangeCallback(ircListener::changeJoin, nickOf(i));
-  ASSERT_EQ(gateway.contacts.size(), bitlbee::contactLimit);
+  ASSERT_EQ(gateway.contacts().size(), bitlbee::contactLimit);
   trace.clear();
   gateway.channelChangeCallback(ircListener::changeJoin, "late");
-  EXPECT_EQ(gateway.contacts.size(), bitlbee::contactLimit);
+  EXPECT_EQ(gateway.contacts().size(), bitlbee::contactLimit);
   EXPECT_TRUE(trace.contains("contact list full, not adding late"));
   // A contact already on the roster still rejoins.
   gateway.channelChangeCallback(ircListener::changeQuit, nickOf(0) + " Gone");
   gateway.channelChangeCallback(ircListener::changeJoin, nickOf(0));
-  EXPECT_EQ(gateway.contacts.back().channelState, 1);
+  EXPECT_EQ(gateway.contacts().back().channelState, 1);
 }

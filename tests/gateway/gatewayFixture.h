@@ -12,15 +12,12 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/imServers.h"
-#include "graphics/renderList.h"
 #include "graphics/textConversions.h"
 #include "graphics/textLayout.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 #include "tests/support/scriptedIrcServer.h"
 #include "tests/support/traceCapture.h"
-#include "ui/textArea.h"
-#include "ui/toggleIcon.h"
 
 // One line of a layout as "<colour>text" runs, e.g. "<green>bob: <black>hi ".
 inline std::string describeLine(const textLine& line) {
@@ -86,11 +83,31 @@ class recordingContactsView : public contactsView {
   std::list<contactRecord>* contacts = nullptr;
 };
 
+// Records what the conversation area and the new-message mark are told.
+class recordingConversationView : public conversationView {
+ public:
+  void showConversation(textLayout* layout) override {
+    shown = layout;
+    changed = true;
+  }
+  void lineAdded() override {
+    ++linesAdded;
+    changed = true;
+  }
+  void unreadTotalChanged(int32_t total) override { unreadTotal = total; }
+  textLayout* shown = nullptr;
+  int linesAdded = 0;
+  // Like the area: something to draw since the last redraw of the screen.
+  bool changed = false;
+  int32_t unreadTotal = 0;
+};
+
 class gatewayTest : public testing::Test {
  protected:
   static constexpr const char* root = ":root!root@localhost PRIVMSG &bitlbee :";
 
   void SetUp() override {
+    gateway.setConversationView(&conversation);
     ASSERT_TRUE(server.listening());
     server.actAsGateway("me");
   }
@@ -111,7 +128,7 @@ class gatewayTest : public testing::Test {
   void loginAccepted() {
     answerIdentify("Password accepted");
     login();
-    ASSERT_EQ(gateway.loginState, bitlbee::loggedIn);
+    ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
     ASSERT_NE(gateway.client, nullptr);
   }
 
@@ -151,10 +168,11 @@ class gatewayTest : public testing::Test {
     return out;
   }
 
-  std::string shownStatus() { return lastShownLine(*gateway.statusLayout); }
+  std::string shownStatus() { return lastShownLine(gateway.statusText()); }
 
   traceCapture trace;
   scriptedIrcServer server;
   bitlbee gateway;
+  recordingConversationView conversation;
   int syncCount = 0;
 };

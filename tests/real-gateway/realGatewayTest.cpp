@@ -84,21 +84,21 @@ class realGatewayTest : public testing::Test {
     return false;
   }
 
-  static std::vector<std::string> status(const bitlbee& gateway) { return shownLines(*gateway.statusLayout); }
+  static std::vector<std::string> status(const bitlbee& gateway) { return shownLines(gateway.statusText()); }
   static bool statusShows(const bitlbee& gateway, const std::string& line) {
     std::vector<std::string> lines = status(gateway);
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
   static const contactRecord* contact(const bitlbee& gateway, const std::u32string& nick) {
-    for (const contactRecord& record : gateway.contacts) {
+    for (const contactRecord& record : gateway.contacts()) {
       if (record.nick == nick) return &record;
     }
     return nullptr;
   }
   static int32_t contactIndex(const bitlbee& gateway, const std::u32string& nick) {
     int32_t index = 0;
-    for (const contactRecord& record : gateway.contacts) {
+    for (const contactRecord& record : gateway.contacts()) {
       if (record.nick == nick) return index;
       ++index;
     }
@@ -109,7 +109,7 @@ class realGatewayTest : public testing::Test {
   // registering connection and switched on there once; the connection is then closed.
   void registerWithJabberAccount(const std::string& nick) {
     registerNick(first, nick, "secret");
-    ASSERT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+    ASSERT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
     // The server and tls settings keep the account's log-in on loopback and without TLS, which
     // the test XMPP server does not offer; they must be made before the account goes on.
     for (const std::string& command :
@@ -138,9 +138,9 @@ class realGatewayTest : public testing::Test {
 TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection_and_cannot_register_again) {
   auto start = std::chrono::steady_clock::now();
   registerNick(first, "newbie", "secret");
-  EXPECT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+  EXPECT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
   ASSERT_NE(first.client, nullptr);
-  EXPECT_NE(first.keepAliveStamp, 0u);
+  EXPECT_NE(first.keepAliveStamp(), 0u);
   // The five settings that follow the registration are each confirmed by the gateway.
   ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); }))
       << joined(status(first));
@@ -151,16 +151,16 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   first.quit();
 
   login(second, "newbie", "secret");
-  EXPECT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
   EXPECT_NE(second.client, nullptr);
-  EXPECT_NE(second.keepAliveStamp, 0u);
-  EXPECT_TRUE(second.accounts.empty());
+  EXPECT_NE(second.keepAliveStamp(), 0u);
+  EXPECT_TRUE(second.accounts().empty());
   second.quit();
 
   bitlbee third;
   third.setAnswerLimitMs(answerLimitMs);
   registerNick(third, "newbie", "other");
-  EXPECT_EQ(third.loginState, bitlbee::refused);
+  EXPECT_EQ(third.loginState(), bitlbee::refused);
   EXPECT_EQ(third.client, nullptr);
   EXPECT_EQ(status(third).back(), "<red>Unable to create account, username may be taken ");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
@@ -169,29 +169,29 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
 
 TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
   registerNick(first, "doorman", "secret");
-  ASSERT_EQ(first.loginState, bitlbee::loggedIn) << joined(status(first));
+  ASSERT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
   first.quit();
 
   auto start = std::chrono::steady_clock::now();
   login(second, "doorman", "Secret");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused, not timed out";
-  EXPECT_EQ(second.loginState, bitlbee::refused);
+  EXPECT_EQ(second.loginState(), bitlbee::refused);
   EXPECT_EQ(second.client, nullptr);
-  EXPECT_EQ(second.keepAliveStamp, 0u);
+  EXPECT_EQ(second.keepAliveStamp(), 0u);
   EXPECT_EQ(status(second).back(), "<red>Unable to connect! ");
 }
 
 TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_at_the_next_login_and_logs_in) {
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("alicefan"));
   login(second, "alicefan", "secret");
-  ASSERT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
-  EXPECT_EQ(second.accounts, (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"}}));
+  ASSERT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"}}));
   EXPECT_TRUE(trace.contains("JABBER alice@localhost"));
 
   second.accountOn(-1);
-  ASSERT_EQ(second.accounts.size(), 1u);
-  EXPECT_EQ(second.accounts[0].status, 1);
-  EXPECT_TRUE(pollUntil(second, [&] { return second.accounts[0].status == 2; }))
+  ASSERT_EQ(second.accounts().size(), 1u);
+  EXPECT_EQ(second.accounts()[0].status, 1);
+  EXPECT_TRUE(pollUntil(second, [&] { return second.accounts()[0].status == 2; }))
       << "the log-in notice did not mark the account; the status text was:\n" << joined(status(second));
   EXPECT_TRUE(statusShows(second, "<black>jabber - Logging in: Logged in "));
 }
@@ -200,7 +200,7 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   ASSERT_NO_FATAL_FAILURE(bringBobOnline());
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("bobsfriend"));
   login(second, "bobsfriend", "secret");
-  ASSERT_EQ(second.loginState, bitlbee::loggedIn) << joined(status(second));
+  ASSERT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
   second.accountOn(-1);
 
   ASSERT_TRUE(pollUntil(second, [&] {
@@ -216,12 +216,12 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
             (std::vector<std::string>{"<green>bob: <black>hello from bob "}));
-  EXPECT_EQ(second.unreadTotal, 1);
+  EXPECT_EQ(second.unreadTotal(), 1);
 
   int32_t index = contactIndex(second, U"bob");
   EXPECT_EQ(second.selectConversation(index), U"bob");
   EXPECT_FALSE(contact(second, U"bob")->unread);
-  EXPECT_EQ(second.unreadTotal, 0);
+  EXPECT_EQ(second.unreadTotal(), 0);
   second.sendMessage(U"hi bob, from the handheld");
   ASSERT_TRUE(pollUntil(second, [&] { return !bob.received().empty(); })) << "our reply did not reach bob";
   EXPECT_EQ(bob.received().back().body, "hi bob, from the handheld");
@@ -236,5 +236,5 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
   second.poll();
   EXPECT_EQ(contact(second, U"bob"), nullptr);
-  EXPECT_TRUE(second.currentNick.empty()) << "the status text is shown again";
+  EXPECT_TRUE(second.currentNick().empty()) << "the status text is shown again";
 }

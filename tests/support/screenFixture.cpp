@@ -15,6 +15,7 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
+#include "ui/conversationPane.h"
 #include "ui/inputLatch.h"
 #include "ui/mainMenu.h"
 #include "ui/textLineInput.h"
@@ -37,29 +38,15 @@ std::filesystem::path enterPluginFolder() {
   return folder;
 }
 
-// The gateway object lives for the whole process; give each test a clean one.
-void resetGateway(bitlbee& gateway) {
-  gateway.loginState = bitlbee::notLoggedIn;
-  gateway.contactsViewPtr = nullptr;
-  gateway.accountsListenerPtr = nullptr;
-  gateway.contacts.clear();
-  gateway.accounts.clear();
-  gateway.currentNick.clear();
-  gateway.unreadTotal = 0;
-  gateway.newMessageIcon->setVisible(false);
-  gateway.statusLayout->clear();
-  gateway.conversationArea->setLayout(gateway.statusLayout.get());
-}
 }  // namespace
 
 screenFixture::screenFixture(bool upToLogin)
-    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()), gateway(bitlbeeInstance()) {
+    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()) {
   startTestScreen();
   loadFont("./font.ttf");
   textLineInput::resetSharedStateForTests();
   platform::clearControllerState();
   inputLatch = false;
-  resetGateway(gateway);
   renderList.clear();
   windowList.clear();
   current = 0;
@@ -69,19 +56,20 @@ screenFixture::screenFixture(bool upToLogin)
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 
-  contacts = new contactsBox(385, 12, "./pics/select_chat.png");
+  gateway.setScreenRedraw(refreshScreen);
+  contacts = new contactsBox(gateway, 385, 12, "./pics/select_chat.png");
   contacts->hide();
   addToRenderList(contacts);
   appendWindow(contacts);
 
   status = new accountsStatus();
   status->setPosition(475, 238);
-  addToRenderList(gateway.conversationArea.get());
-  addToRenderList(gateway.newMessageIcon.get());
+  pane = std::make_unique<conversationPane>();
+  gateway.setConversationView(pane.get());
   gateway.setAccountsListener(status);
   addToRenderList(status);
 
-  chat = new chatInput(79, 2, 234, 0x000000FF);
+  chat = new chatInput(gateway, 79, 2, 234, 0x000000FF);
   chat->hide();
   addToRenderList(chat);
   appendWindow(chat);
@@ -91,7 +79,7 @@ screenFixture::screenFixture(bool upToLogin)
   marker->setPosition(378, 0);
   addToRenderList(marker.get());
   currentMarker = marker.get();
-  menu = new mainMenu();
+  menu = new mainMenu(gateway);
   appendWindow(menu);
   addToRenderList(menu);
   menuReturnIndex = &menu->returnIndex;
@@ -111,7 +99,6 @@ screenFixture::~screenFixture() {
   currentMarker = nullptr;
   menuReturnIndex = nullptr;
   current = 0;
-  resetGateway(gateway);
   platform::clearControllerState();
   inputLatch = false;
   std::error_code ignored;

@@ -19,6 +19,7 @@ class accountForm;
 class accountsStatus;
 class chatInput;
 class contactsBox;
+class conversationPane;
 class mainMenu;
 
 // Held-button masks (bit n = SDL button n).
@@ -53,15 +54,17 @@ class screenFixture {
   // Writes the screen to <dir>/<name>.png when WEMBO_SCREENSHOT_DIR names a folder.
   void snapshot(const std::string& name) const;
 
-  // Before the gateway: the gateway object loads its icon from the plug-in folder when first made.
+  // The screens load their images from the plug-in folder.
   std::filesystem::path previousFolder;
   std::filesystem::path folder;
 
-  bitlbee& gateway;
+  // A fresh gateway object for each test, wired to the screens as the start-up wires it.
+  bitlbee gateway;
   contactsBox* contacts = nullptr;
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
   mainMenu* menu = nullptr;
+  std::unique_ptr<conversationPane> pane;
 
  private:
   std::unique_ptr<drawable> background;

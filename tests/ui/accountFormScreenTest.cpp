@@ -65,7 +65,7 @@ TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_a
   screen.press(held::down);  // Enter on the empty password
   EXPECT_EQ(form->focus, 1);
   EXPECT_EQ(screen.currentIndex(), 3);
-  EXPECT_TRUE(screen.gateway.accounts.empty());
+  EXPECT_TRUE(screen.gateway.accounts().empty());
 
   screen.press(held::circle);  // 'n'
   screen.press(held::square);  // 'm'
@@ -74,8 +74,8 @@ TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_a
   screen.press(held::down);
   EXPECT_EQ(screen.currentIndex(), 2);
   EXPECT_EQ(screen.openForm(), nullptr);
-  ASSERT_EQ(screen.gateway.accounts.size(), 1u);
-  EXPECT_EQ(screen.gateway.accounts[0], (accountRecord{0, "MSN", "m"}));
+  ASSERT_EQ(screen.gateway.accounts().size(), 1u);
+  EXPECT_EQ(screen.gateway.accounts()[0], (accountRecord{0, "MSN", "m"}));
 }
 
 TEST(accountFormScreen, start_in_the_password_field_goes_back_to_the_user_field) {
@@ -107,7 +107,7 @@ TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_addin
     screen.press(held::select);
     EXPECT_EQ(screen.currentIndex(), 2);
     EXPECT_EQ(screen.openForm(), nullptr);
-    EXPECT_TRUE(screen.gateway.accounts.empty());
+    EXPECT_TRUE(screen.gateway.accounts().empty());
   }
 }
 
@@ -115,7 +115,7 @@ TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_addin
 // only the contacts box and the chat input in it.
 class registrationDriver {
  public:
-  registrationDriver() : form(accountForm::registrationType, fromUtf8("No bitlbee account found, Lets create one."), 1) {
+  registrationDriver() : form(fromUtf8("No bitlbee account found, Lets create one."), 1) {
     form.setIndex(0);
     form.show();
   }
@@ -146,7 +146,7 @@ TEST(accountFormScreen, on_the_registration_form_select_moves_to_the_password_an
   EXPECT_EQ(driver.press(held::down), 1) << "submitted";
   EXPECT_TRUE(form.userField->getText().empty());
   EXPECT_EQ(toNarrow(form.passwordField->getText()), "n");
-  EXPECT_TRUE(screen.gateway.accounts.empty()) << "registration adds no IM account";
+  EXPECT_TRUE(screen.gateway.accounts().empty()) << "registration adds no IM account";
 }
 
 // Types one key into a field the way its form does: a frame with the buttons, a frame without.

@@ -9,6 +9,7 @@
 #include "graphics/textConversions.h"
 #include "platform/clock.h"
 #include "tests/support/screenFixture.h"
+#include "tests/support/scriptedIrcServer.h"
 #include "tests/support/traceCapture.h"
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
@@ -139,7 +140,13 @@ TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selec
   screenFixture screen;
   bitlbee& gateway = screen.gateway;
   // The gateway sweeps contacts that left only while logged in.
-  gateway.loginState = bitlbee::loggedIn;
+  scriptedIrcServer server;
+  server.actAsGateway("me");
+  const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
+  server.reply("PRIVMSG &bitlbee :identify ", root + "Password accepted\r\n", true);
+  server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n", true);
+  gateway.login("127.0.0.1", server.port(), "me", "secret");
+  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
   for (const char* nick : {"alice", "bob", "carol"}) gateway.channelChangeCallback(joins, nick);
   screen.press(held::down);
   screen.press(held::down);
@@ -153,7 +160,7 @@ TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selec
   screen.frame(0);
   EXPECT_EQ(screen.contacts->selected, -1);
   EXPECT_TRUE(screen.contacts->selectedNick.empty());
-  EXPECT_EQ(gateway.contacts.size(), 2u);
+  EXPECT_EQ(gateway.contacts().size(), 2u);
   // No bar is drawn without a selection.
   for (const std::string& line : trace.lines()) EXPECT_EQ(line.rfind("DR:", 0), std::string::npos) << line;
   // The next move starts from none again.
@@ -168,7 +175,7 @@ TEST(contactsBoxScreen, up_on_an_empty_list_leaves_nothing_selected_and_shows_th
   screen.press(held::up);
   EXPECT_EQ(screen.contacts->selected, -1);
   EXPECT_TRUE(screen.contacts->selectedNick.empty());
-  EXPECT_EQ(screen.gateway.conversationArea->getLayout(), screen.gateway.statusLayout.get());
+  EXPECT_EQ(screen.gateway.shownConversation(), &screen.gateway.statusText());
   EXPECT_TRUE(trace.contains("FS: -1"));
   EXPECT_TRUE(trace.contains("new nick:"));
 }
@@ -183,7 +190,7 @@ TEST(contactsBoxScreen, walking_down_and_up_shows_each_conversation_and_wraps_th
   for (const auto& [button, nick] : steps) {
     screen.press(button);
     EXPECT_EQ(toNarrow(screen.contacts->selectedNick), nick);
-    EXPECT_EQ(toNarrow(gateway.currentNick), nick);
+    EXPECT_EQ(toNarrow(gateway.currentNick()), nick);
   }
 }
 
@@ -193,9 +200,9 @@ TEST(contactsBoxScreen, cross_goes_to_the_chat_input_where_enter_sends_the_line_
   ASSERT_EQ(screen.currentIndex(), 1);
   screen.frame(0);
   // Enter on an empty line sends nothing.
-  const size_t linesBefore = screen.gateway.statusLayout->lines.size();
+  const size_t linesBefore = screen.gateway.statusText().lines.size();
   screen.press(held::down);
-  EXPECT_EQ(screen.gateway.statusLayout->lines.size(), linesBefore);
+  EXPECT_EQ(screen.gateway.statusText().lines.size(), linesBefore);
   // Square on the centre cell types 'm'; without a gateway the line is only echoed.
   screen.press(held::square);
   screen.press(held::square);
@@ -205,7 +212,7 @@ TEST(contactsBoxScreen, cross_goes_to_the_chat_input_where_enter_sends_the_line_
   EXPECT_TRUE(screen.chat->getText().empty());
   EXPECT_EQ(screen.chat->cursorPosition(), 0);
   std::string shown;
-  for (const textLine& line : screen.gateway.statusLayout->lines) {
+  for (const textLine& line : screen.gateway.statusText().lines) {
     for (const textRun& run : line.runs) shown += toNarrow(run.text);
   }
   EXPECT_NE(shown.find("mm"), std::string::npos) << shown;

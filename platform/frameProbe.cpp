@@ -1,0 +1,74 @@
+// The frame log of the benchmark: buffered writes, so a frame costs one formatted line at most.
+#include "platform/frameProbe.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+const char* const logVariable = "WEMBO_FRAME_LOG";
+// A frame this long is logged even without socket input: it is one the benchmark looks for.
+constexpr uint64_t slowFrameNs = 16'000'000;
+
+uint64_t monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+class frameLog {
+ public:
+  frameLog() {
+    const char* path = std::getenv(logVariable);
+    if (path == nullptr || *path == '\0') return;
+    file = std::fopen(path, "w");
+    if (file == nullptr) std::fprintf(stderr, "frame log: cannot open %s\n", path);
+  }
+  ~frameLog() {
+    if (file != nullptr) std::fclose(file);
+  }
+  frameLog(const frameLog&) = delete;
+  frameLog& operator=(const frameLog&) = delete;
+
+  void start() {
+    startNs = monotonicNs();
+    bytesAtStart = bytesSoFar;
+  }
+  void end() {
+    const uint64_t endNs = monotonicNs();
+    if (file == nullptr || startNs == 0) return;
+    if (bytesSoFar == bytesAtStart && endNs - startNs < slowFrameNs) return;
+    std::fprintf(file, "%llu %llu %llu\n", static_cast<unsigned long long>(startNs),
+                 static_cast<unsigned long long>(endNs), static_cast<unsigned long long>(bytesSoFar));
+  }
+  void add(size_t count) { bytesSoFar += count; }
+
+ private:
+  std::FILE* file = nullptr;
+  uint64_t startNs = 0;
+  uint64_t bytesAtStart = 0;
+  uint64_t bytesSoFar = 0;
+};
+
+frameLog& theLog() {
+  static frameLog log;
+  return log;
+}
+
+bool variableSet() {
+  const char* path = std::getenv(logVariable);
+  return path != nullptr && *path != '\0';
+}
+
+}  // namespace
+
+const bool frameProbeOn = variableSet();
+
+void frameProbeStartFrame() { theLog().start(); }
+void frameProbeEndFrame() { theLog().end(); }
+void frameProbeSocketBytes(size_t count) { theLog().add(count); }
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// Timings of a running session on the wired screens (SDL's dummy video driver): a private message
+// from the socket to its conversation and the contacts list, one full screen refresh with every
+// window in the render list, and an idle frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/mainLoop.h"
+#include "graphics/renderList.h"
+#include "platform/trace.h"
+#include "tests/support/screenFixture.h"
+#include "tests/support/scriptedIrcServer.h"
+#include "ui/conversationPane.h"
+#include "ui/textArea.h"
+
+namespace {
+
+constexpr int contactCount = 50;
+const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
+
+std::string contactNick(int index) {
+  std::string digits = std::to_string(index);
+  return "c" + std::string(3 - digits.size(), '0') + digits;
+}
+
+std::string privateMessage(int index) {
+  const std::string from = contactNick(index * 7 % contactCount);
+  const char* const texts[] = {
+      "you now this back ok link meeting just are send and lunch great",
+      "café at 9? привет and 你好, see you there 👍",
+      "thanks and weekend get sure back out call out get maybe how to sorry",
+      "καλημέρα, the train is late again, sorry about the meeting today",
+  };
+  return ":" + from + "!" + from + "@im.example PRIVMSG perfuser :" + texts[index % 4] + "\r\n";
+}
+
+// The wired screens, logged in to a scripted gateway on loopback, with 50 available contacts and
+// the first one's conversation on screen, holding a screenful of messages.
+class runningSession {
+ public:
+  runningSession() {
+    platform::setTraceSink([](std::string_view) {});  // the client's trace goes to a pipe
+    server.actAsGateway("perfuser");
+    server.reply("PRIVMSG &bitlbee :identify", root + "Password accepted\r\n", true);
+    server.reply("PRIVMSG &bitlbee :account list",
+                 root + " 0 (jabber): jabber, perfuser@im.example\r\n" + root + "End of account list\r\n", true);
+    screen = std::make_unique<screenFixture>();
+    screen->gateway.login(server.address(), server.port(), "perfuser", "secret");
+    std::string contacts;
+    for (int i = 0; i < contactCount; ++i) {
+      const std::string nick = contactNick(i);
+      contacts += ":" + nick + "!" + nick + "@im.example JOIN :&bitlbee\r\n:localhost MODE &bitlbee +v " + nick + "\r\n";
+    }
+    deliver(contacts);
+    screen->press(held::down);  // the first contact's conversation
+    std::string shown;
+    for (int i = 0; i < 30; ++i) shown += ":c000!c000@im.example PRIVMSG perfuser :" + std::to_string(i) + " x\r\n";
+    deliver(shown);
+    screen->frame(0);
+  }
+  ~runningSession() {
+    screen->gateway.quit();
+    screen.reset();
+    platform::setTraceSink(nullptr);
+  }
+  runningSession(const runningSession&) = delete;
+  runningSession& operator=(const runningSession&) = delete;
+
+  bool ready() const { return screen->gateway.loginState() == bitlbee::loggedIn && screen->gateway.contacts().size() == contactCount; }
+
+  // Writes the bytes and a PING into the socket and waits until they are in the client's socket buffer.
+  void send(const std::string& bytes) {
+    server.send(bytes + "PING :sync" + std::to_string(++syncCount) + "\r\n");
+    server.waitForScript();
+  }
+  // Polls the gateway object, as the frames do, until it has answered the last PING.
+  void pollUntilAnswered() {
+    const std::string answer = "PONG :sync" + std::to_string(syncCount);
+    while (!server.waitForLine(answer, 0)) screen->gateway.poll();
+  }
+  void deliver(const std::string& bytes) {
+    send(bytes);
+    pollUntilAnswered();
+  }
+
+  scriptedIrcServer server{"127.0.20.9", 0};
+  std::unique_ptr<screenFixture> screen;
+  int syncCount = 0;
+};
+
+// 100 messages per round, already in the socket: each poll reads at most 999 bytes of them.
+void privateMessageFromTheSocket(benchmark::State& state) {
+  runningSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the session did not log in");
+    return;
+  }
+  constexpr int perRound = 100;
+  std::string round;
+  for (int i = 0; i < perRound; ++i) round += privateMessage(i);
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.send(round);
+    state.ResumeTiming();
+    session.pollUntilAnswered();
+  }
+  state.SetItemsProcessed(state.iterations() * perRound);
+}
+BENCHMARK(privateMessageFromTheSocket)->Unit(benchmark::kMicrosecond);
+
+void fullScreenRefresh(benchmark::State& state) {
+  runningSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the session did not log in");
+    return;
+  }
+  textArea& area = session.screen->pane->area();
+  for (auto _ : state) {
+    area.setLayout(area.getLayout());  // the text area is drawn again, and the whole screen with it
+    if (!refreshScreen()) state.SkipWithError("nothing was drawn");
+  }
+}
+BENCHMARK(fullScreenRefresh)->Unit(benchmark::kMicrosecond);
+
+// A frame with nothing to do: no button, nothing from the gateway, the real clock. On the
+// contacts list nothing is timed; in the chat input the cursor blinks (a redraw every 500 ms,
+// one frame in about 50). The CPU column leaves out the frame's 10 ms wait.
+void idleFrame(benchmark::State& state, bool inChatInput) {
+  runningSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the session did not log in");
+    return;
+  }
+  if (inChatInput) session.screen->press(held::cross);
+  for (auto _ : state) session.screen->frame(0);
+}
+BENCHMARK_CAPTURE(idleFrame, onTheContactsList, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(idleFrame, inTheChatInput, true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+// The conversation pane: where its area and icon sit, and how they follow what the gateway
+// object reports.
+#include <gtest/gtest.h>
+
+#include "graphics/renderList.h"
+#include "tests/support/screenFixture.h"
+#include "ui/conversationPane.h"
+
+namespace {
+
+TEST(conversationPane, the_area_and_the_icon_are_in_the_render_list_while_the_pane_lives) {
+  screenFixture screen;  // the plug-in folder with the icon's image
+  const size_t before = renderList.size();
+  {
+    conversationPane pane;
+    ASSERT_EQ(renderList.size(), before + 2);
+    EXPECT_EQ(renderList[before], &pane.area());
+    EXPECT_EQ(renderList[before + 1], &pane.newMessageIcon());
+    EXPECT_EQ(pane.area().destination.x, 2);
+    EXPECT_EQ(pane.area().destination.y, 6);
+    EXPECT_EQ(pane.newMessageIcon().destination.x, 384);
+    EXPECT_EQ(pane.newMessageIcon().destination.y, 216);
+  }
+  EXPECT_EQ(renderList.size(), before);
+}
+
+TEST(conversationPane, the_area_shows_the_reported_conversation_and_the_icon_follows_the_unread_total) {
+  screenFixture screen;
+  conversationPane pane;
+  textLayout conversation{62, 21};
+  pane.showConversation(&conversation);
+  EXPECT_EQ(pane.area().getLayout(), &conversation);
+  pane.area().draw();
+  ASSERT_FALSE(pane.area().needsRedraw());
+  conversation.addText(U"bob: hi\n", 0x000000FF);
+  pane.lineAdded();
+  EXPECT_TRUE(pane.area().needsRedraw()) << "an added line is drawn on the next turn";
+
+  struct {
+    int32_t total;
+    bool visible;
+  } const steps[] = {{1, true}, {0, false}, {-1, true}, {0, false}, {3, true}};
+  for (const auto& step : steps) {
+    pane.unreadTotalChanged(step.total);
+    EXPECT_EQ(pane.newMessageIcon().visible, step.visible) << "total " << step.total;
+  }
+}
+
+}  // namespace
