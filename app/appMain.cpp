@@ -112,6 +112,7 @@ int appMain(void* /*argument*/) {
   // The conversation area and the new-message icon, on screen from here on.
   conversationPane pane;
   gateway.setConversationView(&pane);
+  contacts->setPager(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 

@@ -3,19 +3,32 @@
 
 #include <cstdint>
 
+#include "gateway/historyBudget.h"
+#include "gateway/presenceNote.h"
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 
 struct contactRecord {
+  // channelState values.
+  static constexpr int32_t available = 0;  // present with voice
+  static constexpr int32_t away = 1;       // present without voice
+  static constexpr int32_t left = 2;       // left the channel; swept later
+  static constexpr int32_t stranger = 3;   // wrote without being in the channel or the contact list
+
   explicit contactRecord(wideText contactNick) : nick(std::move(contactNick)) {}
 
   wideText nick;
-  // Wide enough for the conversation area; keeps at most 2 x 21 lines.
-  textLayout conversation{62, 21};
+  // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
+  textLayout conversation{62, historyBudget::lineLimit};
   // When the contact left the channel (platform::nowMs); 0 = no removal pending.
   uint32_t leaveTime = 0;
-  // 0 = present with voice (available), 1 = present without voice (away), 2 = left.
-  int32_t channelState = 1;
+  int32_t channelState = away;
   // A message arrived while this conversation was not on screen.
   bool unread = false;
+  // A message went either way: the conversation is kept when the contact is swept.
+  bool hasMessages = false;
+  // The last presence line written into the conversation.
+  presenceChange lastNote = presenceChange::none;
+  // When the gateway was asked for the away text (platform::nowMs); 0 = not waiting for it.
+  uint32_t awayAskedAt = 0;
 };

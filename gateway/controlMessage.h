@@ -18,5 +18,8 @@ struct controlMessage {
   std::string text;
 };
 
+// The gateway's user manager: what it says is the gateway's status text, never a message.
+bool isGatewayUser(std::string_view nick);
+
 // from and ownNick are nicks as the IRC client reports them (bytes, compared exactly).
 controlMessage classifyControlMessage(std::string_view from, std::string_view text, std::string_view ownNick);
