@@ -77,11 +77,11 @@ bool logIn(bitlbee& gateway, conversationPane& pane, SDL_Joystick* joystick) {
                                                        gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
-  if (gateway.loginState() == bitlbee::refused) {
+  if (gateway.currentLoginState() == loginState::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
     return false;
   }
-  if (gateway.loginState() == bitlbee::loggedIn) platform::traceLine("Logged into Bitlbee!");
+  if (gateway.currentLoginState() == loginState::loggedIn) platform::traceLine("Logged into Bitlbee!");
   return true;
 }
 }  // namespace

@@ -67,13 +67,13 @@ registrationResult registerFirstRun(bitlbee& gateway, textArea& area, SDL_Joysti
     gateway.registerNick(host, port, nick, password);
     form->hide();  // out of the render list, its fields too
     form.reset();
-    platform::traceFormat("STATUS:%d", gateway.loginState());
-    if (gateway.loginState() == bitlbee::refused) {
+    platform::traceFormat("STATUS:%d", static_cast<int>(gateway.currentLoginState()));
+    if (gateway.currentLoginState() == loginState::refused) {
       platform::traceLine("Failed to create account, possibly taken");
       continue;
     }
     area.setTopDown(false);
-    if (gateway.loginState() == bitlbee::notLoggedIn) {
+    if (gateway.currentLoginState() == loginState::notLoggedIn) {
       // No connection means no account: keep the file missing so that the next start registers.
       platform::traceFormat("Could not reach the Bitlbee server %s, no account created", host.c_str());
       return registrationResult::gatewayUnreachable;

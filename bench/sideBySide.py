@@ -75,9 +75,9 @@ class PeerClient:
 class WemboClient:
     name = "this client"
     contacts_after = "account on"
-    has_frame_log = True
 
-    def __init__(self, tree, work, address):
+    def __init__(self, tree, work, address, frame_log=True):
+        self.has_frame_log = frame_log
         self.tree = tree
         self.work = work
         self.address = address
@@ -93,7 +93,10 @@ class WemboClient:
         # Wait for the contacts, open the first one's conversation, then stay for as long as it takes.
         with open(script, "w") as f:
             f.write("300\n1 down\n1\n1000000\n")
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", WEMBO_FRAME_LOG=self.frame_log)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        env.pop("WEMBO_FRAME_LOG", None)
+        if self.has_frame_log:
+            env["WEMBO_FRAME_LOG"] = self.frame_log
         self.stderr = open(os.path.join(self.work, "host.err"), "w")
         self.process = subprocess.Popen(
             [os.path.join(self.tree, "bin", "wembo-host"), "--plugin-folder", plugin, "--controller-script", script],
@@ -300,6 +303,8 @@ def main():
     parser.add_argument("--probes", type=int, default=20)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--address", default="127.0.20.1", help="loopback address of the gateway")
+    parser.add_argument("--no-frame-log", action="store_true",
+                        help="run this client without its frame log (no frame or time-to-screen figures)")
     ARGS = args = parser.parse_args()
     args.messages = [int(x) for x in args.messages.split(",")]
     port = 6667  # this client's fixed gateway port; the others are told it
@@ -314,7 +319,7 @@ def main():
             folder = os.path.join(work, key)
             os.makedirs(folder)
             if key == "wembo":
-                client = WemboClient(os.path.abspath(args.tree), folder, args.address)
+                client = WemboClient(os.path.abspath(args.tree), folder, args.address, not args.no_frame_log)
             elif key == "irssi":
                 client = IrssiClient(folder, args.address, port)
             elif key == "weechat":

@@ -3,25 +3,25 @@
 
 #include "gateway/imServers.h"
 
-std::optional<accountAddCommand> makeAccountAddCommand(int32_t type, const std::string& user,
+std::optional<accountAddCommand> makeAccountAddCommand(accountType type, const std::string& user,
                                                        const std::string& password) {
   switch (type) {
-    case accountAim:
+    case accountType::aim:
       return accountAddCommand{"account add oscar " + user + " " + password + " " + aimLoginHost,
-                               {0, "TOC", user}};
-    case accountIcq:
+                               {accountStatus::known, "TOC", user}};
+    case accountType::icq:
       return accountAddCommand{"account add oscar " + user + " " + password + " " + icqLoginHost,
-                               {0, "ICQ", user}};
-    case accountMsn:
-      return accountAddCommand{"account add msn " + user + " " + password, {0, "MSN", user}};
-    case accountGtalk: {
+                               {accountStatus::known, "ICQ", user}};
+    case accountType::msn:
+      return accountAddCommand{"account add msn " + user + " " + password, {accountStatus::known, "MSN", user}};
+    case accountType::gtalk: {
       std::string address = user + "@" + gtalkMailDomain;
       return accountAddCommand{
           "account add jabber " + address + " " + password + " " + gtalkServerHost + ":5223:ssl",
-          {0, "JABBER", address}};
+          {accountStatus::known, "JABBER", address}};
     }
-    case accountYahoo:
-      return accountAddCommand{"account add yahoo " + user + " " + password, {0, "YAHOO", user}};
+    case accountType::yahoo:
+      return accountAddCommand{"account add yahoo " + user + " " + password, {accountStatus::known, "YAHOO", user}};
     default:
       return std::nullopt;
   }

@@ -7,14 +7,14 @@
 
 #include "gateway/accountRecord.h"
 
-// Types as the account forms number them.
-enum accountType : int32_t { accountAim = 0, accountIcq = 1, accountMsn = 2, accountGtalk = 3, accountYahoo = 4 };
+// The IM networks, in the order of the main menu's rows.
+enum class accountType : int32_t { aim = 0, icq = 1, msn = 2, gtalk = 3, yahoo = 4 };
 
 struct accountAddCommand {
   std::string command;  // the "account add ..." text for the control channel
   accountRecord record;
 };
 
-// None for a type outside 0 to 4.
-std::optional<accountAddCommand> makeAccountAddCommand(int32_t type, const std::string& user,
+// None for a value outside the named types.
+std::optional<accountAddCommand> makeAccountAddCommand(accountType type, const std::string& user,
                                                        const std::string& password);

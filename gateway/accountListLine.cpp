@@ -26,10 +26,10 @@ std::optional<accountRecord> olderListLine(const std::vector<std::string>& words
   if (words.size() < 3 || words.size() > 6) return std::nullopt;
   if (!words[0].ends_with('.') || !words[1].ends_with(',')) return std::nullopt;
   if (words.size() <= 4) {
-    return accountRecord{0, words[1].substr(0, words[1].size() - 1), words[2]};
+    return accountRecord{accountStatus::known, words[1].substr(0, words[1].size() - 1), words[2]};
   }
   if (words[1] != "OSCAR,") return std::nullopt;
-  return accountRecord{0, words[4] == icqLoginHost ? "ICQ" : "TOC", words[2]};
+  return accountRecord{accountStatus::known, words[4] == icqLoginHost ? "ICQ" : "TOC", words[2]};
 }
 
 // "<index> (<tag>): <protocol>, <handle>" and optionally a state in parentheses after it,
@@ -41,7 +41,11 @@ std::optional<accountRecord> currentListLine(const std::vector<std::string>& wor
   const std::string& protocol = words[2];
   if (protocol.size() < 2 || !protocol.ends_with(',')) return std::nullopt;
   if (words.size() > 4 && (!words[4].starts_with('(') || !words.back().ends_with(')'))) return std::nullopt;
-  return accountRecord{0, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3]};
+  // An account the gateway lists as connected is logged in already (a session taken over).
+  const accountStatus status =
+      words.size() == 5 && words[4] == "(connected)" ? accountStatus::loggedIn : accountStatus::known;
+  return accountRecord{status, upperCase(std::string_view(protocol).substr(0, protocol.size() - 1)), words[3],
+                       tag.substr(1, tag.size() - 3)};
 }
 
 // The tag of "<tag> - <state>" when the text from the second byte after the first '-' is state.

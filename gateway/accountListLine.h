@@ -9,8 +9,9 @@
 
 // A line like "0. MSN, mary" or "1. OSCAR, 777 on login.icq.com" (older gateway), or
 // " 0 (jabber): jabber, alice@localhost" with an optional " (connected)" or similar after it
-// (current gateway: index, account tag, protocol, handle): the record it lists (status 0,
-// for the current layout the protocol upper-cased as tag), or none when it is not an account line.
+// (current gateway: index, account tag, protocol, handle): the record it lists, or none when it is
+// not an account line. Status known; for the current layout the protocol upper-cased as tag, the
+// gateway's own tag kept as gatewayTag, and status loggedIn when it says "(connected)".
 std::optional<accountRecord> parseAccountListLine(std::string_view text);
 
 // A notice like "MSN - Logged in": from the second byte after the first '-' the text is

@@ -3,14 +3,28 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+// Numbered as the gateway object's trace and the tests have always printed them.
+enum class accountStatus : int32_t {
+  known = 0,
+  switchingOn = 1,  // "account on" sent
+  loggedIn = 2,     // the gateway said so
+};
 
 struct accountRecord {
-  // 0 = known, 1 = switching on ("account on" sent), 2 = logged in (the gateway said so).
-  int32_t status = 0;
+  accountRecord() = default;
+  accountRecord(accountStatus status, std::string tag, std::string name, std::string gatewayTag = {})
+      : status(status), tag(std::move(tag)), name(std::move(name)), gatewayTag(std::move(gatewayTag)) {}
+
+  accountStatus status = accountStatus::known;
   // "TOC" (AIM), "ICQ", "MSN", "JABBER", "YAHOO", or whatever tag the gateway listed.
   std::string tag;
   // The account's user name on its network.
   std::string name;
+  // The current gateway's own name of the account ("jabber", "jabber2"), which its notices use;
+  // empty for the older gateway's list and for accounts added here.
+  std::string gatewayTag;
 
   bool operator==(const accountRecord&) const = default;
 };

@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "gateway/accountAddCommand.h"
 #include "gateway/accountRecord.h"
 #include "gateway/accountsListener.h"
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
+#include "gateway/loginState.h"
 #include "gateway/conversationView.h"
 #include "gateway/departedConversations.h"
 #include "gateway/presenceNote.h"
@@ -26,12 +28,6 @@ struct loggedInNotice;
 
 class bitlbee : public ircListener {
  public:
-  // loginState values.
-  static constexpr int32_t notLoggedIn = 0;
-  static constexpr int32_t loggedIn = 1;
-  static constexpr int32_t readingAccountList = 2;
-  static constexpr int32_t refused = 3;
-
   static constexpr uint32_t black = 0x000000FF;
   static constexpr uint32_t red = 0xFF0000FF;
   static constexpr uint32_t contactNickColour = 0x085400FF;
@@ -67,7 +63,6 @@ class bitlbee : public ircListener {
   void quit();
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
-  void showStatusText(const wideText& text, uint32_t colour);
 
   // The ircListener callbacks.
   void serverCallback(int32_t kind, const std::string& text) override;
@@ -93,14 +88,14 @@ class bitlbee : public ircListener {
 
   // IM accounts (bitlbeeAccounts.cpp).
   void setAccountsListener(accountsListener* listener);
-  void addAccount(int32_t type, const wideText& user, const wideText& password);
+  void addAccount(accountType type, const wideText& user, const wideText& password);
   // index -1 switches on every account.
   void accountOn(int32_t index);
 
   // Test seam: the limit of each wait for the gateway's answer.
   void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
 
-  int32_t loginState() const { return loginStateNow; }
+  loginState currentLoginState() const { return loginStateNow; }
   const std::vector<accountRecord>& accounts() const { return accountList; }
   // Sorted by nick (rosterOrder.h).
   const std::list<contactRecord>& contacts() const { return roster; }
@@ -123,12 +118,14 @@ class bitlbee : public ircListener {
   void registerAccount(const std::string& password);
   // Waits while loginState is state; false when the gateway did not answer in time or the
   // connection closed, in which case the attempt has been ended with failureText.
-  bool waitWhileLoginState(int32_t state, const std::string& failureText);
+  bool waitWhileLoginState(loginState state, const std::string& failureText);
   void endRefusedAttempt(const std::string& text);
   // Polls the client and drops it (no keep-alive any more) when the server closed the connection.
   void pollClient();
   void dropClient();
   void traceMembers();
+  // The status text gets text; the area is told when the status text is on screen.
+  void showStatusText(const wideText& text, uint32_t colour);
 
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.
@@ -143,7 +140,7 @@ class bitlbee : public ircListener {
   // Appends to a layout within the history budget; tells the view when what it shows changed.
   void addText(textLayout& layout, const wideText& text, uint32_t colour);
   // A new roster record in its sorted place, with the conversation it had when it was swept.
-  std::list<contactRecord>::iterator addContact(const wideText& nick, int32_t channelState);
+  std::list<contactRecord>::iterator addContact(const wideText& nick, channelPresence state);
   // Removes a swept contact, keeping a conversation that holds messages.
   void removeContact(std::list<contactRecord>::iterator contact);
 
@@ -166,7 +163,7 @@ class bitlbee : public ircListener {
   void notifyAccounts();
 
   uint32_t answerLimitMs = defaultAnswerLimitMs;
-  int32_t loginStateNow = notLoggedIn;
+  loginState loginStateNow = loginState::notLoggedIn;
   std::vector<accountRecord> accountList;
   std::list<contactRecord> roster;
   uint32_t keepAliveAt = 0;

@@ -7,12 +7,12 @@
 
 void bitlbee::setAccountsListener(accountsListener* listener) { accountsListenerPtr = listener; }
 
-void bitlbee::addAccount(int32_t type, const wideText& user, const wideText& password) {
+void bitlbee::addAccount(accountType type, const wideText& user, const wideText& password) {
   std::optional<accountAddCommand> add = makeAccountAddCommand(type, toNarrow(user), toNarrow(password));
   if (add) {
     controlCommand(add->command);
     accountList.push_back(add->record);
-    if (type == accountAim) controlCommand("account on");
+    if (type == accountType::aim) controlCommand("account on");
   } else {
     platform::traceLine("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!");
   }
@@ -25,9 +25,9 @@ void bitlbee::accountOn(int32_t index) {
   std::string text = "account on";
   if (index != -1) text += " " + std::to_string(index);
   if (index == -1) {
-    for (accountRecord& account : accountList) account.status = 1;
+    for (accountRecord& account : accountList) account.status = accountStatus::switchingOn;
   } else if (index >= 0 && static_cast<size_t>(index) < accountList.size()) {
-    accountList[static_cast<size_t>(index)].status = 1;
+    accountList[static_cast<size_t>(index)].status = accountStatus::switchingOn;
   }
   notifyAccounts();
   controlCommand(text);
@@ -40,7 +40,7 @@ void bitlbee::accountListLine(const std::string& text) {
 
 void bitlbee::logInNotice(const loggedInNotice& notice) {
   for (accountRecord& account : accountList) {
-    if (notice.marks(account.tag)) account.status = 2;
+    if (notice.marks(account.tag)) account.status = accountStatus::loggedIn;
   }
   notifyAccounts();
 }

@@ -33,7 +33,7 @@ bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
   if (contact == roster.end()) {
     // Someone who is not in the channel wrote: a stranger, listed so that the user can answer.
     if (isGatewayUser(from) || roster.size() >= contactLimit) return false;
-    contact = addContact(nick, contactRecord::stranger);
+    contact = addContact(nick, channelPresence::stranger);
     listChanged = true;
   }
   contact->hasMessages = true;

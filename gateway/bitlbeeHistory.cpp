@@ -20,9 +20,9 @@ void bitlbee::addText(textLayout& layout, const wideText& text, uint32_t colour)
   if (shownChanged && conversationViewPtr) conversationViewPtr->lineAdded();
 }
 
-std::list<contactRecord>::iterator bitlbee::addContact(const wideText& nick, int32_t channelState) {
+std::list<contactRecord>::iterator bitlbee::addContact(const wideText& nick, channelPresence state) {
   auto contact = roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
-  contact->channelState = channelState;
+  contact->channelState = state;
   if (std::optional<textLayout> kept = departedStore.take(nick)) {
     contact->conversation = std::move(*kept);
     contact->hasMessages = true;

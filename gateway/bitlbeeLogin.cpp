@@ -23,7 +23,7 @@ void sleepBetweenPolls() { sceKernelDelayThread(10000); }
 void bitlbee::login(const std::string& server, int32_t port, const std::string& nick,
                     const std::string& password) {
   ownNickText = fromUtf8(nick);
-  if (loginStateNow != notLoggedIn) return;
+  if (loginStateNow != loginState::notLoggedIn) return;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   identify(password);
@@ -35,9 +35,9 @@ void bitlbee::login(const std::string& server, int32_t port, const std::string& 
 
 void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
                            const std::string& password) {
-  if (loginStateNow == refused) loginStateNow = notLoggedIn;
+  if (loginStateNow == loginState::refused) loginStateNow = loginState::notLoggedIn;
   ownNickText = fromUtf8(nick);
-  if (loginStateNow != notLoggedIn) return;
+  if (loginStateNow != loginState::notLoggedIn) return;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   registerAccount(password);
@@ -58,23 +58,23 @@ void bitlbee::traceMembers() {
 
 void bitlbee::identify(const std::string& password) {
   controlCommand("identify " + password);
-  if (!waitWhileLoginState(notLoggedIn, "Unable to connect")) return;
-  if (loginStateNow == refused) {
+  if (!waitWhileLoginState(loginState::notLoggedIn, "Unable to connect")) return;
+  if (loginStateNow == loginState::refused) {
     endRefusedAttempt("Unable to connect!\n");
     return;
   }
-  loginStateNow = readingAccountList;
+  loginStateNow = loginState::readingAccountList;
   accountList.clear();
   controlCommand("account list");
-  if (!waitWhileLoginState(readingAccountList, "Unable to connect")) return;
+  if (!waitWhileLoginState(loginState::readingAccountList, "Unable to connect")) return;
   notifyAccounts();
 }
 
 void bitlbee::registerAccount(const std::string& password) {
   const char* failure = "Unable to create account, username may be taken";
   controlCommand("register " + password);
-  if (!waitWhileLoginState(notLoggedIn, "Unable to create account")) return;
-  if (loginStateNow == refused) {
+  if (!waitWhileLoginState(loginState::notLoggedIn, "Unable to create account")) return;
+  if (loginStateNow == loginState::refused) {
     endRefusedAttempt(std::string(failure) + "\n");
     return;
   }
@@ -84,7 +84,7 @@ void bitlbee::registerAccount(const std::string& password) {
   }
 }
 
-bool bitlbee::waitWhileLoginState(int32_t state, const std::string& failureText) {
+bool bitlbee::waitWhileLoginState(loginState state, const std::string& failureText) {
   uint32_t start = platform::nowMs();
   while (loginStateNow == state) {
     pollClient();
@@ -103,7 +103,7 @@ bool bitlbee::waitWhileLoginState(int32_t state, const std::string& failureText)
 }
 
 void bitlbee::endRefusedAttempt(const std::string& text) {
-  loginStateNow = refused;
+  loginStateNow = loginState::refused;
   addToShown(fromUtf8(text), red);
   if (!client) return;
   client->quit();
@@ -127,7 +127,7 @@ void bitlbee::dropClient() {
 }
 
 void bitlbee::poll() {
-  if (loginStateNow == notLoggedIn) {
+  if (loginStateNow == loginState::notLoggedIn) {
     pollClient();
     return;
   }
@@ -180,17 +180,17 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     switch (recogniseRootAnswer(text)) {
       case rootAnswer::accepted:
       case rootAnswer::accountListEnd:
-        loginStateNow = loggedIn;
+        loginStateNow = loginState::loggedIn;
         return;
       case rootAnswer::refused:
-        loginStateNow = refused;
+        loginStateNow = loginState::refused;
         return;
       case rootAnswer::other:
         break;
     }
     if (std::optional<loggedInNotice> notice = parseLoggedInNotice(text)) {
       logInNotice(*notice);
-    } else if (loginStateNow == readingAccountList) {
+    } else if (loginStateNow == loginState::readingAccountList) {
       accountListLine(text);
       return;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 bool inChannel(const contactRecord& contact) {
-  return contact.channelState == contactRecord::available || contact.channelState == contactRecord::away;
+  return contact.channelState == channelPresence::available || contact.channelState == channelPresence::away;
 }
 }  // namespace
 
@@ -19,7 +19,7 @@ void bitlbee::notePresence(contactRecord& contact, presenceEvent event) {
   if (contact.awayAskedAt != 0 && event != presenceEvent::devoice) addPresenceLine(contact, presenceChange::wentAway, "");
   presenceFacts facts;
   facts.inChannel = inChannel(contact);
-  facts.voiced = contact.channelState == contactRecord::available;
+  facts.voiced = contact.channelState == channelPresence::available;
   facts.lastNote = contact.lastNote;
   facts.hasHistory = contact.hasMessages || contact.lastNote != presenceChange::none;
   const presenceChange change = presenceChangeFor(event, facts);

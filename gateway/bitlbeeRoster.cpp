@@ -22,15 +22,15 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     auto existing = findContact(nick);
     if (existing != roster.end()) {
       notePresence(*existing, presenceEvent::join);
-      existing->channelState = contactRecord::away;
+      existing->channelState = channelPresence::away;
       existing->leaveTime = 0;
     } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
     } else {
       // A contact swept earlier gets its conversation back, and a line that it came online.
-      auto added = addContact(nick, contactRecord::left);
+      auto added = addContact(nick, channelPresence::left);
       notePresence(*added, presenceEvent::join);
-      added->channelState = contactRecord::away;
+      added->channelState = channelPresence::away;
     }
   } else if (kind == changePart || kind == changeQuit) {
     std::string who = text.substr(0, text.find(' '));
@@ -38,7 +38,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     auto contact = findContact(fromUtf8(who));
     if (contact != roster.end()) {
       notePresence(*contact, presenceEvent::leave);
-      contact->channelState = contactRecord::left;
+      contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
   } else if (kind == changeVoice || kind == changeDevoice) {
@@ -46,7 +46,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     auto contact = findContact(fromUtf8(text));
     if (contact != roster.end()) {
       notePresence(*contact, kind == changeVoice ? presenceEvent::voice : presenceEvent::devoice);
-      contact->channelState = kind == changeVoice ? contactRecord::available : contactRecord::away;
+      contact->channelState = kind == changeVoice ? channelPresence::available : channelPresence::away;
     }
   } else {
     platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
@@ -58,7 +58,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
 void bitlbee::sweepContacts() {
   uint32_t now = platform::nowMs();
   for (auto contact = roster.begin(); contact != roster.end(); ++contact) {
-    const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == contactRecord::left,
+    const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
                                         contact->unread, now, contactRemovalDelayMs);
     if (step == sweepStep::keep) continue;
     contact->leaveTime = 0;

@@ -8,13 +8,15 @@
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 
-struct contactRecord {
-  // channelState values.
-  static constexpr int32_t available = 0;  // present with voice
-  static constexpr int32_t away = 1;       // present without voice
-  static constexpr int32_t left = 2;       // left the channel; swept later
-  static constexpr int32_t stranger = 3;   // wrote without being in the channel or the contact list
+// Where a contact is in the control channel; numbered as the roster trace prints them.
+enum class channelPresence : int32_t {
+  available = 0,  // present with voice
+  away = 1,       // present without voice
+  left = 2,
+  stranger = 3,  // wrote without being in the channel or in the user's contact list
+};
 
+struct contactRecord {
   explicit contactRecord(wideText contactNick) : nick(std::move(contactNick)) {}
 
   wideText nick;
@@ -22,7 +24,7 @@ struct contactRecord {
   textLayout conversation{62, historyBudget::lineLimit};
   // When the contact left the channel (platform::nowMs); 0 = no removal pending.
   uint32_t leaveTime = 0;
-  int32_t channelState = away;
+  channelPresence channelState = channelPresence::away;
   // A message arrived while this conversation was not on screen.
   bool unread = false;
   // A message went either way: the conversation is kept when the contact is swept.

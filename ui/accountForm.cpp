@@ -13,13 +13,13 @@ constexpr uint32_t promptColour = 0x000000FF;
 drawable* formBackground = nullptr;
 }  // namespace
 
-accountForm::accountForm(bitlbee& gateway, int32_t type, const wideText& prompt, int32_t backIndex)
+accountForm::accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t backIndex)
     : accountForm(prompt, backIndex) {
-  accountType = type;
+  accountKind = type;
   this->gateway = &gateway;
 }
 
-accountForm::accountForm(const wideText& prompt, int32_t backIndex) : accountType(registrationType), returnIndex(backIndex) {
+accountForm::accountForm(const wideText& prompt, int32_t backIndex) : returnIndex(backIndex) {
   if (formBackground == nullptr) {
     formBackground = new drawable("./pics/accc.png");
     formBackground->setPosition(2, 148);
@@ -75,8 +75,8 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
       focusField(1);
       return index;
     case 2:
-      if (gateway != nullptr) {
-        gateway->addAccount(accountType, userField->getText(), passwordField->getText());
+      if (gateway != nullptr && accountKind) {
+        gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
       }
       return returnIndex;
     case 0:

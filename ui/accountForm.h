@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/window.h"
+#include "gateway/accountAddCommand.h"
 #include "graphics/textLayout.h"
 #include "graphics/wideText.h"
 #include "ui/formField.h"
@@ -16,11 +18,8 @@ class bitlbee;
 
 class accountForm : public window {
  public:
-  // Types 0 to 4 add an AIM, ICQ, MSN, GTalk or Yahoo account; 5 registers on the gateway.
-  static constexpr int32_t registrationType = 5;
-
-  // A form that adds an account of accountType through gateway when submitted.
-  accountForm(bitlbee& gateway, int32_t accountType, const wideText& prompt, int32_t returnIndex);
+  // A form that adds an account of type through gateway when submitted.
+  accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t returnIndex);
   // The registration form: submitting only returns; the caller reads the fields.
   accountForm(const wideText& prompt, int32_t returnIndex);
   ~accountForm() override;
@@ -36,7 +35,8 @@ class accountForm : public window {
   std::unique_ptr<formField> userField;
   std::unique_ptr<formField> passwordField;
   bool changed = true;
-  int32_t accountType;
+  // The network of the account it adds; none for the registration form.
+  std::optional<accountType> accountKind;
   // 0: the user field has the focus; 1: the password field.
   int32_t focus = 0;
   int32_t returnIndex;

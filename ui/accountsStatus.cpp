@@ -10,8 +10,6 @@
 namespace {
 const char* const iconNames[] = {"toc",    "toc_bw",    "icq", "icq_bw", "jabber",
                                  "jabber_bw", "msn", "msn_bw", "yahoo", "yahoo_bw"};
-// status value of an accountRecord that the gateway reported as logged in
-constexpr int32_t loggedIn = 2;
 }  // namespace
 
 accountsStatus::accountsStatus() {
@@ -52,7 +50,7 @@ void accountsStatus::draw() {
   const int y = anchor.y;
   for (const accountRecord& account : accounts) {
     std::string name = account.tag;
-    if (account.status != loggedIn) name += "_bw";
+    if (account.status != accountStatus::loggedIn) name += "_bw";
     SDL_Surface* icon = findIcon(name);
     if (icon == nullptr) {
       platform::traceLine("CANT FIND ACCOUNT TYPE :" + name + ":");

@@ -21,11 +21,11 @@ constexpr int32_t chatInputIndex = 1;
 
 contactLook lookOf(const contactRecord& contact) {
   switch (contact.channelState) {
-    case contactRecord::available:
+    case channelPresence::available:
       return contactLook::available;
-    case contactRecord::away:
+    case channelPresence::away:
       return contactLook::away;
-    case contactRecord::stranger:
+    case channelPresence::stranger:
       return contactLook::stranger;
     default:
       return contactLook::left;

@@ -33,19 +33,19 @@ int32_t mainMenu::onMove() {
   return index;
 }
 
-std::string mainMenu::promptText(int32_t accountType) {
-  switch (accountType) {
-    case 0:
+std::string mainMenu::promptText(accountType type) {
+  switch (type) {
+    case accountType::aim:
       return "Enter details for your AIM Account";
-    case 1:
+    case accountType::icq:
       return "Enter details for your ICQ Account\nYour username is your ICQ number";
-    case 2:
+    case accountType::msn:
       return std::string("Enter details for your MSN Account\nFull email address, like: ") +
              msnExampleAddress;
-    case 3:
+    case accountType::gtalk:
       return std::string("Enter details for your GTalk Account\nYou do not need to add '@") +
              gtalkMailDomain + "'.\nIt is done automatically.";
-    case 4:
+    case accountType::yahoo:
       return "Enter details for your Yahoo Account";
     default:
       return "";
@@ -55,7 +55,9 @@ std::string mainMenu::promptText(int32_t accountType) {
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
   if (selected < 0 || selected >= quitRow) return index;
-  auto* form = new accountForm(gateway, selected, fromUtf8(promptText(selected)), index);
+  // The rows above quit name the networks in the order of accountType.
+  const auto type = static_cast<accountType>(selected);
+  auto* form = new accountForm(gateway, type, fromUtf8(promptText(type)), index);
   const auto formIndex = static_cast<int32_t>(windowList.size());
   windowList.push_back(form);
   form->setIndex(formIndex);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gateway/accountAddCommand.h"
 #include "graphics/drawable.h"
 #include "ui/listWindow.h"
 
@@ -27,8 +28,8 @@ class mainMenu : public listWindow {
   int32_t onActivate() override;
   int32_t onBack() override;
 
-  // The prompt shown above the fields of an account form of the given type (0 to 4).
-  static std::string promptText(int32_t accountType);
+  // The prompt shown above the fields of an account form of the given type.
+  static std::string promptText(accountType type);
 
   // Where select goes back to; the main loop writes it when it enters the menu from a lower index.
   int32_t returnIndex = 0;

@@ -3,6 +3,7 @@
 
 #include "gateway/accountAddCommand.h"
 #include "gateway/accountListLine.h"
+#include "gateway/accountNotice.h"
 #include "gateway/imServers.h"
 #include "gateway/rootAnswer.h"
 
@@ -13,22 +14,25 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
     std::optional<accountRecord> expected;
   };
   const row rows[] = {
-      {"three words", "0. MSN, mary", accountRecord{0, "MSN", "mary"}},
-      {"four words", "3. JABBER, joe@gmail.com (connected)", accountRecord{0, "JABBER", "joe@gmail.com"}},
-      {"OSCAR on the ICQ host is ICQ", std::string("1. OSCAR, 777 on ") + icqLoginHost, accountRecord{0, "ICQ", "777"}},
-      {"OSCAR on another host is AIM", "2. OSCAR, aimname on otherhost (connected)", accountRecord{0, "TOC", "aimname"}},
+      {"three words", "0. MSN, mary", accountRecord{accountStatus::known, "MSN", "mary"}},
+      {"four words", "3. JABBER, joe@gmail.com (connected)", accountRecord{accountStatus::known, "JABBER", "joe@gmail.com"}},
+      {"OSCAR on the ICQ host is ICQ", std::string("1. OSCAR, 777 on ") + icqLoginHost, accountRecord{accountStatus::known, "ICQ", "777"}},
+      {"OSCAR on another host is AIM", "2. OSCAR, aimname on otherhost (connected)", accountRecord{accountStatus::known, "TOC", "aimname"}},
       {"two words", "Account list:", std::nullopt},
       {"seven words", "0. MSN, mary on a b c", std::nullopt},
       {"five words but not OSCAR", std::string("1. MSN, 777 on ") + icqLoginHost, std::nullopt},
       {"six words but not OSCAR", "1. YAHOO, x on host (connected)", std::nullopt},
       {"no dot after the number", "0 MSN, mary", std::nullopt},
       {"no comma after the tag", "0. MSN mary", std::nullopt},
-      {"the current layout", " 0 (jabber): jabber, alice@localhost", accountRecord{0, "JABBER", "alice@localhost"}},
-      {"the current layout, connected", " 0 (jabber): jabber, alice@localhost (connected)",
-       accountRecord{0, "JABBER", "alice@localhost"}},
+      {"the current layout", " 0 (jabber): jabber, alice@localhost",
+       accountRecord{accountStatus::known, "JABBER", "alice@localhost", "jabber"}},
+      {"the current layout, connected: logged in already", " 0 (jabber): jabber, alice@localhost (connected)",
+       accountRecord{accountStatus::loggedIn, "JABBER", "alice@localhost", "jabber"}},
+      {"the current layout, connecting: not yet", " 0 (jabber): jabber, alice@localhost (connecting)",
+       accountRecord{accountStatus::known, "JABBER", "alice@localhost", "jabber"}},
       {"the current layout, a two-word state", " 1 (jabber2): jabber, carol@localhost (awaiting reconnect)",
-       accountRecord{0, "JABBER", "carol@localhost"}},
-      {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{0, "TWITTER", "someone"}},
+       accountRecord{accountStatus::known, "JABBER", "carol@localhost", "jabber2"}},
+      {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{accountStatus::known, "TWITTER", "someone", "tw"}},
       {"current layout, no tag in parentheses", " 0 jabber: jabber, alice@localhost", std::nullopt},
       {"current layout, empty tag", " 0 (): jabber, alice@localhost", std::nullopt},
       {"current layout, no comma after the protocol", " 0 (jabber): jabber alice@localhost", std::nullopt},
@@ -125,18 +129,97 @@ TEST(accountAddCommand, each_type_names_its_network_server_and_record) {
     accountRecord record;
   };
   const row rows[] = {
-      {0, "account add oscar u p login.oscar.aol.com", {0, "TOC", "u"}},
-      {1, "account add oscar u p login.icq.com", {0, "ICQ", "u"}},
-      {2, "account add msn u p", {0, "MSN", "u"}},
-      {3, "account add jabber u@gmail.com p talk.google.com:5223:ssl", {0, "JABBER", "u@gmail.com"}},
-      {4, "account add yahoo u p", {0, "YAHOO", "u"}},
+      {0, "account add oscar u p login.oscar.aol.com", {accountStatus::known, "TOC", "u"}},
+      {1, "account add oscar u p login.icq.com", {accountStatus::known, "ICQ", "u"}},
+      {2, "account add msn u p", {accountStatus::known, "MSN", "u"}},
+      {3, "account add jabber u@gmail.com p talk.google.com:5223:ssl", {accountStatus::known, "JABBER", "u@gmail.com"}},
+      {4, "account add yahoo u p", {accountStatus::known, "YAHOO", "u"}},
   };
   for (const row& r : rows) {
-    std::optional<accountAddCommand> add = makeAccountAddCommand(r.type, "u", "p");
+    std::optional<accountAddCommand> add = makeAccountAddCommand(static_cast<accountType>(r.type), "u", "p");
     ASSERT_TRUE(add.has_value()) << r.type;
     EXPECT_EQ(add->command, r.command);
     EXPECT_EQ(add->record, r.record);
   }
-  EXPECT_FALSE(makeAccountAddCommand(5, "u", "p").has_value());
-  EXPECT_FALSE(makeAccountAddCommand(-1, "u", "p").has_value());
+  EXPECT_FALSE(makeAccountAddCommand(static_cast<accountType>(5), "u", "p").has_value());
+  EXPECT_FALSE(makeAccountAddCommand(static_cast<accountType>(-1), "u", "p").has_value());
+}
+
+TEST(accountNotice, the_gateway_s_notices_say_which_account_logged_in_signed_off_or_failed) {
+  struct row {
+    const char* what;
+    const char* text;
+    std::optional<accountNotice> notice;
+  };
+  const auto notice = [](const char* tag, accountEvent event, bool older = false, const char* reason = "") {
+    accountNotice made;
+    made.tag = tag;
+    made.event = event;
+    made.olderGateway = older;
+    made.reason = reason;
+    return made;
+  };
+  const row rows[] = {
+      {"the older log-in", "MSN - Logged in", notice("MSN", accountEvent::loggedIn, true)},
+      {"the current log-in", "jabber - Logging in: Logged in", notice("jabber", accountEvent::loggedIn)},
+      {"the current log-in of a second account", "jabber2 - Logging in: Logged in",
+       notice("jabber2", accountEvent::loggedIn)},
+      {"signing off", "jabber - Signing off..", notice("jabber", accountEvent::signedOff)},
+      {"signing off after a failed log-in", "jabber2 - Logging in: Signing off..",
+       notice("jabber2", accountEvent::signedOff)},
+      {"a log-in error", "jabber - Login error: Authentication failure",
+       notice("jabber", accountEvent::loginFailed, false, "Authentication failure")},
+      {"a log-in error naming the server", "jabber2 - Login error: Could not connect to server",
+       notice("jabber2", accountEvent::loginFailed, false, "Could not connect to server")},
+      {"a progress notice", "jabber - Logging in: Connecting", std::nullopt},
+      {"the request for the buddy list", "jabber - Logging in: Authenticated, requesting buddy list", std::nullopt},
+      {"an error after log-in is followed by its own sign-off", "jabber - Error: Short write() to server",
+       std::nullopt},
+      {"the announced reconnect", "jabber - Reconnecting in 5 seconds..", std::nullopt},
+      {"an illegal port is followed by its own sign-off", "jabber - Logging in: Illegal port number", std::nullopt},
+      {"the older progress notice", "MSN - Logging in", std::nullopt},
+      {"more after Logged in", "jabber - Logging in: Logged in again", std::nullopt},
+      {"signing off with one dot", "jabber - Signing off.", std::nullopt},
+      {"no dash", "Signing off..", std::nullopt},
+      {"the first '-' is the last byte", "jabber -", std::nullopt},
+      {"a blank line", " ", std::nullopt},
+  };
+  for (const row& r : rows) EXPECT_EQ(parseAccountNotice(r.text), r.notice) << r.what;
+}
+
+TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_protocol) {
+  const std::vector<accountRecord> listed = {
+      {accountStatus::known, "JABBER", "alice@localhost", "jabber"},
+      {accountStatus::known, "JABBER", "carol@localhost", "jabber2"},
+      {accountStatus::known, "TWITTER", "someone", "tw"},
+  };
+  const std::vector<accountRecord> older = {{accountStatus::known, "MSN", "mary"}, {accountStatus::known, "msn", "mo"}, {accountStatus::known, "JABBER", "joe"}};
+  const std::vector<accountRecord> addedHere = {{accountStatus::known, "JABBER", "joe@gmail.com"}, {accountStatus::known, "MSN", "mary"}};
+  const std::vector<accountRecord> onlySecondTag = {{accountStatus::known, "TWITTER", "someone", "tw"},
+                                                    {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}};
+  struct row {
+    const char* what;
+    const char* text;
+    const std::vector<accountRecord>* accounts;
+    std::vector<size_t> named;
+  };
+  const row rows[] = {
+      {"the first jabber account by its tag", "jabber - Logging in: Logged in", &listed, {0}},
+      {"the second jabber account, not the first", "jabber2 - Logging in: Logged in", &listed, {1}},
+      {"a sign-off of the second", "jabber2 - Signing off..", &listed, {1}},
+      {"a tag nobody carries and no such protocol", "icq - Signing off..", &listed, {}},
+      {"a tag that differs only in case is another tag", "JABBER2 - Signing off..", &listed, {}},
+      {"the only jabber account, whose tag is jabber2, under its protocol's name",
+       "jabber - Logging in: Logged in", &onlySecondTag, {1}},
+      {"the older log-in names its tag exactly", "MSN - Logged in", &older, {0}},
+      {"the current log-in names untagged records in any case", "jabber - Logging in: Logged in", &older, {2}},
+      {"records added here, by protocol", "jabber - Login error: Authentication failure", &addedHere, {0}},
+      {"an empty list", "jabber - Signing off..", nullptr, {}},
+  };
+  const std::vector<accountRecord> none;
+  for (const row& r : rows) {
+    std::optional<accountNotice> notice = parseAccountNotice(r.text);
+    ASSERT_TRUE(notice.has_value()) << r.what;
+    EXPECT_EQ(accountsNamedBy(*notice, r.accounts ? *r.accounts : none), r.named) << r.what;
+  }
 }

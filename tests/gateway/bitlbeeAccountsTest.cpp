@@ -21,7 +21,7 @@ class accountsTest : public gatewayTest {
     gateway.setAccountsListener(&listener);
     answerIdentify("Password accepted", lines);
     login();
-    ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+    ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   }
   // The control lines sent after the last one starting with "PRIVMSG &bitlbee :account list".
   std::vector<std::string> commandsSinceLogin() {
@@ -41,7 +41,7 @@ TEST_F(accountsTest, the_account_list_at_login_fills_the_records_and_tells_the_l
                      "2. OSCAR, aimname on otherhost (connected)", "3. YAHOO, y on otherhost x",
                      "4. JABBER, joe@gmail.com (connected)"});
   std::vector<accountRecord> expected{
-      {0, "MSN", "mary"}, {0, "ICQ", "777"}, {0, "TOC", "aimname"}, {0, "JABBER", "joe@gmail.com"}};
+      {accountStatus::known, "MSN", "mary"}, {accountStatus::known, "ICQ", "777"}, {accountStatus::known, "TOC", "aimname"}, {accountStatus::known, "JABBER", "joe@gmail.com"}};
   EXPECT_EQ(gateway.accounts(), expected);
   EXPECT_EQ(listener.notifications, 1);
   EXPECT_EQ(listener.last, expected);
@@ -57,11 +57,11 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
   const std::string icq = std::string("account add oscar u p ") + icqLoginHost;
   const std::string gtalk = std::string("account add jabber u@") + gtalkMailDomain + " p " + gtalkServerHost + ":5223:ssl";
   const row rows[] = {
-      {0, {aim, "account on", "account on", "save"}, {{0, "TOC", "u"}}},
-      {1, {icq, "account on", "save"}, {{0, "ICQ", "u"}}},
-      {2, {"account add msn u p", "account on", "save"}, {{0, "MSN", "u"}}},
-      {3, {gtalk, "account on", "save"}, {{0, "JABBER", std::string("u@") + gtalkMailDomain}}},
-      {4, {"account add yahoo u p", "account on", "save"}, {{0, "YAHOO", "u"}}},
+      {0, {aim, "account on", "account on", "save"}, {{accountStatus::known, "TOC", "u"}}},
+      {1, {icq, "account on", "save"}, {{accountStatus::known, "ICQ", "u"}}},
+      {2, {"account add msn u p", "account on", "save"}, {{accountStatus::known, "MSN", "u"}}},
+      {3, {gtalk, "account on", "save"}, {{accountStatus::known, "JABBER", std::string("u@") + gtalkMailDomain}}},
+      {4, {"account add yahoo u p", "account on", "save"}, {{accountStatus::known, "YAHOO", "u"}}},
       {7, {"account on", "save"}, {}},
   };
   loginWithAccounts({});
@@ -70,7 +70,7 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
     int notifiedBefore = listener.notifications;
     std::vector<accountRecord> expected = gateway.accounts();
     expected.insert(expected.end(), r.appended.begin(), r.appended.end());
-    gateway.addAccount(r.type, U"u", U"p");
+    gateway.addAccount(static_cast<accountType>(r.type), U"u", U"p");
     std::string lastCommand = "PRIVMSG &bitlbee :" + r.commands.back();
     ASSERT_TRUE(pollUntil([&] { return controlLines().size() >= sentBefore + r.commands.size(); })) << r.type;
     std::vector<std::string> sent = controlLines();
@@ -86,7 +86,7 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
 
 TEST_F(accountsTest, account_fields_cannot_start_a_second_irc_line) {
   loginWithAccounts({});
-  gateway.addAccount(2, U"eve\u010AQUIT :x", U"p\rJOIN #y");
+  gateway.addAccount(accountType::msn, U"eve\u010AQUIT :x", U"p\rJOIN #y");
   gateway.accountOn(-1);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account on"));
   ASSERT_TRUE(pollUntil([&] { return countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :save") == 1 &&
@@ -101,13 +101,13 @@ TEST_F(accountsTest, account_fields_cannot_start_a_second_irc_line) {
 TEST_F(accountsTest, account_on_marks_one_record_or_all_and_notifies_before_sending) {
   loginWithAccounts({"0. MSN, mary", "1. YAHOO, yan", "2. JABBER, joe"});
   gateway.accountOn(1);
-  EXPECT_EQ(listener.last[0].status, 0);
-  EXPECT_EQ(listener.last[1].status, 1);
-  EXPECT_EQ(listener.last[2].status, 0);
+  EXPECT_EQ(listener.last[0].status, accountStatus::known);
+  EXPECT_EQ(listener.last[1].status, accountStatus::switchingOn);
+  EXPECT_EQ(listener.last[2].status, accountStatus::known);
   gateway.accountOn(9);
-  EXPECT_EQ(gateway.accounts()[0].status, 0) << "an index outside the list marks nothing";
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::known) << "an index outside the list marks nothing";
   gateway.accountOn(-1);
-  for (const accountRecord& account : gateway.accounts()) EXPECT_EQ(account.status, 1);
+  for (const accountRecord& account : gateway.accounts()) EXPECT_EQ(account.status, accountStatus::switchingOn);
   EXPECT_EQ(listener.notifications, 4);
   ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 3; }));
   EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account on 1", "account on 9", "account on"}));
@@ -116,8 +116,8 @@ TEST_F(accountsTest, account_on_marks_one_record_or_all_and_notifies_before_send
 TEST_F(accountsTest, without_a_client_account_commands_are_not_sent_but_recorded) {
   bitlbee offline;
   offline.setAccountsListener(&listener);
-  offline.addAccount(2, U"mary", U"pw");
-  EXPECT_EQ(offline.accounts(), (std::vector<accountRecord>{{0, "MSN", "mary"}}));
+  offline.addAccount(accountType::msn, U"mary", U"pw");
+  EXPECT_EQ(offline.accounts(), (std::vector<accountRecord>{{accountStatus::known, "MSN", "mary"}}));
   EXPECT_EQ(listener.notifications, 1);
   EXPECT_FALSE(offline.controlCommand("save"));
 }
@@ -129,18 +129,18 @@ TEST_F(accountsTest, log_in_notices_mark_the_records_of_their_tag_and_are_shown)
   EXPECT_EQ(listener.notifications, notified);
   EXPECT_EQ(shownStatus(), "<black>MSN - Logging in ");
   deliver(std::string(root) + "MSN - Logged in\r\n");
-  EXPECT_EQ(gateway.accounts()[0].status, 2);
-  EXPECT_EQ(gateway.accounts()[1].status, 0);
-  EXPECT_EQ(gateway.accounts()[2].status, 2);
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::loggedIn);
+  EXPECT_EQ(gateway.accounts()[1].status, accountStatus::known);
+  EXPECT_EQ(gateway.accounts()[2].status, accountStatus::loggedIn);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>MSN - Logged in ");
   deliver(std::string(root) + "YAHOO -\r\n");
-  EXPECT_EQ(gateway.accounts()[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[1].status, accountStatus::known);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>YAHOO - ");
   // The same text from anybody but root is only shown.
   deliver(":bob!bob@localhost PRIVMSG &bitlbee :YAHOO - Logged in\r\n");
-  EXPECT_EQ(gateway.accounts()[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[1].status, accountStatus::known);
   EXPECT_TRUE(trace.contains("channelMsgCallback(bob, YAHOO - Logged in)"));
 }
 
@@ -150,8 +150,8 @@ TEST_F(accountsTest, the_current_gateway_s_log_in_notice_marks_records_of_its_pr
   deliver(std::string(root) + "jabber - Logging in: Authenticated, requesting buddy list\r\n");
   EXPECT_EQ(listener.notifications, notified);
   deliver(std::string(root) + "jabber - Logging in: Logged in\r\n");
-  EXPECT_EQ(gateway.accounts()[0].status, 2);
-  EXPECT_EQ(gateway.accounts()[1].status, 0);
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::loggedIn);
+  EXPECT_EQ(gateway.accounts()[1].status, accountStatus::known);
   EXPECT_EQ(listener.notifications, notified + 1);
   EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Logged in ");
 }

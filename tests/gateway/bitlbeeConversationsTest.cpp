@@ -66,7 +66,7 @@ TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_makes_it_a_str
   ASSERT_EQ(gateway.contacts().size(), 3u);
   const contactRecord& stranger = gateway.contacts().back();
   EXPECT_EQ(stranger.nick, U"stranger");
-  EXPECT_EQ(stranger.channelState, contactRecord::stranger);
+  EXPECT_EQ(stranger.channelState, channelPresence::stranger);
   EXPECT_TRUE(stranger.unread);
   EXPECT_EQ(gateway.unreadTotal(), 1);
   EXPECT_EQ(view.redraws, redraws + 1);

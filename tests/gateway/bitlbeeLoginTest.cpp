@@ -9,14 +9,14 @@ TEST_F(loginTest, an_accepted_identify_reads_the_account_list_and_starts_the_kee
   platform::setFixedClock(5000);
   answerIdentify("Password accepted", {"0. MSN, mary"});
   login();
-  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   ASSERT_NE(gateway.client, nullptr);
   EXPECT_EQ(gateway.keepAliveStamp(), 5000u);
   EXPECT_EQ(gateway.ownNick(), U"me");
   EXPECT_EQ(controlLines(), (std::vector<std::string>{"PRIVMSG &bitlbee :identify secret",
                                                       "PRIVMSG &bitlbee :account list"}));
   ASSERT_EQ(gateway.accounts().size(), 1u);
-  EXPECT_EQ(gateway.accounts()[0], (accountRecord{0, "MSN", "mary"}));
+  EXPECT_EQ(gateway.accounts()[0], (accountRecord{accountStatus::known, "MSN", "mary"}));
   // The members the IRC client knows, then the accounts read.
   std::vector<std::string> expected{"In Chan:", "root", "me"};
   auto inChan = std::find(trace.lines().begin(), trace.lines().end(), "In Chan:");
@@ -31,7 +31,7 @@ TEST_F(loginTest, an_accepted_identify_reads_the_account_list_and_starts_the_kee
 TEST_F(loginTest, a_refused_identify_leaves_state_3_no_client_and_the_red_line_last) {
   answerIdentify("Incorrect Password");
   login();
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(gateway.keepAliveStamp(), 0u);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect! ");
@@ -44,7 +44,7 @@ TEST_F(loginTest, a_gateway_that_never_answers_identify_counts_as_refused_after_
   auto start = std::chrono::steady_clock::now();
   login();
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
@@ -56,7 +56,7 @@ TEST_F(loginTest, a_gateway_that_never_ends_the_account_list_counts_as_refused_a
   gateway.setAnswerLimitMs(300);
   server.reply("PRIVMSG &bitlbee :identify ", std::string(root) + "Password accepted\r\n");
   login();
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
 }
@@ -67,7 +67,7 @@ TEST_F(loginTest, a_connection_closed_during_the_wait_ends_it_at_once) {
   auto start = std::chrono::steady_clock::now();
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the connection was closed ");
   EXPECT_TRUE(trace.contains("serverCallback(2, Connection closed)"));
@@ -84,7 +84,7 @@ TEST_F(loginTest, login_while_logged_in_or_refused_does_nothing) {
   bitlbee refusedGateway;
   server.reply("PRIVMSG &bitlbee :identify wrong", std::string(root) + "Incorrect password\r\n");
   refusedGateway.login("127.0.0.1", server.port(), "me", "wrong");
-  ASSERT_EQ(refusedGateway.loginState(), bitlbee::refused);
+  ASSERT_EQ(refusedGateway.currentLoginState(), loginState::refused);
   ASSERT_EQ(server.connections(), 2);
   refusedGateway.login("127.0.0.1", server.port(), "me", "secret");
   EXPECT_EQ(refusedGateway.client, nullptr);
@@ -98,7 +98,7 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
     unusedPort = gone.port();
   }
   gateway.login("127.0.0.1", unusedPort, "me", "secret");
-  EXPECT_EQ(gateway.loginState(), bitlbee::notLoggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<black>Connect error ");
 }
@@ -106,7 +106,7 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
 TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   EXPECT_NE(gateway.client, nullptr);
   EXPECT_NE(gateway.keepAliveStamp(), 0u);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
@@ -123,14 +123,14 @@ TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
 TEST_F(loginTest, a_refused_registration_can_be_repeated) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Nick is already registered\r\n", true);
   registerNick();
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account, username may be taken ");
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :set "), 0);
 
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   EXPECT_NE(gateway.client, nullptr);
   EXPECT_EQ(server.connections(), 2);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
@@ -140,7 +140,7 @@ TEST_F(loginTest, a_refused_registration_can_be_repeated) {
 TEST_F(loginTest, a_registration_without_an_answer_ends_after_the_time_limit) {
   gateway.setAnswerLimitMs(300);
   registerNick();
-  EXPECT_EQ(gateway.loginState(), bitlbee::refused);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account: the gateway did not answer in time ");
 }
@@ -161,7 +161,7 @@ TEST_F(loginTest, the_keep_alive_sends_exactly_one_ping_after_20_seconds_without
 TEST_F(loginTest, root_lines_during_the_account_list_are_swallowed_but_log_in_notices_are_shown) {
   answerIdentify("Password accepted", {"Account list:", "something else entirely", "MSN - Logged in", "0. MSN, mary"});
   login();
-  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   EXPECT_EQ(shownLines(gateway.statusText()), (std::vector<std::string>{
       "<black>Resolving ", "<black>Resolved, Connecting ", "<black>Connected, Identifying ",
       // A real root greeting would come here; the scripted gateway sends none.
@@ -178,7 +178,7 @@ TEST_F(loginTest, after_the_server_closes_the_client_is_dropped_and_poll_goes_on
   ASSERT_TRUE(pollUntil([&] { return gateway.client == nullptr; }));
   EXPECT_EQ(gateway.keepAliveStamp(), 0u);
   EXPECT_EQ(shownStatus(), "<black>Connection closed ");
-  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   platform::setFixedClock(platform::nowMs() + 60000);
   gateway.poll();
   EXPECT_FALSE(gateway.controlCommand("account list"));
@@ -219,9 +219,11 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   auto start = std::chrono::steady_clock::now();
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
-  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
-  EXPECT_EQ(gateway.accounts(), (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"},
-                                                           {0, "JABBER", "carol@localhost"}}));
+  ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_EQ(gateway.accounts(),
+            (std::vector<accountRecord>{{accountStatus::loggedIn, "JABBER", "alice@localhost", "jabber"},
+                                        {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}}))
+      << "the gateway's tags are kept and a connected account is logged in at once";
   gateway.quit();
   ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time
 
@@ -231,7 +233,7 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   start = std::chrono::steady_clock::now();
   wrong.login("127.0.0.1", server.port(), "me", "wrong");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
-  EXPECT_EQ(wrong.loginState(), bitlbee::refused);
+  EXPECT_EQ(wrong.currentLoginState(), loginState::refused);
   EXPECT_EQ(wrong.client, nullptr);
   EXPECT_EQ(lastShownLine(wrong.statusText()), "<red>Unable to connect! ");
 }
@@ -240,7 +242,7 @@ TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
   gateway.setAnswerLimitMs(3000);
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Account successfully created\r\n");
   registerNick();
-  EXPECT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   ASSERT_NE(gateway.client, nullptr);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
 }

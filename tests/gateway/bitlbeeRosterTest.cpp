@@ -11,7 +11,7 @@ class rosterTest : public gatewayTest {
   }
   std::vector<std::string> roster() {
     std::vector<std::string> out;
-    for (const contactRecord& c : gateway.contacts()) out.push_back(toNarrow(c.nick) + ":" + std::to_string(c.channelState));
+    for (const contactRecord& c : gateway.contacts()) out.push_back(toNarrow(c.nick) + ":" + std::to_string(static_cast<int>(c.channelState)));
     return out;
   }
   recordingContactsView view;
@@ -195,5 +195,5 @@ TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {
   // A contact already on the roster still rejoins.
   gateway.channelChangeCallback(ircListener::changeQuit, nickOf(0) + " Gone");
   gateway.channelChangeCallback(ircListener::changeJoin, nickOf(0));
-  EXPECT_EQ(gateway.contacts().back().channelState, 1);
+  EXPECT_EQ(gateway.contacts().back().channelState, channelPresence::away);
 }

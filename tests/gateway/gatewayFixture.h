@@ -129,7 +129,7 @@ class gatewayTest : public testing::Test {
   void loginAccepted() {
     answerIdentify("Password accepted");
     login();
-    ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+    ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
     ASSERT_NE(gateway.client, nullptr);
   }
 

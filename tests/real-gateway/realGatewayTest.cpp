@@ -109,7 +109,7 @@ class realGatewayTest : public testing::Test {
   // registering connection and switched on there once; the connection is then closed.
   void registerWithJabberAccount(const std::string& nick) {
     registerNick(first, nick, "secret");
-    ASSERT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
+    ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
     // The server and tls settings keep the account's log-in on loopback and without TLS, which
     // the test XMPP server does not offer; they must be made before the account goes on.
     for (const std::string& command :
@@ -129,11 +129,11 @@ class realGatewayTest : public testing::Test {
   void loginWithBobJoined(const std::string& nick) {
     ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount(nick));
     login(second, nick, "secret");
-    ASSERT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
+    ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
     second.accountOn(-1);
     ASSERT_TRUE(pollUntil(second, [&] {
       const contactRecord* record = contact(second, U"bob");
-      return record != nullptr && record->channelState == contactRecord::available;
+      return record != nullptr && record->channelState == channelPresence::available;
     })) << "bob did not join with voice; the status text was:\n" << joined(status(second));
   }
 
@@ -151,7 +151,7 @@ class realGatewayTest : public testing::Test {
 TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection_and_cannot_register_again) {
   auto start = std::chrono::steady_clock::now();
   registerNick(first, "newbie", "secret");
-  EXPECT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
+  EXPECT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
   ASSERT_NE(first.client, nullptr);
   EXPECT_NE(first.keepAliveStamp(), 0u);
   // The five settings that follow the registration are each confirmed by the gateway.
@@ -164,7 +164,7 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   first.quit();
 
   login(second, "newbie", "secret");
-  EXPECT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
   EXPECT_NE(second.client, nullptr);
   EXPECT_NE(second.keepAliveStamp(), 0u);
   EXPECT_TRUE(second.accounts().empty());
@@ -173,7 +173,7 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   bitlbee third;
   third.setAnswerLimitMs(answerLimitMs);
   registerNick(third, "newbie", "other");
-  EXPECT_EQ(third.loginState(), bitlbee::refused);
+  EXPECT_EQ(third.currentLoginState(), loginState::refused);
   EXPECT_EQ(third.client, nullptr);
   EXPECT_EQ(status(third).back(), "<red>Unable to create account, username may be taken ");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
@@ -182,13 +182,13 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
 
 TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
   registerNick(first, "doorman", "secret");
-  ASSERT_EQ(first.loginState(), bitlbee::loggedIn) << joined(status(first));
+  ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
   first.quit();
 
   auto start = std::chrono::steady_clock::now();
   login(second, "doorman", "Secret");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused, not timed out";
-  EXPECT_EQ(second.loginState(), bitlbee::refused);
+  EXPECT_EQ(second.currentLoginState(), loginState::refused);
   EXPECT_EQ(second.client, nullptr);
   EXPECT_EQ(second.keepAliveStamp(), 0u);
   EXPECT_EQ(status(second).back(), "<red>Unable to connect! ");
@@ -197,14 +197,14 @@ TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
 TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_at_the_next_login_and_logs_in) {
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("alicefan"));
   login(second, "alicefan", "secret");
-  ASSERT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
-  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{0, "JABBER", "alice@localhost"}}));
+  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost", "jabber"}}));
   EXPECT_TRUE(trace.contains("JABBER alice@localhost"));
 
   second.accountOn(-1);
   ASSERT_EQ(second.accounts().size(), 1u);
-  EXPECT_EQ(second.accounts()[0].status, 1);
-  EXPECT_TRUE(pollUntil(second, [&] { return second.accounts()[0].status == 2; }))
+  EXPECT_EQ(second.accounts()[0].status, accountStatus::switchingOn);
+  EXPECT_TRUE(pollUntil(second, [&] { return second.accounts()[0].status == accountStatus::loggedIn; }))
       << "the log-in notice did not mark the account; the status text was:\n" << joined(status(second));
   EXPECT_TRUE(statusShows(second, "<black>jabber - Logging in: Logged in "));
 }
@@ -214,7 +214,7 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("bobsfriend"));
 
   ASSERT_TRUE(bob.setAway("gone fishing"));
-  EXPECT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == 1; }))
+  EXPECT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::away; }))
       << "bob's away presence did not take his voice";
   // The gateway gives the away text only when asked (WHOIS); the line waits for it.
   EXPECT_TRUE(pollUntil(second, [&] { return !shownLines(contact(second, U"bob")->conversation).empty(); }));
@@ -239,7 +239,7 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
             "<blue>bobsfriend: <black>hi bob, from the handheld ");
 
   bob.disconnect();
-  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == 2; }))
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::left; }))
       << "bob's going offline did not reach the roster";
   // The sweep removes a contact 5 s after it left; the clock is moved on instead of waiting.
   platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
@@ -255,7 +255,7 @@ TEST_F(realGatewayTest, bobs_unread_message_outlives_his_going_offline_and_is_th
   ASSERT_TRUE(bob.sendChat("alice@localhost", "read this when you can"));
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
   bob.disconnect();
-  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == contactRecord::left; }))
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::left; }))
       << "bob's going offline did not reach the roster";
 
   // Far past the sweep's 5 s: an unread contact stays, mark and icon with it.
@@ -279,7 +279,7 @@ TEST_F(realGatewayTest, bobs_unread_message_outlives_his_going_offline_and_is_th
   ASSERT_NO_FATAL_FAILURE(bringBobOnline());
   ASSERT_TRUE(pollUntil(second, [&] {
     const contactRecord* record = contact(second, U"bob");
-    return record != nullptr && record->channelState == contactRecord::available;
+    return record != nullptr && record->channelState == channelPresence::available;
   })) << "bob did not come back";
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
             (std::vector<std::string>{"<green>bob: <black>read this when you can ", "<grey>bob went offline ",
@@ -291,9 +291,9 @@ TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_rec
   ASSERT_EQ(carol.logIn(address(), gatewayStack::xmppPort, "carol", "carolpw", "peer"), "");
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("welcomer"));
   login(second, "welcomer", "secret");
-  ASSERT_EQ(second.loginState(), bitlbee::loggedIn) << joined(status(second));
+  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
   second.accountOn(-1);
-  ASSERT_TRUE(pollUntil(second, [&] { return !second.accounts().empty() && second.accounts()[0].status == 2; }))
+  ASSERT_TRUE(pollUntil(second, [&] { return !second.accounts().empty() && second.accounts()[0].status == accountStatus::loggedIn; }))
       << "the account did not log in; the status text was:\n" << joined(status(second));
 
   // The gateway hands a stranger's message to the control channel as "welcomer: text".
@@ -302,7 +302,7 @@ TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_rec
     const contactRecord* record = contact(second, U"carol");
     return record != nullptr && record->unread;
   })) << "carol's message did not make her a contact; the status text was:\n" << joined(status(second));
-  EXPECT_EQ(contact(second, U"carol")->channelState, contactRecord::stranger);
+  EXPECT_EQ(contact(second, U"carol")->channelState, channelPresence::stranger);
   EXPECT_EQ(shownLines(contact(second, U"carol")->conversation),
             (std::vector<std::string>{"<green>carol: <black>hi alice, carol here "}));
   EXPECT_FALSE(statusShows(second, "<black>welcomer: hi alice, carol here ")) << "not in the status text";

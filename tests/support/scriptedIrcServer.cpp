@@ -85,6 +85,10 @@ scriptedIrcServer& scriptedIrcServer::waitFor(const std::string& prefix, uint32_
 
 scriptedIrcServer& scriptedIrcServer::closeClient() { return addStep({step::closeConnection, "", 0}); }
 
+scriptedIrcServer& scriptedIrcServer::resetClient() { return addStep({step::resetConnection, "", 0}); }
+
+scriptedIrcServer& scriptedIrcServer::silenceClient() { return addStep({step::silence, "", 0}); }
+
 void scriptedIrcServer::reply(const std::string& prefix, const std::string& bytes, bool once) {
   std::lock_guard<std::mutex> hold(lock);
   replies.push_back({prefix, bytes, once});
@@ -110,6 +114,7 @@ void scriptedIrcServer::actAsGateway(const std::string& nick, const std::string&
             host + "352 " + nick + " " + channel + " " + nick + " localhost localhost " + nick +
             " H@ :0 " + nick + "\r\n" +
             host + "315 " + nick + " " + channel + " :End of /WHO list\r\n");
+  reply("PING LAG123123123", host + "PONG localhost :LAG123123123\r\n");
 }
 
 std::vector<std::string> scriptedIrcServer::lines() const {
@@ -185,6 +190,7 @@ void scriptedIrcServer::acceptClient() {
   if (fd < 0) return;
   std::lock_guard<std::mutex> hold(lock);
   clientFd = fd;
+  silent = false;
   ++connectionCount;
   partialLine.clear();
   changed.notify_all();
@@ -199,8 +205,13 @@ void scriptedIrcServer::writeAll(const std::string& bytes) {
   }
 }
 
-void scriptedIrcServer::dropClient() {
+void scriptedIrcServer::dropClient(bool reset) {
   std::lock_guard<std::mutex> hold(lock);
+  if (reset) {
+    // A zero linger time makes close send a reset rather than the orderly end of the stream.
+    linger abort{1, 0};
+    ::setsockopt(clientFd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
   ::close(clientFd);
   clientFd = -1;
   changed.notify_all();
@@ -210,7 +221,7 @@ void scriptedIrcServer::dropClient() {
 void scriptedIrcServer::runSteps() {
   for (;;) {
     std::unique_lock<std::mutex> hold(lock);
-    if (steps.empty() || clientFd < 0) return;
+    if (steps.empty() || clientFd < 0 || silent) return;
     step& current = steps.front();
     if (!stepStarted) {
       stepStarted = true;
@@ -243,9 +254,15 @@ void scriptedIrcServer::runSteps() {
         break;
       }
       case step::closeConnection:
+      case step::resetConnection: {
+        const bool reset = current.what == step::resetConnection;
         hold.unlock();
-        dropClient();
+        dropClient(reset);
         hold.lock();
+        break;
+      }
+      case step::silence:
+        silent = true;
         break;
     }
     if (!done) return;
@@ -278,6 +295,7 @@ void scriptedIrcServer::readClient() {
       if (!partialLine.empty() && partialLine.back() == '\r') partialLine.pop_back();
       receivedLines.push_back(partialLine);
       for (standingReply& r : replies) {
+        if (silent) break;
         if ((r.once && r.used) || !startsWith(partialLine, r.prefix)) continue;
         r.used = true;
         answer += r.bytes;

@@ -34,11 +34,17 @@ class scriptedIrcServer {
   // an earlier waitFor); after timeoutMs the step is dropped and counted as a script failure.
   scriptedIrcServer& waitFor(const std::string& prefix, uint32_t timeoutMs = 5000);
   scriptedIrcServer& closeClient();
+  // Drops the connection with a reset (RST) instead of an orderly close.
+  scriptedIrcServer& resetClient();
+  // From here on the connected client gets nothing at all (no replies; the remaining steps wait for
+  // the next client), as over a link that died without a close; what it sends is still recorded.
+  // The next client is served as before.
+  scriptedIrcServer& silenceClient();
 
   // A standing reply: whenever the client sends a line starting with prefix, bytes go back.
   void reply(const std::string& prefix, const std::string& bytes, bool once = false);
-  // Standing replies of a gateway that welcomes nick, joins it to channel and answers WHO, with
-  // the real gateway's lines; the member list holds root and nick.
+  // Standing replies of a gateway that welcomes nick, joins it to channel and answers WHO and the
+  // keep-alive PING, with the real gateway's lines; the member list holds root and nick.
   void actAsGateway(const std::string& nick, const std::string& channel = "&bitlbee");
 
   // What the client sent: every line (line ends removed), every byte, every read as it came.
@@ -55,7 +61,7 @@ class scriptedIrcServer {
 
  private:
   struct step {
-    enum kind { sendBytes, pauseMs, waitLine, closeConnection } what;
+    enum kind { sendBytes, pauseMs, waitLine, closeConnection, resetConnection, silence } what;
     std::string text;
     uint32_t ms = 0;
   };
@@ -70,7 +76,7 @@ class scriptedIrcServer {
   void acceptClient();
   void runSteps();
   void readClient();
-  void dropClient();
+  void dropClient(bool reset = false);
   void writeAll(const std::string& bytes);
   scriptedIrcServer& addStep(step s);
   bool waitUntil(uint32_t timeoutMs, const std::function<bool()>& condition) const;
@@ -92,6 +98,7 @@ class scriptedIrcServer {
   std::vector<std::string> receivedLines;
   std::vector<std::string> receivedChunks;
   int connectionCount = 0;
+  bool silent = false;
   int failures = 0;
   bool stopping = false;
   std::thread worker;

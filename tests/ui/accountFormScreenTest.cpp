@@ -75,7 +75,7 @@ TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_a
   EXPECT_EQ(screen.currentIndex(), 2);
   EXPECT_EQ(screen.openForm(), nullptr);
   ASSERT_EQ(screen.gateway.accounts().size(), 1u);
-  EXPECT_EQ(screen.gateway.accounts()[0], (accountRecord{0, "MSN", "m"}));
+  EXPECT_EQ(screen.gateway.accounts()[0], (accountRecord{accountStatus::known, "MSN", "m"}));
 }
 
 TEST(accountFormScreen, start_in_the_password_field_goes_back_to_the_user_field) {

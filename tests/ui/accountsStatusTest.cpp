@@ -77,10 +77,10 @@ TEST_F(accountsStatusTest, an_empty_account_list_draws_nothing) {
 TEST_F(accountsStatusTest, a_notification_asks_for_a_redraw_and_replaces_the_whole_list) {
   iconFolder icons;
   accountsStatus panel;
-  std::vector<accountRecord> first = {{2, "MSN", "mary"}, {0, "TOC", "tom"}};
+  std::vector<accountRecord> first = {{accountStatus::loggedIn, "MSN", "mary"}, {accountStatus::known, "TOC", "tom"}};
   panel.notifyAccountChange(first);
   EXPECT_TRUE(panel.needsRedraw());
-  std::vector<accountRecord> second = {{0, "TOC", "tom"}};
+  std::vector<accountRecord> second = {{accountStatus::known, "TOC", "tom"}};
   panel.notifyAccountChange(second);
   EXPECT_EQ(panel.shownAccounts(), second);
 }
@@ -88,16 +88,18 @@ TEST_F(accountsStatusTest, a_notification_asks_for_a_redraw_and_replaces_the_who
 TEST_F(accountsStatusTest, the_tag_finds_its_icon_ignoring_case_in_colour_only_when_logged_in) {
   struct iconCase {
     const char* tag;
-    int32_t status;
+    accountStatus status;
     uint32_t colour;
   };
   const std::vector<iconCase> cases = {
-      {"TOC", 2, red}, {"TOC", 0, grey}, {"TOC", 1, grey}, {"toc", 2, red}, {"Toc", 0, grey},
+      {"TOC", accountStatus::loggedIn, red}, {"TOC", accountStatus::known, grey},
+      {"TOC", accountStatus::switchingOn, grey}, {"toc", accountStatus::loggedIn, red},
+      {"Toc", accountStatus::known, grey},
   };
   iconFolder icons;
   accountsStatus panel;
   for (const iconCase& c : cases) {
-    SCOPED_TRACE(std::string(c.tag) + " status " + std::to_string(c.status));
+    SCOPED_TRACE(std::string(c.tag) + " status " + std::to_string(static_cast<int>(c.status)));
     show(panel, {{c.status, c.tag, "tom"}});
     // The first icon's right edge is 8 pixels right of the anchor: x 198 to 207 for 10 pixels.
     EXPECT_EQ(pixelRgb(anchorX - 3, anchorY), black);
@@ -115,7 +117,7 @@ TEST_F(accountsStatusTest, an_account_without_an_icon_is_traced_and_leaves_no_ga
   EXPECT_TRUE(trace.contains("Unable to load image! icq_bw"));
   EXPECT_EQ(panel.iconEntries().size(), 10u) << "a missing icon keeps its entry";
 
-  show(panel, {{2, "MSN", "mary"}, {2, "TOC", "tom"}});
+  show(panel, {{accountStatus::loggedIn, "MSN", "mary"}, {accountStatus::loggedIn, "TOC", "tom"}});
   const std::vector<uint32_t> withoutIcq = iconRow();
   // MSN (8 wide) ends at 207; the next icon ends 6 pixels right of MSN's left edge, at 205.
   EXPECT_EQ(pixelRgb(anchorX + 7, anchorY), blue);
@@ -124,7 +126,7 @@ TEST_F(accountsStatusTest, an_account_without_an_icon_is_traced_and_leaves_no_ga
   EXPECT_EQ(pixelRgb(anchorX - 5, anchorY), black);
 
   trace.clear();
-  show(panel, {{2, "MSN", "mary"}, {0, "ICQ", "777"}, {2, "TOC", "tom"}, {2, "NOSUCH", "x"}});
+  show(panel, {{accountStatus::loggedIn, "MSN", "mary"}, {accountStatus::known, "ICQ", "777"}, {accountStatus::loggedIn, "TOC", "tom"}, {accountStatus::loggedIn, "NOSUCH", "x"}});
   EXPECT_EQ(iconRow(), withoutIcq);
   EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :ICQ_bw:"));
   EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :NOSUCH:"));

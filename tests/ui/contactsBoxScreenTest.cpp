@@ -66,7 +66,7 @@ TEST(contactsBoxScreen, each_contact_is_coloured_by_its_state_with_unread_winnin
   };
   EXPECT_EQ(shownRows(*screen.contacts), expected);
   std::vector<accountRecord> accounts = {
-      {2, "MSN", "mary"}, {0, "TOC", "tom"}, {2, "JABBER", "joe@x"}, {1, "YAHOO", "yo"}, {2, "ICQ", "777"}};
+      {accountStatus::loggedIn, "MSN", "mary"}, {accountStatus::known, "TOC", "tom"}, {accountStatus::loggedIn, "JABBER", "joe@x"}, {accountStatus::switchingOn, "YAHOO", "yo"}, {accountStatus::loggedIn, "ICQ", "777"}};
   screen.status->notifyAccountChange(accounts);
   screen.snapshot("contacts");
 
@@ -146,7 +146,7 @@ TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selec
   server.reply("PRIVMSG &bitlbee :identify ", root + "Password accepted\r\n", true);
   server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n", true);
   gateway.login("127.0.0.1", server.port(), "me", "secret");
-  ASSERT_EQ(gateway.loginState(), bitlbee::loggedIn);
+  ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   for (const char* nick : {"alice", "bob", "carol"}) gateway.channelChangeCallback(joins, nick);
   screen.press(held::down);
   screen.press(held::down);

@@ -95,7 +95,7 @@ TEST(mainMenuScreen, each_activation_of_a_row_makes_a_fresh_empty_form) {
   screen.press(held::cross);
   accountForm* first = screen.openForm();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->accountType, 2);
+  EXPECT_EQ(first->accountKind, accountType::msn);
   EXPECT_EQ(first->index, 3);
   screen.press(held::square);  // 'm' into the user field
   screen.press(held::down);    // Enter: on to the password
@@ -108,7 +108,7 @@ TEST(mainMenuScreen, each_activation_of_a_row_makes_a_fresh_empty_form) {
   screen.press(held::cross);
   accountForm* second = screen.openForm();
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->accountType, 2);
+  EXPECT_EQ(second->accountKind, accountType::msn);
   EXPECT_TRUE(second->userField->getText().empty());
   EXPECT_TRUE(second->passwordField->getText().empty());
   EXPECT_EQ(second->focus, 0);
@@ -132,7 +132,7 @@ TEST(mainMenuScreen, each_row_opens_the_form_of_its_network_with_its_prompt) {
     screen.press(held::cross);
     accountForm* form = screen.openForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->accountType, row);
+    EXPECT_EQ(form->accountKind, accountType{row});
     EXPECT_EQ(form->returnIndex, 2);
     EXPECT_EQ(promptOf(*form), prompt);
     screen.snapshot("form-" + std::to_string(row));

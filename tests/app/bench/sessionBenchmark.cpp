@@ -67,7 +67,7 @@ class runningSession {
   runningSession(const runningSession&) = delete;
   runningSession& operator=(const runningSession&) = delete;
 
-  bool ready() const { return screen->gateway.loginState() == bitlbee::loggedIn && screen->gateway.contacts().size() == contactCount; }
+  bool ready() const { return screen->gateway.currentLoginState() == loginState::loggedIn && screen->gateway.contacts().size() == contactCount; }
 
   // Writes the bytes and a PING into the socket and waits until they are in the client's socket buffer.
   void send(const std::string& bytes) {

@@ -1,0 +1,28 @@
+// One red line in the strip at the bottom of the screen, over every window: what is wrong with the
+// link to the gateway (lost, the countdown to the next attempt, given up). Shows nothing while the
+// link is up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gateway/linkListener.h"
+#include "graphics/textLayout.h"
+#include "ui/textArea.h"
+
+class linkBanner : public textArea, public linkListener {
+ public:
+  static constexpr int32_t columns = 52;
+  static constexpr uint32_t colour = 0xFF0000FF;
+
+  // Placed at (0, 0) until setPosition, like every text area.
+  linkBanner();
+  ~linkBanner() override = default;
+
+  void linkStateChanged(const std::string& text) override;
+  const std::string& shownText() const { return text; }
+
+ private:
+  textLayout line{columns, 1};
+  std::string text;
+};
