@@ -1,6 +1,7 @@
 // Trimming layouts to the history budget.
 #include "gateway/historyBudget.h"
 
+#include <functional>
 #include <queue>
 #include <utility>
 
@@ -16,25 +17,21 @@ size_t trimTogether(const std::vector<textLayout*>& layouts, size_t limit) {
   for (const textLayout* layout : layouts) total += layout->storedBytes();
   if (total <= limit) return total;
   const size_t target = limit - limit / 8;
-  // The largest layout first; one that cannot shrink further leaves the queue.
-  std::priority_queue<std::pair<size_t, size_t>> largest;
-  for (size_t i = 0; i < layouts.size(); ++i) largest.emplace(layouts[i]->storedBytes(), i);
-  while (total > target && !largest.empty()) {
-    const size_t index = largest.top().second;
-    largest.pop();
+  // The layout whose oldest line is the oldest of all comes first; one with nothing left to
+  // drop leaves the queue.
+  using entry = std::pair<uint64_t, size_t>;
+  std::priority_queue<entry, std::vector<entry>, std::greater<>> oldest;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    if (layouts[i]->lines.size() > 1) oldest.emplace(layouts[i]->lines.front().serial, i);
+  }
+  while (total > target && !oldest.empty()) {
+    const size_t index = oldest.top().second;
+    oldest.pop();
     textLayout& layout = *layouts[index];
-    // Down to the size of the next largest, so that the biggest shrink first and then in turn.
-    const size_t next = largest.empty() ? 0 : largest.top().first;
-    bool canShrink = true;
-    while (total > target && layout.storedBytes() >= next) {
-      const size_t before = layout.storedBytes();
-      if (!layout.dropOldestLine()) {
-        canShrink = false;
-        break;
-      }
-      total -= before - layout.storedBytes();
-    }
-    if (canShrink) largest.emplace(layout.storedBytes(), index);
+    const size_t before = layout.storedBytes();
+    layout.dropOldestLine();
+    total -= before - layout.storedBytes();
+    if (layout.lines.size() > 1) oldest.emplace(layout.lines.front().serial, index);
   }
   return total;
 }

@@ -23,9 +23,10 @@ constexpr size_t totalBytes = 4 * 1024 * 1024;
 // always stays).
 void trimLayout(textLayout& layout, size_t limit = conversationBytes);
 
-// When the layouts together hold more than limit bytes, drops the oldest lines of the largest
-// layout, then of the next largest, until they hold at most seven eighths of limit, so that a
-// flood is trimmed in batches rather than at every line. Returns the bytes they hold after.
+// When the layouts together hold more than limit bytes, drops the oldest lines of them all,
+// wherever they are, until they hold at most seven eighths of limit, so that a flood is trimmed
+// in batches rather than at every line and the newest messages stay. Returns the bytes they
+// hold after.
 size_t trimTogether(const std::vector<textLayout*>& layouts, size_t limit = totalBytes);
 
 }  // namespace historyBudget

@@ -2,6 +2,7 @@
 #include "graphics/textLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 
@@ -18,6 +19,8 @@ size_t heapBytes(const wideText& text) {
 // A list node holds the element and two links.
 constexpr size_t listNodeBytes = sizeof(textLine) + 2 * sizeof(void*);
 
+std::atomic<uint64_t> linesMade{0};
+
 }  // namespace
 
 size_t textLineBytes(const textLine& line) {
@@ -27,14 +30,14 @@ size_t textLineBytes(const textLine& line) {
 }
 
 textLayout::textLayout(uint32_t width, uint32_t lineLimit) : width(width), lineLimit(lineLimit) {
-  lines.emplace_back();
+  newLine();
   bytes = textLineBytes(lines.back());
 }
 
 void textLayout::clear() {
   dropped += lines.size();
   lines.clear();
-  lines.emplace_back();
+  newLine();
   bytes = textLineBytes(lines.back());
 }
 
@@ -42,6 +45,11 @@ bool textLayout::dropOldestLine() {
   if (lines.size() < 2) return false;
   popOldest();
   return true;
+}
+
+void textLayout::newLine() {
+  lines.emplace_back();
+  lines.back().serial = ++linesMade;
 }
 
 void textLayout::popOldest() {
@@ -62,7 +70,7 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
         addWord(word, colour);
         word.clear();
       }
-      lines.emplace_back();
+      newLine();
       inWord = false;
     } else if (c == U' ') {
       if (inWord) {
@@ -85,7 +93,7 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
 void textLayout::addWord(const wideText& word, uint32_t colour) {
   const uint32_t need = lines.back().total + static_cast<uint32_t>(word.size());
   if (need > width) {
-    lines.emplace_back();
+    newLine();
     addRun(lines.back(), word + U' ', colour);
   } else if (need == width) {
     addRun(lines.back(), word, colour);
@@ -95,6 +103,8 @@ void textLayout::addWord(const wideText& word, uint32_t colour) {
 }
 
 void textLayout::addRun(textLine& line, const wideText& text, uint32_t colour) {
+  // A line's age is that of its first text, not of the empty line it was made as.
+  if (line.runs.empty()) line.serial = ++linesMade;
   if (!line.runs.empty() && line.runs.back().colour == colour) {
     line.runs.back().text += text;
   } else {

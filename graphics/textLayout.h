@@ -16,6 +16,9 @@ struct textRun {
 struct textLine {
   std::vector<textRun> runs;
   uint32_t total = 0;  // sum of the run lengths
+  // Order of writing across all layouts (when the line got its first text, or was made when it
+  // has none), so that owners of many layouts can drop the oldest lines first wherever they are.
+  uint64_t serial = 0;
 };
 
 class textLayout {
@@ -45,6 +48,7 @@ class textLayout {
   void addWord(const wideText& word, uint32_t colour);
   static void addRun(textLine& line, const wideText& text, uint32_t colour);
   void popOldest();
+  void newLine();
 
   size_t bytes = 0;
   uint64_t dropped = 0;

@@ -2,6 +2,7 @@
 // memory budget over all layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,25 +97,40 @@ TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
   EXPECT_EQ(layout.lines.back().runs.size(), 0u) << "the line being filled stays";
 }
 
-TEST(historyBudget, many_layouts_together_are_trimmed_largest_first_to_seven_eighths) {
+TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven_eighths) {
   std::vector<std::unique_ptr<textLayout>> layouts;
   std::vector<textLayout*> all;
-  // One big conversation and many small ones.
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 4; ++i) {
     layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
     all.push_back(layouts.back().get());
-    const int count = i == 0 ? 250 : 10;
-    for (int n = 0; n < count; ++n) layouts.back()->addText(fromUtf8("some words of a message " + std::to_string(n) + "\n"), 1);
   }
-  const size_t small = layouts[1]->storedBytes();
+  // An old talk in the first layout, then newer lines taking turns in the other three.
+  for (int n = 0; n < 100; ++n) layouts[0]->addText(fromUtf8("old words " + std::to_string(n) + "\n"), 1);
+  for (int n = 0; n < 30; ++n) layouts[1 + n % 3]->addText(fromUtf8("new words " + std::to_string(n) + "\n"), 1);
   const size_t total = sumOf(layouts);
   EXPECT_EQ(historyBudget::trimTogether(all, total), total) << "within the limit nothing goes";
-  const size_t limit = total - layouts[0]->storedBytes() / 2;
-  const size_t after = historyBudget::trimTogether(all, limit);
+
+  const size_t newer = sumOf(layouts) - layouts[0]->storedBytes();
+  size_t after = historyBudget::trimTogether(all, total - total / 4);
   EXPECT_EQ(after, sumOf(layouts));
-  EXPECT_LE(after, limit - limit / 8);
-  EXPECT_GT(after, limit - limit / 8 - 2 * textLineBytes(layouts[0]->lines.front())) << "no more than needed";
-  for (size_t i = 1; i < layouts.size(); ++i) EXPECT_EQ(layouts[i]->storedBytes(), small) << "the small ones are untouched";
+  EXPECT_LE(after, (total - total / 4) - (total - total / 4) / 8);
+  EXPECT_EQ(sumOf(layouts) - layouts[0]->storedBytes(), newer) << "the newer lines elsewhere are untouched";
+  EXPECT_GT(layouts[0]->lines.size(), 2u) << "no more than needed";
+
+  // Past the old talk, the newer lines go in the order they came, whichever layout holds them:
+  // what is kept is the newest run, 29 back to some k, without gaps.
+  historyBudget::trimTogether(all, newer);
+  EXPECT_EQ(layouts[0]->lines.size(), 1u);
+  std::vector<int> kept;
+  for (int i = 1; i < 4; ++i) {
+    for (const textLine& line : layouts[i]->lines) {
+      if (!line.runs.empty()) kept.push_back(std::stoi(toNarrow(line.runs.front().text).substr(10)));
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  ASSERT_FALSE(kept.empty());
+  ASSERT_LT(kept.size(), 30u);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 30 - static_cast<int>(kept.size()) + static_cast<int>(i));
 }
 
 TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
