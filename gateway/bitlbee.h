@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@
 #include "gateway/departedConversations.h"
 #include "gateway/presenceNote.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
+#include "irc/ircClient.h"
 #include "irc/ircListener.h"
 
 struct loggedInNotice;
@@ -65,10 +67,10 @@ class bitlbee : public ircListener {
   bool controlCommand(const std::string& text);
 
   // The ircListener callbacks.
-  void serverCallback(int32_t kind, const std::string& text) override;
+  void serverCallback(serverEvent kind, const std::string& text) override;
   void channelMsgCallback(const std::string& from, const std::string& text) override;
   void channelModeCallback(const std::string& setter, const std::string& modeText) override;
-  void channelChangeCallback(int32_t kind, const std::string& text) override;  // roster
+  void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
 
   // The roster (bitlbeeRoster.cpp).
@@ -110,6 +112,9 @@ class bitlbee : public ircListener {
   const wideText& ownNick() const { return ownNickText; }
   // The conversations of swept contacts, for when they come back.
   const departedConversations& departed() const { return departedStore; }
+
+  // The connection to the gateway; empty before a login and after it ended.
+  std::unique_ptr<ircClient> client;
 
  private:
   // bitlbeeLogin.cpp

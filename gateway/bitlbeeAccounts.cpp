@@ -2,7 +2,7 @@
 #include "gateway/accountAddCommand.h"
 #include "gateway/accountListLine.h"
 #include "gateway/bitlbee.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 void bitlbee::setAccountsListener(accountsListener* listener) { accountsListenerPtr = listener; }

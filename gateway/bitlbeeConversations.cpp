@@ -6,7 +6,7 @@
 #include "gateway/contactSweep.h"
 #include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 #include "platform/trace.h"

@@ -4,7 +4,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/whoisAnswer.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 

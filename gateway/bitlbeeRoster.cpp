@@ -6,7 +6,7 @@
 #include "gateway/contactSweep.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 
@@ -15,8 +15,8 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
                       [&nick](const contactRecord& contact) { return contact.nick == nick; });
 }
 
-void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
-  if (kind == changeJoin) {
+void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
+  if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
@@ -32,7 +32,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
       notePresence(*added, presenceEvent::join);
       added->channelState = channelPresence::away;
     }
-  } else if (kind == changePart || kind == changeQuit) {
+  } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
@@ -41,15 +41,15 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
       contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
-  } else if (kind == changeVoice || kind == changeDevoice) {
-    platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
+  } else if (kind == channelChange::voice || kind == channelChange::devoice) {
+    platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
     if (contact != roster.end()) {
-      notePresence(*contact, kind == changeVoice ? presenceEvent::voice : presenceEvent::devoice);
-      contact->channelState = kind == changeVoice ? channelPresence::available : channelPresence::away;
+      notePresence(*contact, kind == channelChange::voice ? presenceEvent::voice : presenceEvent::devoice);
+      contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
     }
   } else {
-    platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
+    platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
   }
   redoContactsBox();

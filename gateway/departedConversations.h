@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 struct departedConversation {
   wideText nick;

@@ -1,7 +1,7 @@
 // When a presence change earns a line in the conversation, and what the line says.
 #include "gateway/presenceNote.h"
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 namespace {
 

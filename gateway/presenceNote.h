@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 enum class presenceChange { none, cameOnline, wentAway, cameBack, wentOffline };
 

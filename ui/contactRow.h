@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 enum class contactLook { available, away, left, stranger };
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "gateway/bitlbee.h"
-#include "graphics/textConversions.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 #include "ui/contactRow.h"
 #include "ui/conversationPane.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/renderList.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 conversationPane::conversationPane() {

@@ -9,7 +9,7 @@
 #include "gateway/controlMessage.h"
 #include "gateway/presenceNote.h"
 #include "gateway/whoisAnswer.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 TEST(controlMessage, tells_gateway_answers_messages_to_the_user_and_other_talk_apart) {
   struct row {

@@ -9,7 +9,7 @@
 
 #include "gateway/departedConversations.h"
 #include "gateway/historyBudget.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 namespace {
 

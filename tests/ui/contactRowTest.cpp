@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 namespace {
 
