@@ -42,31 +42,48 @@ void writeShot(const std::string& name) {
 }
 
 // A window destroyed outright (not closed) sends no quit event; SDL hands it over as a window
-// system event, once these are switched on.
-bool windowDestroyed(const SDL_Event& event) {
+// system event, once these are switched on. With them on, SDL may hand over the window manager's
+// close request that way too, instead of as a quit event.
+enum class windowEnd { none, destroyed, closeRequested };
+
+windowEnd windowEndOf(const SDL_Event& event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  return event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-         event.syswm.msg->event.xevent.type == DestroyNotify;
+  if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return windowEnd::none;
+  XEvent& x = event.syswm.msg->event.xevent;
+  if (x.type == DestroyNotify) return windowEnd::destroyed;
+  if (x.type == ClientMessage && x.xclient.format == 32 &&
+      static_cast<Atom>(x.xclient.data.l[0]) == XInternAtom(x.xclient.display, "WM_DELETE_WINDOW", True)) {
+    return windowEnd::closeRequested;
+  }
 #else
   (void)event;
-  return false;
 #endif
+  return windowEnd::none;
+}
+
+// Looks at window system events as they arrive and queues none of them: queued, one for every X
+// event, they filled SDL's small queue at start-up and crowded out keys and the close request.
+int keepEvent(const SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const windowEnd end = windowEndOf(*event);
+  if (end == windowEnd::destroyed && !quitFlag) {
+    std::fprintf(stderr, "window destroyed; ending the run as after a close\n");
+  }
+  if (end != windowEnd::none) requestQuit();
+  return 0;
 }
 
 void handleEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) {
+    SDL_SetEventFilter(keepEvent);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         requestQuit();
-        break;
-      case SDL_SYSWMEVENT:
-        if (windowDestroyed(event) && !quitFlag) {
-          std::fprintf(stderr, "window destroyed; ending the run as after a close\n");
-          requestQuit();
-        }
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12) {
