@@ -2,15 +2,16 @@
 // and the blinking cursor are drawn while the input has the focus.
 #include "ui/textLineInput.h"
 
-#include <cctype>
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "graphics/drawable.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
 #include "platform/clock.h"
+#include "keyboards/keyboardChoice.h"
+#include "platform/regularFile.h"
 #include "platform/trace.h"
 #include "ui/windowList.h"
 
@@ -30,22 +31,21 @@ struct sharedInputState {
 };
 sharedInputState shared;
 
-// The first word of the keyboard choice file; empty when the file is missing, empty or unreadable.
+// The first word of the keyboard choice file; empty when the file is missing, empty or refused.
 std::string readChoiceWord(const char* path) {
-  // Longer words cannot be the chord keyboard's word; the bound keeps a huge file from being read.
-  constexpr size_t longestWord = 32;
-  std::string word;
-  std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return word;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && std::isspace(c) != 0) {
+  // Only the first word counts; a bound far above its length keeps a huge file from being read.
+  constexpr size_t longestFile = 4096;
+  const regularFileText file = readRegularFile(path, longestFile);
+  if (file.status == regularFileStatus::notRegular) {
+    platform::traceFormat("Ignoring %s: it is not a regular file", path);
   }
-  while (c != EOF && std::isspace(c) == 0 && word.size() < longestWord) {
-    word += static_cast<char>(c);
-    c = std::fgetc(file);
+  if (file.status != regularFileStatus::read) return std::string();
+  std::optional<std::string> word = keyboardChoiceWord(file.text);
+  if (!word) {
+    platform::traceFormat("Ignoring %s: its first word is longer than %zu bytes", path, longestChoiceWord);
+    return std::string();
   }
-  std::fclose(file);
-  return word;
+  return *word;
 }
 
 void createSharedState() {

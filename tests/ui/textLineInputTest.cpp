@@ -1,11 +1,13 @@
 // The text line input: what each key code does to the text and cursor, the shared keyboard
 // chosen once from ./wembo.cfg, and the blinking cursor.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 
 #include <cctype>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,26 @@ TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) 
   keyboardFolder::writeChoice("  \n Rivodar");
   testInput capitalised;
   EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+}
+
+TEST_F(textLineInputFixture, aChoiceFileThatIsTooLongOrNotAFileIsRefusedWithAMessage) {
+  // A word one past the bound is refused whole: cut to the bound it would read "rivodar".
+  keyboardFolder::writeChoice("rivodar" + std::string(26, 'x') + "\n");
+  {
+    traceCapture trace;
+    testInput tooLong;
+    EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+    EXPECT_TRUE(trace.contains("Ignoring ./wembo.cfg: its first word is longer than 32 bytes"));
+  }
+  // A FIFO without a writer would block a plain open for ever; it is refused at once instead.
+  textLineInput::resetSharedStateForTests();
+  std::filesystem::remove("./wembo.cfg");
+  ASSERT_EQ(::mkfifo("./wembo.cfg", 0600), 0);
+  traceCapture trace;
+  testInput fifo;
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+  EXPECT_TRUE(trace.contains("Ignoring ./wembo.cfg: it is not a regular file"));
+  std::filesystem::remove("./wembo.cfg");
 }
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
