@@ -11,7 +11,8 @@ class bitlbee;
 class chatInput : public textLineInput {
  public:
   // Enter hands the line to gateway.
-  chatInput(bitlbee& gateway, int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
+            uint32_t colour);
 
   // Notes which conversation the line is typed for, then edits it.
   int32_t handleInput(SDL_Joystick* joystick) override;

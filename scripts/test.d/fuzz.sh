@@ -15,7 +15,7 @@ declare -A sources=(
   [accountTexts]="tests/gateway/fuzz/accountTextsFuzzer.cpp gateway/accountListLine.cpp gateway/accountNotice.cpp text/textConversions.cpp"
   [renameText]="tests/gateway/fuzz/renameTextFuzzer.cpp gateway/renameText.cpp text/textConversions.cpp"
   [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp"
-  [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/keyboardChoice.cpp"
+  [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/choiceWord.cpp"
   [chordDecoder]="tests/keyboards/fuzz/chordDecoderFuzzer.cpp keyboards/chordDecoder.cpp keyboards/chordTables.cpp"
   [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp platform/trace.cpp"
 )

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "keyboards/keyboardChoice.h"
+#include "keyboards/choiceWord.h"
 #include "tests/support/fuzzInvariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
