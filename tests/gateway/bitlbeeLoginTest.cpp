@@ -248,7 +248,7 @@ TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
 }
 
 TEST_F(loginTest, the_password_leaves_only_in_the_identify_line_and_never_reaches_the_trace_or_the_screen) {
-  const std::string password = "Pw-7x!q9";
+  const std::string password = "Pw-7xq9z";
   answerIdentify("Password accepted");
   gateway.login("127.0.0.1", server.port(), "me", password);
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
