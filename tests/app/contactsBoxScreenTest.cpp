@@ -32,9 +32,9 @@ void joinContacts(bitlbee& gateway, int count) {
 }
 
 // The nicks and colours of the rows the box lays out, in order.
-std::vector<std::pair<std::string, uint32_t>> shownRows(const contactsBox& box) {
+std::vector<std::pair<std::string, uint32_t>> shownRows(contactsBox& box) {
   std::vector<std::pair<std::string, uint32_t>> rows;
-  for (const textLine& line : box.listLayout->lines) {
+  for (const textLine& line : box.rows().lines) {
     for (const textRun& run : line.runs) {
       // The layout keeps the blank after a word that fits.
       std::string nick = toNarrow(run.text);
