@@ -42,16 +42,13 @@ class hostWindowTest : public testing::Test {
     processResult tool;
     std::thread toolThread([&] { tool = runProcess(WEMBO_X_WINDOW_TOOL, toolArguments, ".", environment, 30000); });
     hostArguments.insert(hostArguments.end(), {"--quit-after", quitAfterSeconds});
-    const auto start = std::chrono::steady_clock::now();
     processResult host = runProcess(WEMBO_HOST_PATH, hostArguments, loopbackRunFolder(), environment, runTimeoutMs);
-    elapsed = std::chrono::steady_clock::now() - start;
     toolThread.join();
     EXPECT_EQ(tool.exitCode, 0) << tool.err;
     return host;
   }
 
   virtualDisplay display;
-  std::chrono::steady_clock::duration elapsed{};
 };
 
 }  // namespace
@@ -73,8 +70,7 @@ TEST_F(hostWindowTest, a_window_destroyed_outright_or_closed_ends_the_run_cleanl
     const processResult result = runWithSteps({r.step});
     ASSERT_FALSE(result.timedOut) << r.what << "\n" << result.err;
     EXPECT_EQ(result.exitCode, 0) << r.what << "\n" << result.err;
-    EXPECT_LT(elapsed, std::chrono::seconds(20)) << r.what << ": ended by the window, not by --quit-after";
-    EXPECT_THAT(result.err, Not(HasSubstr("seconds are up"))) << r.what;
+    EXPECT_THAT(result.err, Not(HasSubstr("seconds are up"))) << r.what << ": ended by the window, not by --quit-after";
     EXPECT_THAT(result.err, r.note) << r.what;
     EXPECT_THAT(result.err, HasSubstr(finished)) << r.what;
     EXPECT_THAT(result.err, HasSubstr(unblocked)) << r.what;
