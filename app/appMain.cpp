@@ -21,6 +21,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
+#include "ui/linkBanner.h"
 #include "ui/mainMenu.h"
 
 namespace {
@@ -41,10 +42,11 @@ void enterPluginFolder() {
 struct ownedScreens {
   drawable* background = nullptr;
   accountsStatus* status = nullptr;
+  linkBanner* banner = nullptr;
 };
 
 void destroyOwned(ownedScreens& owned) {
-  drawable* items[] = {owned.status, currentMarker, owned.background};
+  drawable* items[] = {owned.banner, owned.status, currentMarker, owned.background};
   for (drawable* item : items) {
     if (item == nullptr) continue;
     removeFromRenderList(item);
@@ -77,6 +79,8 @@ bool logIn(bitlbee& gateway, conversationPane& pane, SDL_Joystick* joystick) {
                                                        gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
+  // A quit during the connect or the login wait ends the run before the main loop.
+  if (platform::quitRequested()) return false;
   if (gateway.currentLoginState() == loginState::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
     return false;
@@ -114,12 +118,23 @@ int appMain(void* /*argument*/) {
   gateway.setConversationView(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
+  // In the strip at the bottom, right of the menu hint: seen whatever window is current.
+  owned.banner = new linkBanner();
+  owned.banner->setPosition(130, 255);
+  addToRenderList(owned.banner);
+  gateway.setLinkListener(owned.banner);
+  // Every blocking wait for the gateway ends at once when the user quits (window, signal, script).
+  gateway.setStopCheck([] {
+    platform::controllerRefresh();
+    return platform::quitRequested();
+  });
 
   appendShownLater(new chatInput(gateway, 79, 2, 234, chatColour));
 
   if (!logIn(gateway, pane, joystick)) {
     gateway.quit();
     hostAppFinished(hostAppValue);
+    gateway.setLinkListener(nullptr);
     destroyOwned(owned);
     return 0;
   }
@@ -143,6 +158,7 @@ int appMain(void* /*argument*/) {
   refreshScreen();
   gateway.quit();
   hostAppFinished(hostAppValue);
+  gateway.setLinkListener(nullptr);
   destroyOwned(owned);
   return 0;
 }

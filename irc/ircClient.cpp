@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "irc/ircListener.h"
+#include "irc/stepwiseConnect.h"
 #include "platform/frameProbe.h"
 #include "platform/kernel.h"
 
@@ -23,6 +24,8 @@ constexpr size_t receiveBufferSize = 999;
 char receiveBuffer[receiveBufferSize];
 
 constexpr uint32_t waitStepMs = 100;
+// Short steps while connecting, so that a quit is noticed at once.
+constexpr uint32_t connectStepMs = 50;
 
 void delayOneStep() { sceKernelDelayThread(waitStepMs * 1000); }
 
@@ -112,10 +115,17 @@ bool ircClient::openConnection() {
     report(ircListener::serverError, "Socket Creation Error");
     return false;
   }
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == -1) {
-    ::close(fd);
-    report(ircListener::serverError, "Connect error");
-    return false;
+  switch (connectStepwise(fd, address, connectLimitMs, connectStepMs, [this] { return !stopped(); })) {
+    case connectOutcome::connected:
+      break;
+    case connectOutcome::abandoned:
+      ::close(fd);
+      return false;
+    case connectOutcome::refused:
+    case connectOutcome::timedOut:
+      ::close(fd);
+      report(ircListener::serverError, "Connect error");
+      return false;
   }
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -134,6 +144,7 @@ bool ircClient::waitForState(int32_t wanted, const char* timeoutText) {
     poll();
     if (state() == wanted || state() == stateJoined) return true;
     if (!socketOpen) return false;  // "Connection closed" has been reported by poll
+    if (stopped()) return false;
     if (waitedMs >= waitLimitMs) {
       report(ircListener::serverError, timeoutText);
       closeSocket();
@@ -164,6 +175,8 @@ bool ircClient::sendLine(const std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       report(ircListener::serverError, "Error sending data");
+      // The peer is gone (reset, broken pipe): nothing more can go out or come in.
+      closeSocket();
       return false;
     }
     sent += static_cast<size_t>(n);
@@ -171,7 +184,11 @@ bool ircClient::sendLine(const std::string& bytes) {
   return true;
 }
 
-bool ircClient::sendPing() { return sendLine("PING LAG123123123\r\n"); }
+bool ircClient::sendPing() {
+  if (!sendLine("PING LAG123123123\r\n")) return false;
+  watch.keepAliveSent();
+  return true;
+}
 
 bool ircClient::sendPrivmsg(const std::string& target, const std::string& text) {
   return sendLine("PRIVMSG " + wireWord(target) + " :" + wireText(text) + "\r\n");
@@ -203,6 +220,7 @@ void ircClient::poll() {
     report(ircListener::serverError, "recv() Error");
     n = 0;  // a reset connection is finished: close it below
   }
+  if (n > 0) watch.arrived();
   if (n == 0) {
     closeSocket();
     if (!closeReported) {

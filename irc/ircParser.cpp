@@ -109,6 +109,7 @@ bool ircParser::handleNumeric(const std::string& line) {
       return true;
     case 315:
       connectionState = 4;
+      listener->memberListEnded();
       return true;
     case 332:
       if (b3 == none) return false;
