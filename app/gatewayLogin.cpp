@@ -7,7 +7,7 @@
 #include "app/loginFile.h"
 #include "gateway/bitlbee.h"
 #include "graphics/renderList.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
 #include "ui/accountForm.h"

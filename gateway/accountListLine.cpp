@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 namespace {
 

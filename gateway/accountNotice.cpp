@@ -1,7 +1,7 @@
 // The gateway's log-in, sign-off and log-in error notices of an account.
 #include "gateway/accountNotice.h"
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 namespace {
 

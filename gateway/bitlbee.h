@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@
 #include "gateway/linkListener.h"
 #include "gateway/reconnectSchedule.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
+#include "irc/ircClient.h"
 #include "irc/ircListener.h"
 
 struct accountNotice;
@@ -60,13 +62,12 @@ class bitlbee : public ircListener {
   void quit();
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
-  void showStatusText(const wideText& text, uint32_t colour);
 
   // The ircListener callbacks.
-  void serverCallback(int32_t kind, const std::string& text) override;
+  void serverCallback(serverEvent kind, const std::string& text) override;
   void channelMsgCallback(const std::string& from, const std::string& text) override;
   void channelModeCallback(const std::string& setter, const std::string& modeText) override;
-  void channelChangeCallback(int32_t kind, const std::string& text) override;  // roster
+  void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
   void memberListEnded() override;  // roster
 
@@ -124,6 +125,9 @@ class bitlbee : public ircListener {
   int32_t unreadTotal() const { return unreadCount; }
   const wideText& ownNick() const { return ownNickText; }
 
+  // The connection to the gateway; empty before a login and after it ended.
+  std::unique_ptr<ircClient> client;
+
  private:
   // bitlbeeLogin.cpp
   bool connectClient(const std::string& server, int32_t port, const std::string& nick);
@@ -137,6 +141,8 @@ class bitlbee : public ircListener {
   void pollClient();
   void dropClient();
   void traceMembers();
+  // The status text gets text; the area is told when the status text is on screen.
+  void showStatusText(const wideText& text, uint32_t colour);
 
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.

@@ -4,7 +4,7 @@
 #include "gateway/accountNotice.h"
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 void bitlbee::setAccountsListener(accountsListener* listener) { accountsListenerPtr = listener; }

@@ -3,7 +3,7 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/trace.h"
 

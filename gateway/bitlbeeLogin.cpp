@@ -5,7 +5,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 #include "platform/kernel.h"
@@ -51,7 +51,7 @@ void bitlbee::registerNick(const std::string& server, int32_t port, const std::s
 
 bool bitlbee::connectClient(const std::string& server, int32_t port, const std::string& nick) {
   attemptAbandoned = false;
-  new ircClient(server, port, controlChannel, nick, this);  // stores itself in client
+  client = std::make_unique<ircClient>(server, port, controlChannel, nick, this);
   client->setStopCheck(stopCheck);
   if (client->connectAndJoin() && client->isOpen()) return true;
   if (client->stopped()) {
@@ -137,10 +137,7 @@ void bitlbee::pollClient() {
   }
 }
 
-void bitlbee::dropClient() {
-  delete client;
-  client = nullptr;
-}
+void bitlbee::dropClient() { client.reset(); }
 
 void bitlbee::poll() {
   if (loginStateNow != loginState::notLoggedIn) sweepContacts();
@@ -176,16 +173,16 @@ void bitlbee::showStatusText(const wideText& text, uint32_t colour) {
   }
 }
 
-void bitlbee::serverCallback(int32_t kind, const std::string& text) {
-  if (kind == serverRaw || kind == serverInfo || kind == serverNotice) return;
-  if (kind == serverNickChange) {
+void bitlbee::serverCallback(serverEvent kind, const std::string& text) {
+  if (kind == serverEvent::raw || kind == serverEvent::info || kind == serverEvent::notice) return;
+  if (kind == serverEvent::nickChange) {
     renameContact(text);
     return;
   }
-  platform::traceLine("serverCallback(" + std::to_string(kind) + ", " + text + ")");
+  platform::traceLine("serverCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
   showStatusText(fromUtf8(text + "\n"), black);
   // Progress and errors of a blocking connect must appear while the main loop cannot draw.
-  if (shownNick.empty() && (kind == serverProgress || kind == serverError) && screenRedraw) screenRedraw();
+  if (shownNick.empty() && (kind == serverEvent::progress || kind == serverEvent::error) && screenRedraw) screenRedraw();
 }
 
 void bitlbee::channelMsgCallback(const std::string& from, const std::string& text) {

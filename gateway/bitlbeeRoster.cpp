@@ -4,8 +4,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
-#include "graphics/textConversions.h"
-#include "irc/ircClient.h"
+#include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 
@@ -14,8 +13,8 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
                       [&nick](const contactRecord& contact) { return contact.nick == nick; });
 }
 
-void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
-  if (kind == changeJoin) {
+void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
+  if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
@@ -27,7 +26,7 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
     } else {
       roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
     }
-  } else if (kind == changePart || kind == changeQuit) {
+  } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
@@ -35,12 +34,12 @@ void bitlbee::channelChangeCallback(int32_t kind, const std::string& text) {
       contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
-  } else if (kind == changeVoice || kind == changeDevoice) {
-    platform::traceLine((kind == changeVoice ? "VOICE -> " : "DEVOICE -> ") + text);
+  } else if (kind == channelChange::voice || kind == channelChange::devoice) {
+    platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
-    if (contact != roster.end()) contact->channelState = kind == changeVoice ? channelPresence::available : channelPresence::away;
+    if (contact != roster.end()) contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
   } else {
-    platform::traceLine("channelChangeCallback(" + std::to_string(kind) + ", " + text + ")");
+    platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
   }
   redoContactsBox();
@@ -101,7 +100,7 @@ void bitlbee::memberListEnded() {
   const std::string own = toNarrow(ownNickText);
   for (const channelMember& member : client->members()) {
     if (member.nick == "root" || member.nick == own) continue;
-    channelChangeCallback(changeJoin, member.nick);
-    if (member.voice) channelChangeCallback(changeVoice, member.nick);
+    channelChangeCallback(channelChange::join, member.nick);
+    if (member.voice) channelChangeCallback(channelChange::voice, member.nick);
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 // Where a contact is in the control channel; numbered as the roster trace prints them.
 enum class channelPresence : int32_t {

@@ -4,7 +4,7 @@
 #include <list>
 
 #include "gateway/contactRecord.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 class contactsView {
  public:

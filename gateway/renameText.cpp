@@ -1,7 +1,7 @@
 // Splitting the text of a nick change.
 #include "gateway/renameText.h"
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 std::optional<renameText> parseRenameText(std::string_view text) {
   std::vector<std::string> words = splitString(text, ' ');

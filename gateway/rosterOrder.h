@@ -1,7 +1,7 @@
 // The order of the roster: nicks compared code point by code point, case-sensitive, shorter first.
 #pragma once
 
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 // True when a sorts after b: the first differing code point decides (as unsigned numbers);
 // when one nick is a prefix of the other, the longer one sorts after.

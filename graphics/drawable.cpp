@@ -1,8 +1,7 @@
 // Drawables: an owned surface blitted from its source rectangle to its destination on the screen.
 #include "graphics/drawable.h"
 
-#include <SDL_image.h>
-
+#include "graphics/imageFile.h"
 #include "graphics/renderList.h"
 #include "platform/trace.h"
 
@@ -25,7 +24,7 @@ bool opaqueWithAlphaChannel(SDL_Surface* image) {
 drawable::drawable() = default;
 
 drawable::drawable(const char* path) {
-  surface = IMG_Load(path);
+  surface = loadImage(path);
   if (surface == nullptr) {
     platform::traceLine("Unable to load image!");
     return;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "graphics/glyphCache.h"
 #include "platform/trace.h"
 
 namespace {
@@ -17,6 +16,7 @@ bool started = false;
 // The face reads from this buffer for as long as it lives.
 std::unique_ptr<unsigned char[]> fileBytes;
 FT_Face face = nullptr;
+uint32_t generation = 0;
 
 // The whole file in one buffer (one byte more than its length); null when it cannot be read.
 std::unique_ptr<unsigned char[]> readWholeFile(const char* path, long& length) {
@@ -56,7 +56,7 @@ void selectUnicodeCharmap(FT_Face f) {
 }  // namespace
 
 bool loadFont(const char* path) {
-  sharedGlyphCache().clear();
+  ++generation;
   dropFace();
   if (!library && FT_Init_FreeType(&library) != 0) {
     library = nullptr;
@@ -90,3 +90,5 @@ bool loadFont(const char* path) {
 void initFont() { loadFont("./font.ttf"); }
 
 FT_Face fontFace() { return face; }
+
+uint32_t fontGeneration() { return generation; }

@@ -70,7 +70,17 @@ void glyphCache::clear() {
   entries = 0;
 }
 
+bool glyphCache::ofCurrentFont() const { return generation == fontGeneration(); }
+
+int glyphCache::count() const { return ofCurrentFont() ? entries : 0; }
+
+const glyphEntry* glyphCache::head() const { return ofCurrentFont() ? first : nullptr; }
+
 glyphEntry* glyphCache::get(uint32_t code) {
+  if (!ofCurrentFont()) {
+    clear();
+    generation = fontGeneration();
+  }
   if (first && first->code == code) return first;
   for (glyphEntry* before = first; before && before->next; before = before->next) {
     glyphEntry* found = before->next;

@@ -30,14 +30,18 @@ class glyphCache {
 
   // The entry for code, rendered if absent; it becomes the head. Never null.
   glyphEntry* get(uint32_t code);
-  // Frees every entry (a new font, or a cold start).
+  // Frees every entry (a cold start); a new font empties the cache by itself.
   void clear();
-  int count() const { return entries; }
-  const glyphEntry* head() const { return first; }
+  // Glyphs of a font loaded before the current one do not count.
+  int count() const;
+  const glyphEntry* head() const;
 
  private:
+  bool ofCurrentFont() const;
+
   glyphEntry* first = nullptr;
   int entries = 0;
+  uint32_t generation = 0;  // fontGeneration of the glyphs held
 };
 
 // The one cache every text drawing uses.

@@ -5,7 +5,7 @@
 #include <list>
 #include <vector>
 
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 struct textRun {
   wideText text;

@@ -79,7 +79,6 @@ ircClient::ircClient(const std::string& server, int32_t port, const std::string&
       serverPort(port),
       reportTo(listener),
       parser(channel, nick, listener, [this](const std::string& bytes) { return sendLine(bytes); }) {
-  listener->client = this;
 }
 
 ircClient::~ircClient() {
@@ -87,7 +86,7 @@ ircClient::~ircClient() {
   if (socketOpen) ::close(socketFd);
 }
 
-void ircClient::report(int32_t kind, const std::string& text) { reportTo->serverCallback(kind, text); }
+void ircClient::report(serverEvent kind, const std::string& text) { reportTo->serverCallback(kind, text); }
 
 void ircClient::closeSocket() {
   if (socketOpen) ::close(socketFd);
@@ -96,14 +95,14 @@ void ircClient::closeSocket() {
 }
 
 bool ircClient::openConnection() {
-  parser.setState(stateConnecting);
-  report(ircListener::serverProgress, "Resolving");
+  parser.setState(ircConnectionState::connecting);
+  report(serverEvent::progress, "Resolving");
   in_addr resolved{};
   if (!resolveIpv4(serverName, resolved)) {
-    report(ircListener::serverError, "Failed to resolve");
+    report(serverEvent::error, "Failed to resolve");
     return false;
   }
-  report(ircListener::serverProgress, "Resolved, Connecting");
+  report(serverEvent::progress, "Resolved, Connecting");
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -112,7 +111,7 @@ bool ircClient::openConnection() {
 
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd == -1) {
-    report(ircListener::serverError, "Socket Creation Error");
+    report(serverEvent::error, "Socket Creation Error");
     return false;
   }
   switch (connectStepwise(fd, address, connectLimitMs, connectStepMs, [this] { return !stopped(); })) {
@@ -124,7 +123,7 @@ bool ircClient::openConnection() {
     case connectOutcome::refused:
     case connectOutcome::timedOut:
       ::close(fd);
-      report(ircListener::serverError, "Connect error");
+      report(serverEvent::error, "Connect error");
       return false;
   }
   int one = 1;
@@ -132,21 +131,21 @@ bool ircClient::openConnection() {
   socketFd = fd;
   socketOpen = true;
   closeReported = false;
-  parser.setState(stateIdentifying);
-  report(ircListener::serverProgress, "Connected, Identifying");
+  parser.setState(ircConnectionState::identifying);
+  report(serverEvent::progress, "Connected, Identifying");
   return true;
 }
 
 // Polls every 100 ms until the state is reached; gives up when the connection closes or the
 // limit passes (counted in steps, so a test's fixed clock cannot make it wait for ever).
-bool ircClient::waitForState(int32_t wanted, const char* timeoutText) {
+bool ircClient::waitForState(ircConnectionState wanted, const char* timeoutText) {
   for (uint32_t waitedMs = 0;; waitedMs += waitStepMs) {
     poll();
-    if (state() == wanted || state() == stateJoined) return true;
+    if (state() == wanted || state() == ircConnectionState::joined) return true;
     if (!socketOpen) return false;  // "Connection closed" has been reported by poll
     if (stopped()) return false;
     if (waitedMs >= waitLimitMs) {
-      report(ircListener::serverError, timeoutText);
+      report(serverEvent::error, timeoutText);
       closeSocket();
       return false;
     }
@@ -158,14 +157,14 @@ bool ircClient::connectAndJoin() {
   if (!openConnection()) return false;
   std::string nick = wireWord(parser.nick());
   sendLine("NICK " + nick + "\r\nUSER " + nick + " UNKN SERVERADDR :" + nick + "\r\n");
-  if (!waitForState(stateRegistered, "No welcome from the server")) return false;
+  if (!waitForState(ircConnectionState::registered, "No welcome from the server")) return false;
   sendLine("JOIN " + wireWord(parser.channel()) + "\r\n");
-  return waitForState(stateJoined, "Channel list did not arrive");
+  return waitForState(ircConnectionState::joined, "Channel list did not arrive");
 }
 
 bool ircClient::sendLine(const std::string& bytes) {
   if (!socketOpen) {
-    report(ircListener::serverError, "Error sending data");
+    report(serverEvent::error, "Error sending data");
     return false;
   }
   size_t sent = 0;
@@ -174,7 +173,7 @@ bool ircClient::sendLine(const std::string& bytes) {
     ssize_t n = ::send(socketFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      report(ircListener::serverError, "Error sending data");
+      report(serverEvent::error, "Error sending data");
       // The peer is gone (reset, broken pipe): nothing more can go out or come in.
       closeSocket();
       return false;
@@ -202,7 +201,7 @@ void ircClient::quit() {
   // After the server closed the connection there is nobody to say goodbye to.
   if (socketOpen) sendLine("QUIT :bai\r\n");
   closeSocket();
-  parser.setState(stateClosed);
+  parser.setState(ircConnectionState::closed);
 }
 
 void ircClient::poll() {
@@ -210,14 +209,14 @@ void ircClient::poll() {
   pollfd watched{socketFd, POLLIN, 0};
   int ready = ::poll(&watched, 1, 0);
   if (ready < 0) {
-    if (errno != EINTR) report(ircListener::serverError, "poll() Error");
+    if (errno != EINTR) report(serverEvent::error, "poll() Error");
     return;
   }
   if (ready == 0) return;
   ssize_t n = ::recv(socketFd, receiveBuffer, receiveBufferSize, 0);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
-    report(ircListener::serverError, "recv() Error");
+    report(serverEvent::error, "recv() Error");
     n = 0;  // a reset connection is finished: close it below
   }
   if (n > 0) watch.arrived();
@@ -225,7 +224,7 @@ void ircClient::poll() {
     closeSocket();
     if (!closeReported) {
       closeReported = true;
-      report(ircListener::serverError, "Connection closed");
+      report(serverEvent::error, "Connection closed");
     }
     return;
   }

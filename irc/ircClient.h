@@ -8,27 +8,21 @@
 #include <string>
 
 #include "irc/channelMember.h"
+#include "irc/ircConnectionState.h"
 #include "irc/ircParser.h"
 #include "irc/lineCutter.h"
 #include "irc/linkWatch.h"
+#include "irc/serverEvent.h"
 
 class ircListener;
 
 class ircClient {
  public:
-  // Connection states.
-  static constexpr int32_t stateClosed = 0;
-  static constexpr int32_t stateConnecting = 1;
-  static constexpr int32_t stateIdentifying = 2;
-  static constexpr int32_t stateRegistered = 3;
-  static constexpr int32_t stateJoined = 4;
-
   // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up after this.
   static constexpr uint32_t defaultWaitLimitMs = 30000;
   // The TCP connect gives up after this: a server that has not answered by then is not there.
   static constexpr uint32_t connectLimitMs = 20000;
 
-  // Stores itself in listener->client.
   ircClient(const std::string& server, int32_t port, const std::string& channel,
             const std::string& nick, ircListener* listener);
   // Frees the members; does not close the socket (the owner calls quit first).
@@ -61,7 +55,7 @@ class ircClient {
   void processLine(const std::string& line);
 
   const std::list<channelMember>& members() const { return parser.members(); }
-  int32_t state() const { return parser.state(); }
+  ircConnectionState state() const { return parser.state(); }
   int32_t socket() const { return socketFd; }
   bool isOpen() const { return socketOpen; }
   // Open, but a keep-alive has gone unanswered too long (linkWatch.h): the link is dead.
@@ -79,9 +73,9 @@ class ircClient {
 
  private:
   bool openConnection();
-  bool waitForState(int32_t wanted, const char* timeoutText);
+  bool waitForState(ircConnectionState wanted, const char* timeoutText);
   void closeSocket();
-  void report(int32_t kind, const std::string& text);
+  void report(serverEvent kind, const std::string& text);
 
   std::string serverName;
   int32_t serverPort;

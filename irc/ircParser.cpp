@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "irc/ircListener.h"
 
 namespace {
@@ -45,7 +45,7 @@ ircParser::ircParser(const std::string& channel, const std::string& nick,
 void ircParser::processLine(const std::string& line) {
   if (line.empty()) return;
   if (handleFirstWord(line) || handleNumeric(line) || handleCommand(line)) return;
-  listener->serverCallback(ircListener::serverRaw, line);
+  listener->serverCallback(serverEvent::raw, line);
 }
 
 void ircParser::removeMember(const std::string& nick) {
@@ -57,11 +57,22 @@ void ircParser::removeMember(const std::string& nick) {
   }
 }
 
-std::string ircParser::nickOfPrefix(const std::string& word) {
+ircParser::prefixParts ircParser::splitPrefix(const std::string& word) {
+  prefixParts parts;
   std::string::size_type start = (!word.empty() && word[0] == ':') ? 1 : 0;
   std::string::size_type bang = word.find('!', start);
-  if (bang == none) return word;
-  return word.substr(start, bang - start);
+  parts.nick = word.substr(start, (bang == none ? word.size() : bang) - start);
+  if (bang == none) return parts;
+  parts.hasUser = true;
+  std::string::size_type at = word.find('@', bang + 1);
+  parts.user = word.substr(bang + 1, (at == none ? word.size() : at) - bang - 1);
+  if (at != none) parts.host = word.substr(at + 1);
+  return parts;
+}
+
+std::string ircParser::nickOfPrefix(const std::string& word) {
+  prefixParts parts = splitPrefix(word);
+  return parts.hasUser ? parts.nick : word;
 }
 
 bool ircParser::handleFirstWord(const std::string& line) {
@@ -72,11 +83,11 @@ bool ircParser::handleFirstWord(const std::string& line) {
     std::string pong = line;
     pong[1] = 'O';
     send(pong + "\r\n");
-    listener->serverCallback(ircListener::serverInfo, "Ping? Pong!");
+    listener->serverCallback(serverEvent::info, "Ping? Pong!");
     return true;
   }
   if (word1 == "NOTICE") {
-    listener->serverCallback(ircListener::serverInfo, line);
+    listener->serverCallback(serverEvent::info, line);
     return true;
   }
   return false;
@@ -91,13 +102,13 @@ bool ircParser::handleNumeric(const std::string& line) {
 
   auto serverText = [&]() {
     if (b3 == none) return false;
-    listener->serverCallback(ircListener::serverInfo, strip(restAfter(line, b3)));
+    listener->serverCallback(serverEvent::info, strip(restAfter(line, b3)));
     return true;
   };
 
   if (n >= 1 && n <= 5) {
-    if (connectionState == 2) {
-      connectionState = 3;
+    if (connectionState == ircConnectionState::identifying) {
+      connectionState = ircConnectionState::registered;
       return true;
     }
     return serverText();
@@ -108,23 +119,23 @@ bool ircParser::handleNumeric(const std::string& line) {
     case 221: case 333: case 353: case 366:
       return true;
     case 315:
-      connectionState = 4;
+      connectionState = ircConnectionState::joined;
       listener->memberListEnded();
       return true;
     case 332:
       if (b3 == none) return false;
-      listener->channelChangeCallback(ircListener::changeTopic, strip(restAfter(line, b3)));
+      listener->channelChangeCallback(channelChange::topic, strip(restAfter(line, b3)));
       return true;
     case 352:
       handleWhoReply(line);
       return true;
     case 404: case 421:
-      listener->serverCallback(ircListener::serverReject, strip(restAfter(line, b2)));
+      listener->serverCallback(serverEvent::reject, strip(restAfter(line, b2)));
       return true;
     case 433: {
       std::string::size_type b4 = blankAfter(line, b3);
       if (b4 == none) return false;
-      listener->serverCallback(ircListener::serverNickInUse, strip(between(line, b3, b4)));
+      listener->serverCallback(serverEvent::nickInUse, strip(between(line, b3, b4)));
       return true;
     }
     default:
@@ -163,28 +174,28 @@ bool ircParser::handleCommand(const std::string& line) {
   std::string rest = restAfter(line, b2);
 
   if (command == "NOTICE") {
-    listener->serverCallback(ircListener::serverNotice, strip(rest));
+    listener->serverCallback(serverEvent::notice, strip(rest));
   } else if (command == "NICK") {
-    listener->serverCallback(ircListener::serverNickChange,
+    listener->serverCallback(serverEvent::nickChange,
                              nickOfPrefix(prefix) + " " + strip(rest));
   } else if (command == "PART") {
     if (b3 == none) return false;
     if (strip(between(line, b2, b3)) == channelName) {
       std::string who = nickOfPrefix(prefix);
       removeMember(who);
-      listener->channelChangeCallback(ircListener::changePart, who);
+      listener->channelChangeCallback(channelChange::part, who);
     }
   } else if (command == "JOIN") {
     handleJoin(prefix, rest);
   } else if (command == "QUIT") {
     std::string who = nickOfPrefix(prefix);
     removeMember(who);
-    listener->channelChangeCallback(ircListener::changeQuit, who + " " + strip(rest));
+    listener->channelChangeCallback(channelChange::quit, who + " " + strip(rest));
   } else if (command == "MODE") {
     return handleMode(line, prefix);
   } else if (command == "TOPIC") {
     if (b3 == none) return false;
-    listener->channelChangeCallback(ircListener::changeTopic,
+    listener->channelChangeCallback(channelChange::topic,
                                     nickOfPrefix(prefix) + " " + strip(restAfter(line, b3)));
   } else if (command == "PRIVMSG") {
     if (b3 == none) return false;
@@ -204,25 +215,21 @@ bool ircParser::handleCommand(const std::string& line) {
 
 void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
   if (strip(rest) != channelName) return;
-  std::string who = nickOfPrefix(prefix);
+  prefixParts parts = splitPrefix(prefix);
+  std::string who = parts.hasUser ? parts.nick : prefix;
   if (who == ownNick) {
     send("WHO " + channelName + "\r\n");
     return;
   }
-  std::string::size_type start = (!prefix.empty() && prefix[0] == ':') ? 1 : 0;
-  std::string::size_type bang = prefix.find('!', start);
-  std::string::size_type at = bang == none ? none : prefix.find('@', bang + 1);
   channelMember member;
-  member.nick = prefix.substr(start, (bang == none ? prefix.size() : bang) - start);
-  if (bang != none) {
-    member.user = prefix.substr(bang + 1, (at == none ? prefix.size() : at) - bang - 1);
-    if (at != none) member.host = prefix.substr(at + 1);
-  }
+  member.nick = std::move(parts.nick);
+  member.user = std::move(parts.user);
+  member.host = std::move(parts.host);
   // Removed by the nick that is added, not by who: for a prefix without '!' who keeps its ':'
   // and the list would otherwise hold the same nick twice.
   removeMember(member.nick);
   keepMember(std::move(member));
-  listener->channelChangeCallback(ircListener::changeJoin, who);
+  listener->channelChangeCallback(channelChange::join, who);
 }
 
 bool ircParser::handleMode(const std::string& line, const std::string& prefix) {
@@ -241,18 +248,18 @@ bool ircParser::handleMode(const std::string& line, const std::string& prefix) {
     switch (modes[1]) {
       case 'v':
         member.voice = plus;
-        listener->channelChangeCallback(plus ? ircListener::changeVoice : ircListener::changeDevoice,
+        listener->channelChangeCallback(plus ? channelChange::voice : channelChange::devoice,
                                         argument);
         break;
       case 'o':
         member.channelOperator = plus;
-        listener->channelChangeCallback(plus ? ircListener::changeOp : ircListener::changeDeop,
+        listener->channelChangeCallback(plus ? channelChange::op : channelChange::deop,
                                         argument);
         break;
       case 'h':
         member.halfOperator = plus;
         listener->channelChangeCallback(
-            plus ? ircListener::changeHalfop : ircListener::changeDehalfop, argument);
+            plus ? channelChange::halfop : channelChange::dehalfop, argument);
         break;
       default:
         break;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "irc/channelMember.h"
+#include "irc/ircConnectionState.h"
 
 class ircListener;
 
@@ -26,12 +27,21 @@ class ircParser {
   // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole word.
   static std::string nickOfPrefix(const std::string& word);
 
+  // A message prefix ":nick!user@host" cut into its parts; nick never keeps the leading ':'.
+  struct prefixParts {
+    std::string nick;
+    std::string user;
+    std::string host;
+    bool hasUser = false;  // the prefix has a '!'
+  };
+  static prefixParts splitPrefix(const std::string& word);
+
   // A channel larger than this is a gateway gone wrong, not a roster; members past it are not kept.
   static constexpr size_t memberLimit = 10000;
 
   const std::list<channelMember>& members() const { return memberList; }
-  int32_t state() const { return connectionState; }
-  void setState(int32_t state) { connectionState = state; }
+  ircConnectionState state() const { return connectionState; }
+  void setState(ircConnectionState state) { connectionState = state; }
   const std::string& channel() const { return channelName; }
   const std::string& nick() const { return ownNick; }
 
@@ -49,5 +59,5 @@ class ircParser {
   ircListener* listener;
   lineSender send;
   std::list<channelMember> memberList;
-  int32_t connectionState = 0;
+  ircConnectionState connectionState = ircConnectionState::closed;
 };

@@ -19,18 +19,6 @@ constexpr singleButtonChord singleButtonChords[] = {
     {pspButton::select, 40}, {pspButton::l, 41}, {pspButton::r, 42},
 };
 
-struct decoderState {
-  unsigned previousButtons = 0;
-  unsigned pending = 0;
-  int layer = 0;
-  int modifier = 0;
-  bool released = false;
-  int heldCount = 0;
-  int countdown = repeatDelay;
-  chordKey last;
-};
-decoderState state;
-
 int groupOf(unsigned mask) {
   for (int group = 0; group < groupCount; ++group) {
     if (mask == groupButtons[group]) return group;
@@ -42,14 +30,6 @@ int groupOf(unsigned mask) {
 int32_t characterOf(int32_t keyCode, int modifier) {
   if (keyCode < 0 || keyCode >= virtualKeyCount || modifier < 0 || modifier >= modifierSlots) return 0;
   return asciiTable[keyCode][modifier];
-}
-
-chordKey lookUp(int chord) {
-  chordKey key;
-  key.chord = chord;
-  key.keyCode = chordTable[chord][state.layer];
-  key.character = characterOf(key.keyCode, state.modifier);
-  return key;
 }
 
 }  // namespace
@@ -87,71 +67,73 @@ int modifierAfter(unsigned oldMask, unsigned newMask, int modifier) {
   }
 }
 
-bool toggleLayer(unsigned first, unsigned second) {
-  const int chord = chordIndexOf(first, second);
+chordKey chordDecoder::lookUp(int chord) const {
+  chordKey key;
+  key.chord = chord;
+  key.keyCode = chordTable[chord][activeLayer];
+  key.character = characterOf(key.keyCode, modifier);
+  return key;
+}
+
+bool chordDecoder::toggleLayer(unsigned first, unsigned second) {
   int target = 0;
-  switch (chord) {
+  switch (chordIndexOf(first, second)) {
     case 63: target = 1; break;
     case 62: target = 2; break;
     case 61: target = 3; break;
     default: return false;
   }
-  state.layer = state.layer == target ? 0 : target;
+  activeLayer = activeLayer == target ? 0 : target;
   return true;
 }
 
-int currentLayer() { return state.layer; }
-
-bool decodeButtons(chordKey& out, unsigned buttons) {
+bool chordDecoder::decodeButtons(chordKey& out, unsigned buttons) {
   if (buttons == 0) {
-    state.released = true;
-    state.countdown = repeatDelay;
-    state.heldCount = 0;
+    released = true;
+    countdown = repeatDelay;
+    heldCount = 0;
   }
   bool made = false;
   chordKey key;
-  if (buttons == state.previousButtons) {
-    if (!state.released) {
-      state.heldCount += 1;
-      if (state.countdown + repeatRate < state.heldCount) {
-        state.layer = state.last.layer;
-        state.modifier = state.last.modifier;
-        key = state.last;
-        state.countdown = 0;
-        state.heldCount = 0;
+  if (buttons == previousButtons) {
+    if (!released) {
+      heldCount += 1;
+      if (countdown + repeatRate < heldCount) {
+        activeLayer = last.layer;
+        modifier = last.modifier;
+        key = last;
+        countdown = 0;
+        heldCount = 0;
         made = true;
       }
     }
   } else if (buttons == 0) {
-    state.countdown = repeatDelay;
-  } else if (state.previousButtons != 0) {
+    countdown = repeatDelay;
+  } else if (previousButtons != 0) {
     // Something was held and the mask changed: a modifier or a layer toggle, never a key.
-    state.modifier = modifierAfter(state.previousButtons, buttons, state.modifier);
-    if (state.modifier != 0 &&
-        toggleLayer(state.previousButtons, buttons & (buttons ^ state.previousButtons))) {
-      state.modifier = 0;
-      state.pending = 0;
+    modifier = modifierAfter(previousButtons, buttons, modifier);
+    if (modifier != 0 && toggleLayer(previousButtons, buttons & (buttons ^ previousButtons))) {
+      modifier = 0;
+      pending = 0;
     }
-  } else if (state.pending != 0) {
-    key = lookUp(chordIndexOf(state.pending, buttons));
+  } else if (pending != 0) {
+    key = lookUp(chordIndexOf(pending, buttons));
     made = true;
   } else if (const int chord = chordIndexOf(buttons, 0); chord != 0) {
     key = lookUp(chord);
     made = true;
   } else {
-    state.pending = buttons;
+    pending = buttons;
   }
 
   out = made ? key : chordKey{};
-  out.modifier = state.modifier;
-  out.layer = state.layer;
-  state.previousButtons = buttons;
+  out.modifier = modifier;
+  out.layer = activeLayer;
+  previousButtons = buttons;
   if (!made) return false;
-  state.last = out;
-  state.released = false;
-  state.pending = 0;
-  state.modifier = 0;
+  last = out;
+  released = false;
+  pending = 0;
+  modifier = 0;
   return true;
 }
-
-void resetChordDecoderForTests() { state = decoderState{}; }

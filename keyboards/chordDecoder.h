@@ -1,5 +1,5 @@
 // Turns the button mask sampled once per frame into keys made by two-press chords,
-// with one-shot modifiers, layer toggles and auto-repeat. Process-wide state.
+// with one-shot modifiers, layer toggles and auto-repeat.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +17,30 @@ struct chordKey {
 constexpr int repeatDelay = 16;
 constexpr int repeatRate = 2;
 
-// Feed the mask held now (pspButton bits of keyboards/controllerMapping.h), once per frame; fills out and returns true when this call made a key.
-bool decodeButtons(chordKey& out, unsigned buttons);
-// The active layer 0..3.
-int currentLayer();
-
 // The chord index of a first and a second press, 0 when they make no chord.
 int chordIndexOf(unsigned first, unsigned second);
 // The modifier after the mask changed from oldMask to newMask while something was held.
 int modifierAfter(unsigned oldMask, unsigned newMask, int modifier);
-// Toggles a layer when first and second make a toggle chord; returns whether they did.
-bool toggleLayer(unsigned first, unsigned second);
 
-// Test seam: back to the state of a fresh process.
-void resetChordDecoderForTests();
+class chordDecoder {
+ public:
+  // Feed the mask held now (pspButton bits of keyboards/controllerMapping.h), once per frame;
+  // fills out and returns true when this call made a key.
+  bool decodeButtons(chordKey& out, unsigned buttons);
+  // The active layer 0..3.
+  int layer() const { return activeLayer; }
+
+ private:
+  chordKey lookUp(int chord) const;
+  // Toggles a layer when first and second make a toggle chord; returns whether they did.
+  bool toggleLayer(unsigned first, unsigned second);
+
+  unsigned previousButtons = 0;
+  unsigned pending = 0;
+  int activeLayer = 0;
+  int modifier = 0;
+  bool released = false;
+  int heldCount = 0;
+  int countdown = repeatDelay;
+  chordKey last;
+};

@@ -1,10 +1,8 @@
 // The chord keyboard: latches for select, L and R, the chord chart, and the decoder behind them.
 #include "keyboards/chordKeyboard.h"
 
-#include <SDL_image.h>
-
+#include "graphics/imageFile.h"
 #include "graphics/renderList.h"
-#include "keyboards/chordDecoder.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
@@ -15,31 +13,14 @@ namespace {
 constexpr unsigned ownButtons = pspButton::select | pspButton::l | pspButton::r;
 constexpr Sint16 badgeX = 430, badgeY = 158;
 
-struct chartImage {
-  const char* path;
-  SDL_Surface* surface = nullptr;
-};
-
-struct moduleState {
-  bool suppressCross = true;
-  bool specialLatch = true;
-  bool chartVisible = false;
-  int lastDrawnLayer = 0;
-  bool imagesTried = false;
-  chartImage chart{"./pics/keyboard.png"};
-  chartImage lettersBadge{"./pics/letters.png"};
-  chartImage numbersBadge{"./pics/numbers.png"};
-};
-moduleState state;
-
-void blitToScreen(const chartImage& image, Sint16 x, Sint16 y) {
-  if (image.surface == nullptr || screenSurface == nullptr) return;
-  SDL_Rect source{0, 0, static_cast<Uint16>(image.surface->w), static_cast<Uint16>(image.surface->h)};
+void blitToScreen(SDL_Surface* image, Sint16 x, Sint16 y) {
+  if (image == nullptr || screenSurface == nullptr) return;
+  SDL_Rect source{0, 0, static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)};
   SDL_Rect destination{x, y, 0, 0};
-  SDL_BlitSurface(image.surface, &source, screenSurface, &destination);
+  SDL_BlitSurface(image, &source, screenSurface, &destination);
 }
 
-bool held(SDL_Joystick* joystick, int button) { return platform::controllerButton(joystick, button) != 0; }
+bool held(SDL_Joystick* joystick, padButton button) { return platform::controllerButton(joystick, button) != 0; }
 
 // Printable characters may be a password: the trace says a key was made but not which.
 void traceKey(int character) {
@@ -53,44 +34,47 @@ void traceKey(int character) {
 }  // namespace
 
 chordKeyboard::chordKeyboard() {
-  // Loaded once per process and kept; a missing image is only left out of the drawing.
-  if (state.imagesTried) return;
-  state.imagesTried = true;
-  for (chartImage* image : {&state.chart, &state.lettersBadge, &state.numbersBadge}) {
-    image->surface = IMG_Load(image->path);
+  for (chartImage* image : {&chart, &lettersBadge, &numbersBadge}) {
+    image->surface = loadImage(image->path);
     if (image->surface == nullptr) platform::traceFormat("Unable to load image %s: %s", image->path, SDL_GetError());
   }
 }
 
-int chordKeyboard::readKey(SDL_Joystick* joystick) {
-  if (state.suppressCross) {
-    if (held(joystick, padButton::cross)) return keyNone;
-    state.suppressCross = false;
+chordKeyboard::~chordKeyboard() {
+  for (chartImage* image : {&chart, &lettersBadge, &numbersBadge}) {
+    if (image->surface != nullptr) SDL_FreeSurface(image->surface);
   }
-  if (!state.specialLatch) {
+}
+
+int chordKeyboard::readKey(SDL_Joystick* joystick) {
+  if (suppressCross) {
+    if (held(joystick, padButton::cross)) return keyNone;
+    suppressCross = false;
+  }
+  if (!specialLatch) {
     if (held(joystick, padButton::select)) {
-      state.specialLatch = true;
+      specialLatch = true;
       return keySelect;
     }
     if (held(joystick, padButton::l)) {
-      state.specialLatch = true;
+      specialLatch = true;
       return keyStart;
     }
     if (held(joystick, padButton::r)) {
-      state.specialLatch = true;
+      specialLatch = true;
       redrawPending = true;
-      state.chartVisible = !state.chartVisible;
+      chartVisible = !chartVisible;
       return keyNone;
     }
   }
   if (held(joystick, padButton::select) || held(joystick, padButton::l) || held(joystick, padButton::r)) {
-    state.specialLatch = true;
+    specialLatch = true;
     return keyNone;
   }
-  state.specialLatch = false;
+  specialLatch = false;
   const pspPadRecord pad = readPspPad(joystick);
   chordKey key;
-  if (!decodeButtons(key, pad.buttons & ~ownButtons)) return keyNone;
+  if (!decoder.decodeButtons(key, pad.buttons & ~ownButtons)) return keyNone;
   traceKey(key.character);
   return key.character;
 }
@@ -98,26 +82,17 @@ int chordKeyboard::readKey(SDL_Joystick* joystick) {
 void chordKeyboard::setPosition(const int&, const int&) {}
 
 bool chordKeyboard::needsRedraw() {
-  if (currentLayer() != state.lastDrawnLayer) redrawPending = true;
+  if (decoder.layer() != lastDrawnLayer) redrawPending = true;
   return redrawPending;
 }
 
 void chordKeyboard::draw() {
   redrawPending = false;
-  if (!state.chartVisible) return;
-  blitToScreen(state.chart, 0, 0);
-  state.lastDrawnLayer = currentLayer();
-  if (state.lastDrawnLayer == 0) blitToScreen(state.lettersBadge, badgeX, badgeY);
-  if (state.lastDrawnLayer == 1) blitToScreen(state.numbersBadge, badgeX, badgeY);
+  if (!chartVisible) return;
+  blitToScreen(chart.surface, 0, 0);
+  lastDrawnLayer = decoder.layer();
+  if (lastDrawnLayer == 0) blitToScreen(lettersBadge.surface, badgeX, badgeY);
+  if (lastDrawnLayer == 1) blitToScreen(numbersBadge.surface, badgeX, badgeY);
 }
 
-void chordKeyboard::activate() { state.suppressCross = true; }
-
-bool chordKeyboard::chartShown() { return state.chartVisible; }
-
-void chordKeyboard::resetForTests() {
-  for (chartImage* image : {&state.chart, &state.lettersBadge, &state.numbersBadge}) {
-    if (image->surface != nullptr) SDL_FreeSurface(image->surface);
-  }
-  state = moduleState{};
-}
+void chordKeyboard::activate() { suppressCross = true; }

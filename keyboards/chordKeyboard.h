@@ -2,12 +2,18 @@
 // the full-screen chord chart with a badge for the letters or digits layer.
 #pragma once
 
+#include <SDL.h>
+
+#include "keyboards/chordDecoder.h"
 #include "keyboards/onScreenKeyboard.h"
 
 class chordKeyboard : public onScreenKeyboard {
  public:
+  // Loads the chart and the badges; a missing image is only left out of the drawing.
   chordKeyboard();
-  ~chordKeyboard() override = default;
+  ~chordKeyboard() override;
+  chordKeyboard(const chordKeyboard&) = delete;
+  chordKeyboard& operator=(const chordKeyboard&) = delete;
 
   int readKey(SDL_Joystick* joystick) override;
   void setPosition(const int& x, const int& y) override;
@@ -15,11 +21,23 @@ class chordKeyboard : public onScreenKeyboard {
   void draw() override;
   void activate() override;
 
-  // Whether the chord chart is shown (shared by every chord keyboard of the process).
-  static bool chartShown();
-  // Test seam: the module-wide state of a fresh process; the images are loaded again on demand.
-  static void resetForTests();
+  bool chartShown() const { return chartVisible; }
+  // The decoder's active layer 0..3.
+  int layer() const { return decoder.layer(); }
 
  private:
+  struct chartImage {
+    const char* path;
+    SDL_Surface* surface = nullptr;
+  };
+
+  chordDecoder decoder;
   bool redrawPending = false;
+  bool suppressCross = true;
+  bool specialLatch = true;
+  bool chartVisible = false;
+  int lastDrawnLayer = 0;
+  chartImage chart{"./pics/keyboard.png"};
+  chartImage lettersBadge{"./pics/letters.png"};
+  chartImage numbersBadge{"./pics/numbers.png"};
 };

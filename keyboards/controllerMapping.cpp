@@ -7,12 +7,12 @@
 
 namespace {
 
-struct buttonBit {
-  int button;
+struct padBit {
+  padButton button;
   uint32_t bit;
 };
 
-constexpr buttonBit gridBits[] = {
+constexpr padBit gridBits[] = {
     {padButton::up, gridButton::up},       {padButton::right, gridButton::right},
     {padButton::down, gridButton::down},   {padButton::left, gridButton::left},
     {padButton::l, gridButton::l},         {padButton::r, gridButton::r},
@@ -22,7 +22,7 @@ constexpr buttonBit gridBits[] = {
 };
 
 // Home and hold are not read.
-constexpr buttonBit pspBits[] = {
+constexpr padBit pspBits[] = {
     {padButton::triangle, pspButton::triangle}, {padButton::circle, pspButton::circle},
     {padButton::cross, pspButton::cross},       {padButton::square, pspButton::square},
     {padButton::down, pspButton::down},         {padButton::left, pspButton::left},
@@ -32,9 +32,9 @@ constexpr buttonBit pspBits[] = {
 };
 
 template <size_t n>
-uint32_t readMask(SDL_Joystick* joystick, const buttonBit (&table)[n]) {
+uint32_t readMask(SDL_Joystick* joystick, const padBit (&table)[n]) {
   uint32_t mask = 0;
-  for (const buttonBit& entry : table) {
+  for (const padBit& entry : table) {
     if (platform::controllerButton(joystick, entry.button) != 0) mask |= entry.bit;
   }
   return mask;

@@ -6,13 +6,8 @@
 
 #include <cstdint>
 
-// SDL joystick button numbers of the console's buttons.
-namespace padButton {
-constexpr int triangle = 0, circle = 1, cross = 2, square = 3;
-constexpr int l = 4, r = 5;
-constexpr int down = 6, left = 7, up = 8, right = 9;
-constexpr int select = 10, start = 11, home = 12, hold = 13;
-}  // namespace padButton
+#include "platform/padButton.h"
+
 
 // Stick axes: negative is left on axis 0 and up on axis 1.
 constexpr int stickAxisX = 0;

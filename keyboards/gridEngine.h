@@ -1,5 +1,5 @@
 // The grid keyboard's engine: reads the stick and buttons, owns the character table and the
-// images, and draws the keyboard with the selected cell highlighted. Process-wide state.
+// images, and draws the keyboard with the selected cell highlighted.
 #pragma once
 
 #include <SDL.h>
@@ -11,20 +11,38 @@ constexpr int gridCellChars = 5;
 // row 0 is the stick pushed up, column 0 pushed left; 0 is no character, 8 backspace.
 extern const char gridCharTable[gridModes][3][3][gridCellChars];
 
-namespace gridEngine {
+class gridEngine {
+ public:
+  // Loads the eight images; a failure frees them all and leaves the engine without images.
+  gridEngine();
+  ~gridEngine();
+  gridEngine(const gridEngine&) = delete;
+  gridEngine& operator=(const gridEngine&) = delete;
 
-// Loads the eight images once; a failure frees them all and leaves the engine without images.
-void loadImages();
-void unloadImages();
-bool imagesLoaded();
-void setTarget(SDL_Surface* surface);
-void setPosition(int x, int y);
-bool isDirty();
-// Once per frame: the key code of the buttons pressed since the last read, or 0.
-int readKey(SDL_Joystick* joystick);
-void draw();
+  bool imagesLoaded() const { return loaded; }
+  void setTarget(SDL_Surface* surface) { target = surface; }
+  void setPosition(int x, int y);
+  bool isDirty() const { return dirty; }
+  // Once per frame: the key code of the buttons pressed since the last read, or 0.
+  int readKey(SDL_Joystick* joystick);
+  void draw();
 
-// Test seam: back to the state of a fresh process (frees the images).
-void resetForTests();
+ private:
+  int mode() const { return numbers * 2 + shift; }
+  void loadImages();
+  void freeImages();
+  void blit(SDL_Surface* image, SDL_Rect* source, int x, int y);
+  int keyOfPress(int buttons);
 
-}  // namespace gridEngine
+  bool dirty = true;
+  int column = 1;
+  int row = 1;
+  int shift = 0;
+  int numbers = 0;
+  int previousButtons = 0;
+  bool loaded = false;
+  int positionX = 0;
+  int positionY = 0;
+  SDL_Surface* target = nullptr;
+  SDL_Surface* images[gridModes][2] = {};
+};

@@ -2,15 +2,11 @@
 #include "keyboards/gridKeyboard.h"
 
 #include "graphics/renderList.h"
-#include "keyboards/gridEngine.h"
 #include "platform/clock.h"
 
-gridKeyboard::gridKeyboard() : lastActivityMs(platform::nowMs()) {
-  gridEngine::loadImages();
-  gridEngine::setTarget(screenSurface);
-}
+gridKeyboard::gridKeyboard() : lastActivityMs(platform::nowMs()) { engine.setTarget(screenSurface); }
 
-gridKeyboard::~gridKeyboard() { gridEngine::unloadImages(); }
+gridKeyboard::~gridKeyboard() = default;
 
 void gridKeyboard::markActive() {
   hidden = false;
@@ -19,15 +15,15 @@ void gridKeyboard::markActive() {
 }
 
 int gridKeyboard::readKey(SDL_Joystick* joystick) {
-  const int key = gridEngine::readKey(joystick);
+  const int key = engine.readKey(joystick);
   if (key != keyNone) markActive();
   return key;
 }
 
-void gridKeyboard::setPosition(const int& x, const int& y) { gridEngine::setPosition(x, y); }
+void gridKeyboard::setPosition(const int& x, const int& y) { engine.setPosition(x, y); }
 
 bool gridKeyboard::needsRedraw() {
-  const bool changed = gridEngine::isDirty();
+  const bool changed = engine.isDirty();
   if (changed) markActive();
   if (platform::nowMs() - lastActivityMs > idleHideMs) {
     // Hiding asks for exactly one redraw, so the next refresh shows the input without the keyboard.
@@ -39,7 +35,7 @@ bool gridKeyboard::needsRedraw() {
 
 void gridKeyboard::draw() {
   redrawPending = false;
-  if (!hidden) gridEngine::draw();
+  if (!hidden) engine.draw();
 }
 
 void gridKeyboard::activate() { markActive(); }

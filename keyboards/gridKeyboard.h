@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "keyboards/gridEngine.h"
 #include "keyboards/onScreenKeyboard.h"
 
 constexpr uint32_t idleHideMs = 5000;
@@ -21,9 +22,12 @@ class gridKeyboard : public onScreenKeyboard {
   void draw() override;
   void activate() override;
 
+  bool imagesLoaded() const { return engine.imagesLoaded(); }
+
  private:
   void markActive();
 
+  gridEngine engine;
   uint32_t lastActivityMs = 0;
   bool hidden = false;
   bool redrawPending = false;

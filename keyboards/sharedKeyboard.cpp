@@ -1,9 +1,7 @@
 // The shared keyboard and the rule that picks its class.
 #include "keyboards/sharedKeyboard.h"
 
-#include "keyboards/chordDecoder.h"
 #include "keyboards/chordKeyboard.h"
-#include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
 
 std::unique_ptr<onScreenKeyboard> sharedKeyboard;
@@ -27,7 +25,4 @@ onScreenKeyboard& createSharedKeyboard(std::string_view firstWord) {
 
 void resetSharedKeyboardForTests() {
   sharedKeyboard.reset();
-  gridEngine::resetForTests();
-  chordKeyboard::resetForTests();
-  resetChordDecoderForTests();
 }

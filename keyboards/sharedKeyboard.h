@@ -14,6 +14,6 @@ bool choosesChordKeyboard(std::string_view firstWord);
 // placed at (228, 6). Later calls change nothing.
 onScreenKeyboard& createSharedKeyboard(std::string_view firstWord);
 
-// Test seam: destroys the keyboard and resets every keyboard module (grid engine, chord keyboard,
-// decoder) to a fresh process's state, so that the next text input chooses again.
+// Test seam: destroys the keyboard (and with it its engine and decoder), so that the next text
+// input chooses again and starts as in a fresh process.
 void resetSharedKeyboardForTests();

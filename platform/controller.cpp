@@ -109,11 +109,11 @@ void controllerRefresh() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
 }
 
-int controllerButton(SDL_Joystick* joystick, int button) {
-  if (button < 0 || button >= 32) return 0;
-  if (testState.active) return (testState.input.buttons >> button) & 1u;
-  if ((frameInput.buttons >> button) & 1u) return 1;
-  return joystickReady(joystick) && SDL_JoystickGetButton(joystick, button) ? 1 : 0;
+int controllerButton(SDL_Joystick* joystick, padButton button) {
+  const uint32_t bit = buttonBit(button);
+  if (testState.active) return (testState.input.buttons & bit) != 0 ? 1 : 0;
+  if ((frameInput.buttons & bit) != 0) return 1;
+  return joystickReady(joystick) && SDL_JoystickGetButton(joystick, static_cast<int>(button)) ? 1 : 0;
 }
 
 int16_t controllerAxis(SDL_Joystick* joystick, int axis) {

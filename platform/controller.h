@@ -1,13 +1,15 @@
 // Every button and stick read of the program goes through here.
 // The sources are merged: a real SDL joystick 0 when one is attached, the desktop keyboard (when the
 // program has a window), and a controller script when the host gives one; tests set the state directly.
-// Button numbers and axes are those of the console as SDL presents it (see keyboards/controllerMapping.h).
+// Button numbers and axes are those of the console as SDL presents it (see platform/padButton.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+
+#include "platform/padButton.h"
 
 namespace platform {
 
@@ -24,7 +26,7 @@ void controllerFrame();
 void controllerRefresh();
 
 // In place of SDL_JoystickGetButton / SDL_JoystickGetAxis.
-int controllerButton(SDL_Joystick* joystick, int button);
+int controllerButton(SDL_Joystick* joystick, padButton button);
 int16_t controllerAxis(SDL_Joystick* joystick, int axis);
 
 // True once the window was closed, SIGTERM/SIGINT arrived, or a script ended or asked to quit.

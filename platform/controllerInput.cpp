@@ -3,25 +3,26 @@
 
 namespace platform {
 namespace {
-constexpr const char* names[controllerButtonCount] = {"triangle", "circle", "cross", "square", "l",
+constexpr const char* names[padButtonCount] = {"triangle", "circle", "cross", "square", "l",
                                                       "r",        "down",   "left",  "up",     "right",
                                                       "select",   "start",  "home",  "hold"};
 }  // namespace
 
-const char* controllerButtonName(int button) {
-  return button >= 0 && button < controllerButtonCount ? names[button] : "?";
+const char* controllerButtonName(padButton button) {
+  const auto index = static_cast<int>(button);
+  return index < padButtonCount ? names[index] : "?";
 }
 
-int controllerButtonFromName(const std::string& name) {
-  for (int i = 0; i < controllerButtonCount; ++i) {
-    if (name == names[i]) return i;
+std::optional<padButton> controllerButtonFromName(const std::string& name) {
+  for (int i = 0; i < padButtonCount; ++i) {
+    if (name == names[i]) return static_cast<padButton>(i);
   }
-  return -1;
+  return std::nullopt;
 }
 
 std::string describeInput(const controllerInput& input) {
   std::string text;
-  for (int i = 0; i < controllerButtonCount; ++i) {
+  for (int i = 0; i < padButtonCount; ++i) {
     if ((input.buttons >> i) & 1u) {
       if (!text.empty()) text += ' ';
       text += names[i];

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/padButton.h"
 
 namespace platform {
 
@@ -13,12 +16,11 @@ struct controllerInput {
   bool empty() const { return buttons == 0 && axes[0] == 0 && axes[1] == 0; }
 };
 
-// The console's 14 buttons by SDL number: "triangle", "circle", "cross", "square", "l", "r",
+// The names of the console's 14 buttons: "triangle", "circle", "cross", "square", "l", "r",
 // "down", "left", "up", "right", "select", "start", "home", "hold".
-constexpr int controllerButtonCount = 14;
-const char* controllerButtonName(int button);
-// The SDL number of a button name above, or -1.
-int controllerButtonFromName(const std::string& name);
+const char* controllerButtonName(padButton button);
+// The button of a name above, or nothing.
+std::optional<padButton> controllerButtonFromName(const std::string& name);
 // "cross down stick -32768 0": the held buttons by name, then the stick when off centre.
 std::string describeInput(const controllerInput& input);
 

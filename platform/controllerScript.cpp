@@ -65,9 +65,9 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
       result->input.axes[word[0] == 'x' ? 0 : 1] = static_cast<int16_t>(value);
       continue;
     }
-    const int button = controllerButtonFromName(word);
-    if (button < 0) return *reason = "unknown button '" + word.substr(0, 40) + "'", false;
-    result->input.buttons |= 1u << button;
+    const std::optional<padButton> button = controllerButtonFromName(word);
+    if (!button) return *reason = "unknown button '" + word.substr(0, 40) + "'", false;
+    result->input.buttons |= buttonBit(*button);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/keyboardMap.h"
 
 #include <iterator>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -10,30 +11,30 @@ namespace {
 struct binding {
   SDLKey key;
   const char* keyName;
-  int button;      // SDL button number, or -1 for a stick direction
+  std::optional<padButton> button;  // nothing for a stick direction
   int axis;        // stick axis for a direction
   int16_t value;   // stick position for a direction
 };
 
 constexpr binding bindings[] = {
-    {SDLK_UP, "Up arrow", 8, 0, 0},
-    {SDLK_DOWN, "Down arrow", 6, 0, 0},
-    {SDLK_LEFT, "Left arrow", 7, 0, 0},
-    {SDLK_RIGHT, "Right arrow", 9, 0, 0},
-    {SDLK_i, "I", 0, 0, 0},
-    {SDLK_l, "L", 1, 0, 0},
-    {SDLK_k, "K", 2, 0, 0},
-    {SDLK_j, "J", 3, 0, 0},
-    {SDLK_q, "Q", 4, 0, 0},
-    {SDLK_o, "O", 5, 0, 0},
-    {SDLK_BACKSPACE, "Backspace", 10, 0, 0},
-    {SDLK_RETURN, "Enter", 11, 0, 0},
-    {SDLK_KP_ENTER, "keypad Enter", 11, 0, 0},
-    {SDLK_h, "H", 12, 0, 0},
-    {SDLK_w, "W", -1, 1, -32768},
-    {SDLK_s, "S", -1, 1, 32767},
-    {SDLK_a, "A", -1, 0, -32768},
-    {SDLK_d, "D", -1, 0, 32767},
+    {SDLK_UP, "Up arrow", padButton::up, 0, 0},
+    {SDLK_DOWN, "Down arrow", padButton::down, 0, 0},
+    {SDLK_LEFT, "Left arrow", padButton::left, 0, 0},
+    {SDLK_RIGHT, "Right arrow", padButton::right, 0, 0},
+    {SDLK_i, "I", padButton::triangle, 0, 0},
+    {SDLK_l, "L", padButton::circle, 0, 0},
+    {SDLK_k, "K", padButton::cross, 0, 0},
+    {SDLK_j, "J", padButton::square, 0, 0},
+    {SDLK_q, "Q", padButton::l, 0, 0},
+    {SDLK_o, "O", padButton::r, 0, 0},
+    {SDLK_BACKSPACE, "Backspace", padButton::select, 0, 0},
+    {SDLK_RETURN, "Enter", padButton::start, 0, 0},
+    {SDLK_KP_ENTER, "keypad Enter", padButton::start, 0, 0},
+    {SDLK_h, "H", padButton::home, 0, 0},
+    {SDLK_w, "W", std::nullopt, 1, -32768},
+    {SDLK_s, "S", std::nullopt, 1, 32767},
+    {SDLK_a, "A", std::nullopt, 0, -32768},
+    {SDLK_d, "D", std::nullopt, 0, 32767},
 };
 constexpr int bindingCount = static_cast<int>(std::size(bindings));
 static_assert(bindingCount <= 64);
@@ -71,8 +72,8 @@ controllerInput keyboardMap::frame() {
   int sums[2] = {0, 0};
   for (int i = 0; i < bindingCount; ++i) {
     if (((active >> i) & 1u) == 0) continue;
-    if (bindings[i].button >= 0) {
-      input.buttons |= 1u << bindings[i].button;
+    if (bindings[i].button) {
+      input.buttons |= buttonBit(*bindings[i].button);
     } else {
       sums[bindings[i].axis] += bindings[i].value;
     }
@@ -86,7 +87,8 @@ controllerInput keyboardMap::frame() {
 
 std::string keyboardMap::help() {
   std::string text;
-  for (int button = 0; button < controllerButtonCount; ++button) {
+  for (int index = 0; index < padButtonCount; ++index) {
+    const auto button = static_cast<padButton>(index);
     std::string keys;
     for (const binding& b : bindings) {
       if (b.button != button) continue;

@@ -7,7 +7,6 @@
 #include "platform/trace.h"
 
 namespace {
-constexpr int crossButton = 2;
 constexpr uint32_t promptColour = 0x000000FF;
 // Made by the first form and kept for the rest of the run, like the other fixed images.
 drawable* formBackground = nullptr;
@@ -62,7 +61,7 @@ void accountForm::focusField(int32_t field) {
 
 int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   if (waitRelease) {
-    if (platform::controllerButton(joystick, crossButton)) return index;
+    if (platform::controllerButton(joystick, padButton::cross)) return index;
     waitRelease = false;
   }
   changed = false;

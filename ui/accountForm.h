@@ -10,7 +10,7 @@
 #include "app/window.h"
 #include "gateway/accountAddCommand.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"
 

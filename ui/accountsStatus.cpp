@@ -1,10 +1,9 @@
 // The accounts status panel: icon loading, case-insensitive lookup and right-to-left drawing.
 #include "ui/accountsStatus.h"
 
-#include <SDL_image.h>
-
+#include "graphics/imageFile.h"
 #include "graphics/renderList.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 
 namespace {
@@ -16,7 +15,7 @@ accountsStatus::accountsStatus() {
   platform::traceLine("accountsStatus()");
   for (const char* name : iconNames) {
     const std::string path = std::string("icons/") + name + ".png";
-    SDL_Surface* image = IMG_Load(path.c_str());
+    SDL_Surface* image = loadImage(path.c_str());
     if (image == nullptr) platform::traceLine(std::string("Unable to load image! ") + name);
     icons.push_back(iconEntry{name, image});
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gateway/bitlbee.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/trace.h"
 #include "ui/windowList.h"
 

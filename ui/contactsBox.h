@@ -9,7 +9,7 @@
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "ui/listWindow.h"
 #include "ui/textArea.h"
 

@@ -1,7 +1,7 @@
 // The connection line: a one-row text area of its own layout, redrawn only when its text changes.
 #include "ui/linkBanner.h"
 
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 linkBanner::linkBanner() : textArea(columns, 1, nullptr) { setLayout(&line); }
 

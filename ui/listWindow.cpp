@@ -1,8 +1,7 @@
 // The list window: the shared input latch, the highlight bar and the dispatch to the hooks.
 #include "ui/listWindow.h"
 
-#include <SDL_image.h>
-
+#include "graphics/imageFile.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
@@ -13,7 +12,7 @@ void listWindow::initList(int32_t x, int32_t y, int32_t newRowHeight, int32_t in
   selected = initialSelection;
   rowHeight = newRowHeight;
   if (surface != nullptr) SDL_FreeSurface(surface);
-  surface = IMG_Load(imagePath);
+  surface = loadImage(imagePath);
   if (surface != nullptr) {
     source = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
   } else {

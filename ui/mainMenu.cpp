@@ -2,7 +2,7 @@
 #include "ui/mainMenu.h"
 
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "ui/accountForm.h"
 #include "ui/inputLatch.h"
 #include "ui/windowList.h"

@@ -3,13 +3,12 @@
 
 #include "graphics/renderList.h"
 #include "graphics/textDrawing.h"
+#include "graphics/textSurface.h"
 #include "platform/trace.h"
 
 textArea::textArea(int32_t columns, int32_t rows, textLayout* layout) : columns(columns), rows(rows) {
-  surface = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, columns * 6, rows * 10 + 3, 32, 0xFF000000,
-                                 0x00FF0000, 0x0000FF00, 0x000000FF);
-  if (!surface) platform::traceFormat("Unable to create a text area surface: %s", SDL_GetError());
-  clearSurface();
+  surface = createTextSurface(columns * 6, rows * 10 + 3, "text area");
+  dirty = true;
   this->layout = layout;
   if (surface) source = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
   destination = screenRect;
@@ -17,14 +16,7 @@ textArea::textArea(int32_t columns, int32_t rows, textLayout* layout) : columns(
 
 void textArea::clearSurface() {
   dirty = true;
-  if (!surface) return;
-  const bool locked = SDL_MUSTLOCK(surface);
-  if (locked && SDL_LockSurface(surface) != 0) return;
-  for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) row[x] = 0xFFFFFF00;
-  }
-  if (locked) SDL_UnlockSurface(surface);
+  clearTextSurface(surface);
 }
 
 void textArea::setLayout(textLayout* shown) {

@@ -5,7 +5,7 @@
 
 #include "graphics/drawable.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 class textArea : public drawable {
  public:

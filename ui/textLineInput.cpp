@@ -9,6 +9,7 @@
 
 #include "graphics/drawable.h"
 #include "graphics/textDrawing.h"
+#include "graphics/textSurface.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 #include "ui/windowList.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int cellWidth = 6;
 constexpr int lineHeight = 13;
 constexpr uint32_t blinkMs = 500;
-constexpr uint32_t transparentWhite = 0xFFFFFF00;
 constexpr int cursorOffsetX = -2;  // the cursor image's stroke sits 2 pixels into its image
 
 // Created by the first text line input of the process and kept for the run.
@@ -67,9 +67,8 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
   shown = false;
   if (!shared.created) createSharedState();
   if (surface != nullptr) SDL_FreeSurface(surface);
-  surface = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, columns * cellWidth, lineHeight, 32, 0xFF000000,
-                                 0x00FF0000, 0x0000FF00, 0x000000FF);
-  clearSurface();
+  surface = createTextSurface(columns * cellWidth, lineHeight, "text line input");
+  dirty = true;
   layout = textLayout(static_cast<uint32_t>(columns), 1);
   colour = newColour;
   maxLength = columns;
@@ -80,14 +79,7 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
 
 void textLineInput::clearSurface() {
   dirty = true;
-  if (surface == nullptr) return;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  auto* pixels = static_cast<uint32_t*>(surface->pixels);
-  const int stride = surface->pitch / 4;
-  for (int row = 0; row < surface->h; ++row) {
-    for (int column = 0; column < surface->w; ++column) pixels[row * stride + column] = transparentWhite;
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  clearTextSurface(surface);
 }
 
 void textLineInput::insertCharacter(char32_t character) {

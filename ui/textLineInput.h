@@ -8,7 +8,7 @@
 
 #include "app/window.h"
 #include "graphics/textLayout.h"
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 #include "keyboards/sharedKeyboard.h"
 
 class textLineInput : public window {

@@ -10,7 +10,7 @@ mkdir -p "$dir/corpus" "$dir/findings"
 clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -I"$root" \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   "$root/tests/irc/fuzz/ircLineFuzzer.cpp" "$root/irc/lineCutter.cpp" "$root/irc/ircParser.cpp" \
-  "$root/graphics/textConversions.cpp" -o "$dir/ircLineFuzzer"
+  "$root/text/textConversions.cpp" -o "$dir/ircLineFuzzer"
 # New inputs the run finds go to the build directory; the committed seeds stay as they are.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$dir/ircLineFuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \

@@ -137,7 +137,7 @@ TEST_F(mainLoopTest, minus_one_from_any_window_ends_the_loop_without_deleting_it
 
 TEST_F(mainLoopTest, start_and_select_together_write_bang_every_frame_and_change_nothing) {
   build(3);
-  platform::setControllerState(1u << padButton::start | 1u << padButton::select);
+  platform::setControllerState(buttonBit(padButton::start) | buttonBit(padButton::select));
   traceCapture trace;
   int frames = 0;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(runFrame(nullptr, [&frames] { ++frames; }));

@@ -202,7 +202,7 @@ TEST_F(loginTest, progress_texts_reach_the_screen_while_the_connect_blocks) {
     conversation.changed = false;
     std::string lines;
     for (const std::string& line : shownLines(gateway.statusText())) lines += line + "|";
-    seen.push_back(lines + " state " + std::to_string(gateway.client->state()));
+    seen.push_back(lines + " state " + std::to_string(static_cast<int>(gateway.client->state())));
   });
   loginAccepted();
   ASSERT_GE(seen.size(), 3u);

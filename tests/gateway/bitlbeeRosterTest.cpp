@@ -44,11 +44,11 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   EXPECT_TRUE(trace.contains("LEAVE -> bob"));
   // Events for nicks outside the roster change nothing but still redraw the box.
   int before = view.redraws;
-  gateway.channelChangeCallback(ircListener::changeVoice, "nobody");
-  gateway.channelChangeCallback(ircListener::changePart, "nobody");
+  gateway.channelChangeCallback(channelChange::voice, "nobody");
+  gateway.channelChangeCallback(channelChange::part, "nobody");
   EXPECT_EQ(view.redraws, before + 2);
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
-  gateway.channelChangeCallback(ircListener::changeOp, "bob");
+  gateway.channelChangeCallback(channelChange::op, "bob");
   EXPECT_TRUE(trace.contains("channelChangeCallback(6, bob)"));
   EXPECT_EQ(view.redraws, before + 2);
 }
@@ -154,14 +154,14 @@ TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {
     std::string digits = std::to_string(1000000 - i);
     return "c" + digits;
   };
-  for (size_t i = 0; i < bitlbee::contactLimit; ++i) gateway.channelChangeCallback(ircListener::changeJoin, nickOf(i));
+  for (size_t i = 0; i < bitlbee::contactLimit; ++i) gateway.channelChangeCallback(channelChange::join, nickOf(i));
   ASSERT_EQ(gateway.contacts().size(), bitlbee::contactLimit);
   trace.clear();
-  gateway.channelChangeCallback(ircListener::changeJoin, "late");
+  gateway.channelChangeCallback(channelChange::join, "late");
   EXPECT_EQ(gateway.contacts().size(), bitlbee::contactLimit);
   EXPECT_TRUE(trace.contains("contact list full, not adding late"));
   // A contact already on the roster still rejoins.
-  gateway.channelChangeCallback(ircListener::changeQuit, nickOf(0) + " Gone");
-  gateway.channelChangeCallback(ircListener::changeJoin, nickOf(0));
+  gateway.channelChangeCallback(channelChange::quit, nickOf(0) + " Gone");
+  gateway.channelChangeCallback(channelChange::join, nickOf(0));
   EXPECT_EQ(gateway.contacts().back().channelState, channelPresence::away);
 }

@@ -12,7 +12,7 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "graphics/textLayout.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"

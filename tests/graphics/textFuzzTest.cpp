@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/font.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textLayout.h"
 #include "tests/graphics/textSurfaces.h"

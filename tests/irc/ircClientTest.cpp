@@ -45,10 +45,10 @@ TEST(ircClient, registersJoinsAndReachesStateFourAgainstAGateway) {
   server.actAsGateway("tester");
   recordingListener listener;
   ircClient client("127.0.0.1", server.port(), "&bitlbee", "tester", &listener);
-  EXPECT_EQ(listener.client, &client);
-  EXPECT_EQ(client.state(), 0);
+  EXPECT_EQ(client.listener(), &listener);
+  EXPECT_EQ(client.state(), ircConnectionState::closed);
   ASSERT_TRUE(client.connectAndJoin());
-  EXPECT_EQ(client.state(), 4);
+  EXPECT_EQ(client.state(), ircConnectionState::joined);
   EXPECT_THAT(listener.calls, Contains("server 1 Resolving"));
   EXPECT_EQ(std::vector<std::string>(listener.calls.begin(), listener.calls.begin() + 3),
             (std::vector<std::string>{"server 1 Resolving", "server 1 Resolved, Connecting",
@@ -141,7 +141,7 @@ TEST(ircClient, givesUpWaitingForAWelcomeOrAMemberListAfterTheLimit) {
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(3)) << r.what;
     EXPECT_EQ(listener.calls.back(), r.report) << r.what;
-    EXPECT_EQ(client.state(), r.stateAtTimeOut) << r.what;
+    EXPECT_EQ(static_cast<int32_t>(client.state()), r.stateAtTimeOut) << r.what;
     EXPECT_FALSE(client.isOpen()) << r.what;
     EXPECT_TRUE(server.waitForClientGone()) << r.what;
   }
@@ -218,13 +218,13 @@ TEST(ircClient, reportsAClosedConnectionOnceAndStopsReading) {
   EXPECT_THAT(c.listener.calls, ElementsAre("server 2 Connection closed"));
   EXPECT_FALSE(c.client.isOpen());
   EXPECT_EQ(c.client.socket(), 0);
-  EXPECT_EQ(c.client.state(), 4);
+  EXPECT_EQ(c.client.state(), ircConnectionState::joined);
   for (int i = 0; i < 5; ++i) c.client.poll();
   EXPECT_EQ(c.listener.calls.size(), 1u);
   EXPECT_FALSE(c.client.sendPrivmsg("bob", "hi"));
   EXPECT_EQ(c.listener.calls.back(), "server 2 Error sending data");
   c.client.quit();
-  EXPECT_EQ(c.client.state(), 0);
+  EXPECT_EQ(c.client.state(), ircConnectionState::closed);
   EXPECT_EQ(c.listener.calls.size(), 2u);
 }
 
@@ -270,7 +270,7 @@ TEST(ircClient, sendsKeepAliveAwayAndQuitLinesAndEndsClosed) {
   EXPECT_TRUE(c.client.clearAway());
   EXPECT_TRUE(c.client.sendLine("PRIVMSG &bitlbee :account list\r\n"));
   c.client.quit();
-  EXPECT_EQ(c.client.state(), 0);
+  EXPECT_EQ(c.client.state(), ircConnectionState::closed);
   EXPECT_EQ(c.client.socket(), 0);
   EXPECT_TRUE(c.server.waitForClientGone());
   std::vector<std::string> lines = c.server.lines();

@@ -85,7 +85,7 @@ TEST(ircParser, handlesEveryRecognisedLineAsTheTableSays) {
   };
   for (const row& r : rows) {
     parserHarness h;
-    h.parser.setState(r.stateBefore);
+    h.parser.setState(static_cast<ircConnectionState>(r.stateBefore));
     for (const std::string& line : r.setup) h.parser.processLine(line);
     h.listener.calls.clear();
     h.sent.clear();
@@ -93,7 +93,7 @@ TEST(ircParser, handlesEveryRecognisedLineAsTheTableSays) {
     EXPECT_EQ(h.listener.calls, r.calls) << r.what;
     EXPECT_EQ(h.memberNicks(), r.membersAfter) << r.what;
     EXPECT_EQ(h.sent, r.sent) << r.what;
-    EXPECT_EQ(h.parser.state(), r.stateAfter) << r.what;
+    EXPECT_EQ(static_cast<int32_t>(h.parser.state()), r.stateAfter) << r.what;
   }
 }
 

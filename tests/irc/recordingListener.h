@@ -10,8 +10,8 @@ class recordingListener : public ircListener {
  public:
   std::vector<std::string> calls;
 
-  void serverCallback(int32_t kind, const std::string& text) override {
-    calls.push_back("server " + std::to_string(kind) + " " + text);
+  void serverCallback(serverEvent kind, const std::string& text) override {
+    calls.push_back("server " + std::to_string(static_cast<int>(kind)) + " " + text);
   }
   void channelMsgCallback(const std::string& from, const std::string& text) override {
     calls.push_back("channelMsg " + from + " " + text);
@@ -19,8 +19,8 @@ class recordingListener : public ircListener {
   void channelModeCallback(const std::string& setter, const std::string& modeText) override {
     calls.push_back("mode " + setter + " " + modeText);
   }
-  void channelChangeCallback(int32_t kind, const std::string& text) override {
-    calls.push_back("change " + std::to_string(kind) + " " + text);
+  void channelChangeCallback(channelChange kind, const std::string& text) override {
+    calls.push_back("change " + std::to_string(static_cast<int>(kind)) + " " + text);
   }
   void privateMsgCallback(const std::string& from, const std::string& text) override {
     calls.push_back("private " + from + " " + text);

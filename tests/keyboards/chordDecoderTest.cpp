@@ -38,12 +38,12 @@ struct decoderCase {
 // Shown in test names and failures as its sentence, not as raw bytes.
 void PrintTo(const decoderCase& c, std::ostream* out) { *out << c.what; }
 
-// Feeds the masks from a fresh decoder and collects every key made.
-std::vector<madeKey> feed(const std::vector<unsigned>& masks) {
+// Feeds the masks to the decoder and collects every key made.
+std::vector<madeKey> feed(chordDecoder& decoder, const std::vector<unsigned>& masks) {
   std::vector<madeKey> keys;
   for (unsigned mask : masks) {
     chordKey out;
-    if (decodeButtons(out, mask)) keys.push_back({out.chord, out.character, out.keyCode});
+    if (decoder.decodeButtons(out, mask)) keys.push_back({out.chord, out.character, out.keyCode});
   }
   return keys;
 }
@@ -86,15 +86,13 @@ const decoderCase decoderCases[] = {
      {left, up, 0, left}, {{3, 'b', 66}}, 0},
 };
 
-class chordDecoderTable : public testing::TestWithParam<decoderCase> {
- protected:
-  void SetUp() override { resetChordDecoderForTests(); }
-};
+class chordDecoderTable : public testing::TestWithParam<decoderCase> {};
 
 TEST_P(chordDecoderTable, makesTheExpectedKeys) {
   const decoderCase& row = GetParam();
-  EXPECT_EQ(feed(row.masks), row.keys) << row.what;
-  EXPECT_EQ(currentLayer(), row.layerAfter) << row.what;
+  chordDecoder decoder;
+  EXPECT_EQ(feed(decoder, row.masks), row.keys) << row.what;
+  EXPECT_EQ(decoder.layer(), row.layerAfter) << row.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(buttonSequences, chordDecoderTable, testing::ValuesIn(decoderCases),
@@ -103,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(buttonSequences, chordDecoderTable, testing::ValuesIn(d
                          });
 
 TEST(chordDecoder, aHeldKeyRepeatsOnCalls19_22And25) {
-  resetChordDecoderForTests();
+  chordDecoder decoder;
   chordKey out;
-  ASSERT_TRUE(decodeButtons(out, down));
+  ASSERT_TRUE(decoder.decodeButtons(out, down));
   std::vector<int> repeatedOn;
   for (int call = 1; call <= 26; ++call) {
-    if (decodeButtons(out, down)) {
+    if (decoder.decodeButtons(out, down)) {
       repeatedOn.push_back(call);
       EXPECT_EQ(out.chord, 1);
       EXPECT_EQ(out.character, 8);
@@ -118,32 +116,31 @@ TEST(chordDecoder, aHeldKeyRepeatsOnCalls19_22And25) {
 }
 
 TEST(chordDecoder, aFullReleaseRestartsTheRepeatDelay) {
-  resetChordDecoderForTests();
-  chordKey out;
+  chordDecoder decoder;
   std::vector<unsigned> masks = {down};
   for (int call = 0; call < 21; ++call) masks.push_back(down);  // repeats at 19
   masks.push_back(0);
   masks.push_back(down);                                        // a new key
   for (int call = 0; call < 18; ++call) masks.push_back(down);  // not yet repeating
-  EXPECT_EQ(feed(masks).size(), 3u);
+  EXPECT_EQ(feed(decoder, masks).size(), 3u);
 }
 
 TEST(chordDecoder, aHeldChordFirstPressNeverRepeats) {
-  resetChordDecoderForTests();
+  chordDecoder decoder;
   std::vector<unsigned> masks(40, left);
   masks.front() = 0;
-  EXPECT_TRUE(feed(masks).empty());
+  EXPECT_TRUE(feed(decoder, masks).empty());
 }
 
 TEST(chordDecoder, reportsTheModifierAndLayerOnEveryCall) {
-  resetChordDecoderForTests();
+  chordDecoder decoder;
   chordKey out;
-  decodeButtons(out, left);
-  EXPECT_FALSE(decodeButtons(out, left | up));
+  decoder.decodeButtons(out, left);
+  EXPECT_FALSE(decoder.decodeButtons(out, left | up));
   EXPECT_EQ(out.modifier, 2);
   EXPECT_EQ(out.chord, 0);
-  decodeButtons(out, 0);
-  EXPECT_TRUE(decodeButtons(out, up));
+  decoder.decodeButtons(out, 0);
+  EXPECT_TRUE(decoder.decodeButtons(out, up));
   EXPECT_EQ(out.modifier, 2);
   EXPECT_EQ(out.layer, 0);
 }

@@ -15,22 +15,13 @@
 
 namespace {
 
-constexpr uint32_t bit(int sdlButton) { return 1u << sdlButton; }
-const uint32_t cross = bit(padButton::cross), select = bit(padButton::select), lTrigger = bit(padButton::l),
-               rTrigger = bit(padButton::r), left = bit(padButton::left), up = bit(padButton::up),
-               down = bit(padButton::down), square = bit(padButton::square), triangle = bit(padButton::triangle);
+const uint32_t cross = buttonBit(padButton::cross), select = buttonBit(padButton::select), lTrigger = buttonBit(padButton::l),
+               rTrigger = buttonBit(padButton::r), left = buttonBit(padButton::left), up = buttonBit(padButton::up),
+               down = buttonBit(padButton::down), square = buttonBit(padButton::square), triangle = buttonBit(padButton::triangle);
 
 class chordFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    resetChordDecoderForTests();
-    chordKeyboard::resetForTests();
-  }
-  void TearDown() override {
-    platform::clearControllerState();
-    chordKeyboard::resetForTests();
-    resetChordDecoderForTests();
-  }
+  void TearDown() override { platform::clearControllerState(); }
   // The key of each frame, buttons given as SDL button masks.
   std::vector<int> keysOf(chordKeyboard& keyboard, const std::vector<uint32_t>& frames) {
     std::vector<int> keys;
@@ -69,20 +60,20 @@ TEST_F(chordFixture, selectWinsOverLInTheSameFrameAndActsOncePerPress) {
 
 TEST_F(chordFixture, rMidChordTogglesTheChartAndKeepsThePendingFirstPress) {
   chordKeyboard keyboard;
-  EXPECT_FALSE(chordKeyboard::chartShown());
+  EXPECT_FALSE(keyboard.chartShown());
   EXPECT_EQ(keysOf(keyboard, {0, left, 0, rTrigger, rTrigger | square, 0}), (std::vector<int>{0, 0, 0, 0, 0, 0}));
-  EXPECT_TRUE(chordKeyboard::chartShown());
+  EXPECT_TRUE(keyboard.chartShown());
   EXPECT_EQ(keysOf(keyboard, {up}), std::vector<int>{'y'}) << "the d-pad left first press still waits";
   EXPECT_EQ(keysOf(keyboard, {0, rTrigger, 0}), (std::vector<int>{0, 0, 0}));
-  EXPECT_FALSE(chordKeyboard::chartShown());
+  EXPECT_FALSE(keyboard.chartShown());
 }
 
 TEST_F(chordFixture, theTraceNamesNonPrintableKeysButNeverPrintableCharacters) {
   chordKeyboard keyboard;
   traceCapture trace;
   // a, then backspace, then Ctrl-Z.
-  keysOf(keyboard, {0, triangle, 0, bit(padButton::circle), 0, down, 0, bit(padButton::right),
-                    bit(padButton::right) | square, 0, triangle});
+  keysOf(keyboard, {0, triangle, 0, buttonBit(padButton::circle), 0, down, 0, buttonBit(padButton::right),
+                    buttonBit(padButton::right) | square, 0, triangle});
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"pressed: * 13,10", "pressed: 8 13,10", "pressed: 26 13,10"}));
 }
 
@@ -108,7 +99,7 @@ TEST_F(chordFixture, eachRPressAsksForOneRedrawAndAHiddenChartDrawsNothing) {
 TEST_F(chordFixture, aLayerChangeWantsRedrawingUntilTheChartIsShownAndDrawn) {
   chordKeyboard keyboard;
   keysOf(keyboard, {0, left, left | cross, 0});
-  ASSERT_EQ(currentLayer(), 1);
+  ASSERT_EQ(keyboard.layer(), 1);
   for (int poll = 0; poll < 3; ++poll) {
     EXPECT_TRUE(keyboard.needsRedraw());
     keyboard.draw();
@@ -126,10 +117,10 @@ TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
   chordKeyboard keyboard;
   keysOf(keyboard, {0, rTrigger, 0});
   const uint32_t badges[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF};  // layers 2 and 3: no badge
-  const uint32_t toggles[4] = {0, left, up, bit(padButton::right)};
+  const uint32_t toggles[4] = {0, left, up, buttonBit(padButton::right)};
   for (int layer = 0; layer < 4; ++layer) {
     if (layer > 0) keysOf(keyboard, {toggles[layer], toggles[layer] | down, 0});
-    ASSERT_EQ(currentLayer(), layer);
+    ASSERT_EQ(keyboard.layer(), layer);
     clearTestScreen();
     keyboard.draw();
     EXPECT_EQ(pixelRgb(430, 158), badges[layer]) << "layer " << layer;

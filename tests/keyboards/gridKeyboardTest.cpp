@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t bit(int sdlButton) { return 1u << sdlButton; }
 constexpr int16_t low = -32768, centre = 0, high = 32767;
 
 struct frame {
@@ -39,50 +38,46 @@ struct gridCase {
 // Shown in test names and failures as its sentence, not as raw bytes.
 void PrintTo(const gridCase& c, std::ostream* out) { *out << c.what; }
 
-using namespace padButton;
+using enum padButton;
 
 const gridCase gridCases[] = {
-    {"triangle wins over circle pressed in the same frame", {{bit(triangle) | bit(circle), low, low}}, {','}},
-    {"square wins over cross and circle", {{bit(square) | bit(cross) | bit(circle), high, high}}, {'x'}},
-    {"circle alone types the cell's fourth character", {{bit(circle), centre, low}}, {'f'}},
-    {"the centre cell's triangle is backspace", {{bit(triangle)}}, {8}},
+    {"triangle wins over circle pressed in the same frame", {{buttonBit(triangle) | buttonBit(circle), low, low}}, {','}},
+    {"square wins over cross and circle", {{buttonBit(square) | buttonBit(cross) | buttonBit(circle), high, high}}, {'x'}},
+    {"circle alone types the cell's fourth character", {{buttonBit(circle), centre, low}}, {'f'}},
+    {"the centre cell's triangle is backspace", {{buttonBit(triangle)}}, {8}},
     {"holding cross does not repeat; releasing re-arms it",
-     {{bit(cross)}, {bit(cross)}, {bit(cross)}, {0}, {bit(cross)}}, {' ', 0, 0, 0, ' '}},
+     {{buttonBit(cross)}, {buttonBit(cross)}, {buttonBit(cross)}, {0}, {buttonBit(cross)}}, {' ', 0, 0, 0, ' '}},
     {"a second button pressed while the first is held does nothing",
-     {{bit(cross), low, low}, {bit(cross) | bit(square), low, low}, {0}, {bit(square), low, low}}, {'b', 0, 0, 'a'}},
+     {{buttonBit(cross), low, low}, {buttonBit(cross) | buttonBit(square), low, low}, {0}, {buttonBit(square), low, low}}, {'b', 0, 0, 'a'}},
     {"the digits page types digits with circle only",
-     {{bit(l)}, {0}, {bit(triangle), low, low}, {0}, {bit(circle), low, low}, {0}, {bit(circle), high, high},
-      {0}, {bit(cross), high, high}, {0}, {bit(cross)}, {0}, {bit(square)}},
+     {{buttonBit(l)}, {0}, {buttonBit(triangle), low, low}, {0}, {buttonBit(circle), low, low}, {0}, {buttonBit(circle), high, high},
+      {0}, {buttonBit(cross), high, high}, {0}, {buttonBit(cross)}, {0}, {buttonBit(square)}},
      {0, 0, 0, 0, '1', 0, '9', 0, '0', 0, ' ', 0, 0}},
-    {"L again returns to the letters", {{bit(l)}, {0}, {bit(l)}, {0}, {bit(square), low, low}}, {0, 0, 0, 0, 'a'}},
-    {"R held with the stick pushed left types the underscore", {{bit(r) | bit(triangle), low, centre}}, {'_'}},
+    {"L again returns to the letters", {{buttonBit(l)}, {0}, {buttonBit(l)}, {0}, {buttonBit(square), low, low}}, {0, 0, 0, 0, 'a'}},
+    {"R held with the stick pushed left types the underscore", {{buttonBit(r) | buttonBit(triangle), low, centre}}, {'_'}},
     {"releasing R returns to lower case without a key",
-     {{bit(r) | bit(cross), high, high}, {bit(r), high, high}, {0, high, high}, {bit(cross), high, high}},
+     {{buttonBit(r) | buttonBit(cross), high, high}, {buttonBit(r), high, high}, {0, high, high}, {buttonBit(cross), high, high}},
      {'Y', 0, 0, 'y'}},
-    {"R may stay held across presses", {{bit(r) | bit(square)}, {bit(r)}, {bit(r) | bit(circle)}}, {'M', 0, 'N'}},
+    {"R may stay held across presses", {{buttonBit(r) | buttonBit(square)}, {buttonBit(r)}, {buttonBit(r) | buttonBit(circle)}}, {'M', 0, 'N'}},
     {"L with R held toggles between capitals and symbols",
-     {{bit(r) | bit(l)}, {bit(r)}, {bit(r) | bit(square), low, low}, {bit(r)}, {bit(r) | bit(triangle), high, high}},
+     {{buttonBit(r) | buttonBit(l)}, {buttonBit(r)}, {buttonBit(r) | buttonBit(square), low, low}, {buttonBit(r)}, {buttonBit(r) | buttonBit(triangle), high, high}},
      {0, 0, '(', 0, '*'}},
     {"a face button wins over L, which then does not toggle",
-     {{bit(l) | bit(square), low, low}, {0}, {bit(square), low, low}}, {'a', 0, 'a'}},
+     {{buttonBit(l) | buttonBit(square), low, low}, {0}, {buttonBit(square), low, low}}, {'a', 0, 'a'}},
     {"the d-pad deletes, enters and moves the cursor",
-     {{bit(down)}, {0}, {bit(up)}, {0}, {bit(left)}, {0}, {bit(right)}}, {10, 0, 8, 0, 1, 0, 2}},
-    {"select and start give their own codes", {{bit(padButton::select)}, {0}, {bit(start)}}, {3, 0, 4}},
-    {"select held after another button gives nothing", {{bit(up)}, {bit(up) | bit(padButton::select)}, {bit(padButton::select)}},
+     {{buttonBit(down)}, {0}, {buttonBit(up)}, {0}, {buttonBit(left)}, {0}, {buttonBit(right)}}, {10, 0, 8, 0, 1, 0, 2}},
+    {"select and start give their own codes", {{buttonBit(padButton::select)}, {0}, {buttonBit(start)}}, {3, 0, 4}},
+    {"select held after another button gives nothing", {{buttonBit(up)}, {buttonBit(up) | buttonBit(padButton::select)}, {buttonBit(padButton::select)}},
      {8, 0, 0}},
-    {"home and hold are not keys", {{bit(home) | bit(hold)}}, {0}},
+    {"home and hold are not keys", {{buttonBit(home) | buttonBit(hold)}}, {0}},
 };
 
 class gridFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    gridEngine::resetForTests();
-    platform::setFixedClock(10000);
-  }
+  void SetUp() override { platform::setFixedClock(10000); }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    gridEngine::resetForTests();
   }
   static int press(onScreenKeyboard& keyboard, const frame& f) {
     platform::setControllerState(f.buttons, f.x, f.y);
@@ -142,10 +137,10 @@ TEST_F(gridFixture, movingTheStickWithoutAKeyAsksForARedrawAndCountsAsActivity) 
 TEST_F(gridFixture, pressingOrReleasingRAsksForARedraw) {
   gridKeyboard keyboard;
   keyboard.draw();
-  press(keyboard, {bit(r)});
+  press(keyboard, {buttonBit(r)});
   EXPECT_TRUE(keyboard.needsRedraw());
   keyboard.draw();
-  press(keyboard, {bit(r)});
+  press(keyboard, {buttonBit(r)});
   EXPECT_FALSE(keyboard.needsRedraw());
   press(keyboard, {0});
   EXPECT_TRUE(keyboard.needsRedraw());
@@ -170,7 +165,7 @@ TEST_F(gridFixture, hidingAfterFiveIdleSecondsAsksForExactlyOneRedraw) {
   }
   EXPECT_EQ(redraws, 1);
   EXPECT_TRUE(trace.lines().empty()) << "a hidden keyboard draws nothing";
-  EXPECT_EQ(press(keyboard, {bit(cross)}), ' ');
+  EXPECT_EQ(press(keyboard, {buttonBit(cross)}), ' ');
   EXPECT_TRUE(keyboard.needsRedraw());
   keyboard.draw();
   EXPECT_TRUE(trace.contains("Drawing Keyboard at (1,1)"));
@@ -196,9 +191,9 @@ TEST_F(gridFixture, missingImagesAreReportedOnceAndTheKeyboardStillTypes) {
   traceCapture trace;
   gridKeyboard keyboard;
   EXPECT_EQ(trace.lines(), std::vector<std::string>{"Error! out of memory loading keyboard."});
-  EXPECT_FALSE(gridEngine::imagesLoaded());
+  EXPECT_FALSE(keyboard.imagesLoaded());
   keyboard.setPosition(228, 6);
-  EXPECT_EQ(press(keyboard, {bit(square), low, low}), 'a');
+  EXPECT_EQ(press(keyboard, {buttonBit(square), low, low}), 'a');
   clearTestScreen();
   keyboard.draw();
   EXPECT_EQ(pixelRgb(240, 20), 0x000000u) << "nothing is drawn without images";
@@ -209,7 +204,7 @@ TEST_F(gridFixture, drawsTheModesImageAndHighlightsTheSelectedCell) {
   const uint32_t fullColours[4] = {0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF};
   keyboardFolder::writeGridImages(fullColours, 0x00FF00);
   gridKeyboard keyboard;
-  ASSERT_TRUE(gridEngine::imagesLoaded());
+  ASSERT_TRUE(keyboard.imagesLoaded());
   keyboard.setPosition(228, 6);
   press(keyboard, {0, high, high});  // bottom-right cell: tile at (228 + 86, 6 + 86)
   clearTestScreen();
@@ -219,15 +214,15 @@ TEST_F(gridFixture, drawsTheModesImageAndHighlightsTheSelectedCell) {
   EXPECT_EQ(pixelRgb(228 + 86, 6 + 86), 0x00FF00u);
   EXPECT_EQ(pixelRgb(228 + 86 + 63, 6 + 86 + 63), 0x00FF00u);
   EXPECT_EQ(pixelRgb(228 + 85, 6 + 85), 0xFF0000u);
-  press(keyboard, {bit(r)});
+  press(keyboard, {buttonBit(r)});
   keyboard.draw();
   EXPECT_EQ(pixelRgb(228, 6), fullColours[1]) << "capitals while R is held";
   press(keyboard, {0});
-  press(keyboard, {bit(l)});
+  press(keyboard, {buttonBit(l)});
   keyboard.draw();
   EXPECT_EQ(pixelRgb(228, 6), fullColours[2]) << "digits after L";
   press(keyboard, {0});
-  press(keyboard, {bit(r)});
+  press(keyboard, {buttonBit(r)});
   keyboard.draw();
   EXPECT_EQ(pixelRgb(228, 6), fullColours[3]) << "symbols: digits page with R held";
 }

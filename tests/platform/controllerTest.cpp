@@ -106,8 +106,8 @@ TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_a
   std::vector<std::string> seen;
   for (int i = 0; i < 4; ++i) {
     platform::controllerFrame();
-    seen.push_back(std::to_string(platform::controllerButton(nullptr, 1)) +
-                   std::to_string(platform::controllerButton(nullptr, 5)) + " " +
+    seen.push_back(std::to_string(platform::controllerButton(nullptr, padButton::circle)) +
+                   std::to_string(platform::controllerButton(nullptr, padButton::r)) + " " +
                    std::to_string(platform::controllerAxis(nullptr, 1)) + (platform::quitRequested() ? " quit" : ""));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"10 -32768", "10 -32768", "01 0", "00 0 quit"}));

@@ -24,11 +24,11 @@ class mainMenu;
 
 // Held-button masks (bit n = SDL button n).
 namespace held {
-constexpr uint32_t up = 1u << padButton::up, down = 1u << padButton::down;
-constexpr uint32_t left = 1u << padButton::left, right = 1u << padButton::right;
-constexpr uint32_t cross = 1u << padButton::cross, square = 1u << padButton::square;
-constexpr uint32_t circle = 1u << padButton::circle, triangle = 1u << padButton::triangle;
-constexpr uint32_t select = 1u << padButton::select, start = 1u << padButton::start;
+constexpr uint32_t up = buttonBit(padButton::up), down = buttonBit(padButton::down);
+constexpr uint32_t left = buttonBit(padButton::left), right = buttonBit(padButton::right);
+constexpr uint32_t cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
+constexpr uint32_t circle = buttonBit(padButton::circle), triangle = buttonBit(padButton::triangle);
+constexpr uint32_t select = buttonBit(padButton::select), start = buttonBit(padButton::start);
 }  // namespace held
 
 // Stick positions for the grid keyboard's cells.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/mainLoop.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/controller.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/traceCapture.h"

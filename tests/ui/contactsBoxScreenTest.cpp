@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/mainLoop.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "platform/clock.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/scriptedIrcServer.h"
@@ -18,8 +18,8 @@
 namespace {
 
 // Channel events as the parser reports them to the gateway object.
-constexpr int32_t joins = 1, quits = 3, voiced = 4;
-constexpr int32_t nickChange = 5;
+constexpr channelChange joins = channelChange::join, quits = channelChange::quit, voiced = channelChange::voice;
+constexpr serverEvent nickChange = serverEvent::nickChange;
 
 std::string nickNumber(int i) {
   std::string nick = "c";

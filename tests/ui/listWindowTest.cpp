@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t up = 1u << padButton::up, down = 1u << padButton::down, cross = 1u << padButton::cross,
-                   select = 1u << padButton::select, start = 1u << padButton::start;
+constexpr uint32_t up = buttonBit(padButton::up), down = buttonBit(padButton::down), cross = buttonBit(padButton::cross),
+                   select = buttonBit(padButton::select), start = buttonBit(padButton::start);
 
 // Four rows that wrap around; the hooks are logged and stay on the window.
 class fourRows : public listWindow {

@@ -6,7 +6,7 @@
 
 #include "app/mainLoop.h"
 #include "gateway/imServers.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "tests/support/screenFixture.h"
 #include "ui/accountForm.h"
 #include "ui/mainMenu.h"

@@ -14,6 +14,7 @@
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
+#include "keyboards/sharedKeyboard.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
@@ -76,21 +77,21 @@ class textLineInputScreens : public testing::Test {
 TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
   shownInput input;
   input.show();
-  type(input, 1u << padButton::square, -32768, -32768);  // a
+  type(input, buttonBit(padButton::square), -32768, -32768);  // a
   type(input, 0);
-  type(input, (1u << padButton::r) | (1u << padButton::cross), 32767, 32767);  // Y
-  type(input, 1u << padButton::r);
+  type(input, (buttonBit(padButton::r)) | (buttonBit(padButton::cross)), 32767, 32767);  // Y
+  type(input, buttonBit(padButton::r));
   EXPECT_EQ(input.getText(), U"aY");
   const SDL_Rect keyboardArea{228, 6, 172, 172};
   type(input, 0);
   const uint32_t letters = screen(input, "grid-letters", keyboardArea);
-  type(input, 1u << padButton::r);
+  type(input, buttonBit(padButton::r));
   const uint32_t capitals = screen(input, "grid-capitals", keyboardArea);
   type(input, 0);
-  type(input, 1u << padButton::l);
+  type(input, buttonBit(padButton::l));
   type(input, 0, 32767, 0);
   const uint32_t digits = screen(input, "grid-digits", keyboardArea);
-  type(input, 1u << padButton::r, 32767, 0);
+  type(input, buttonBit(padButton::r), 32767, 0);
   const uint32_t symbols = screen(input, "grid-symbols", keyboardArea);
   EXPECT_NE(letters, capitals);
   EXPECT_NE(capitals, digits);
@@ -103,14 +104,14 @@ TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   shownInput input;
   input.show();
   type(input, 0);
-  type(input, 1u << padButton::r);
+  type(input, buttonBit(padButton::r));
   type(input, 0);
   const SDL_Rect badgeArea{430, 158, 40, 20};
   const uint32_t lettersBadge = screen(input, "chord-chart-letters", badgeArea);
-  type(input, 1u << padButton::left);
-  type(input, (1u << padButton::left) | (1u << padButton::cross));
+  type(input, buttonBit(padButton::left));
+  type(input, (buttonBit(padButton::left)) | (buttonBit(padButton::cross)));
   type(input, 0);
-  ASSERT_EQ(currentLayer(), 1);
+  ASSERT_EQ(dynamic_cast<chordKeyboard&>(*sharedKeyboard).layer(), 1);
   const uint32_t digitsBadge = screen(input, "chord-chart-digits", badgeArea);
   EXPECT_NE(lettersBadge, digitsBadge);
 }

@@ -196,11 +196,11 @@ TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) 
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
   testInput input;
-  platform::setControllerState(1u << padButton::square, -32768, -32768);
+  platform::setControllerState(buttonBit(padButton::square), -32768, -32768);
   input.handleInput(nullptr);
   platform::setControllerState(0, -32768, -32768);
   input.handleInput(nullptr);
-  platform::setControllerState((1u << padButton::r) | (1u << padButton::cross), 32767, 32767);
+  platform::setControllerState((buttonBit(padButton::r)) | (buttonBit(padButton::cross)), 32767, 32767);
   input.handleInput(nullptr);
   EXPECT_EQ(input.getText(), U"aY");
 }
@@ -208,7 +208,7 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   keyboardFolder::writeChoice("rivodar");
   testInput input;
-  const uint32_t dpadLeft = 1u << padButton::left, cross = 1u << padButton::cross, square = 1u << padButton::square;
+  const uint32_t dpadLeft = buttonBit(padButton::left), cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
     input.handleInput(nullptr);

@@ -6,7 +6,7 @@
 
 #include "graphics/font.h"
 #include "graphics/glyphCache.h"
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textLayout.h"
 

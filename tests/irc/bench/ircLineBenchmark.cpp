@@ -35,10 +35,10 @@ constexpr size_t readSize = 999;
 
 class silentListener : public ircListener {
  public:
-  void serverCallback(int32_t, const std::string&) override {}
+  void serverCallback(serverEvent, const std::string&) override {}
   void channelMsgCallback(const std::string&, const std::string&) override {}
   void channelModeCallback(const std::string&, const std::string&) override {}
-  void channelChangeCallback(int32_t, const std::string&) override {}
+  void channelChangeCallback(channelChange, const std::string&) override {}
   void privateMsgCallback(const std::string& from, const std::string& text) override {
     benchmark::DoNotOptimize(from.data());
     benchmark::DoNotOptimize(text.data());

@@ -17,15 +17,17 @@ class recordingListener : public ircListener {
  public:
   size_t calls = 0;
   size_t bytes = 0;
-  void serverCallback(int32_t kind, const std::string& text) override { note(text, kind <= 7); }
+  void serverCallback(serverEvent kind, const std::string& text) override {
+    note(text, kind <= serverEvent::nickInUse);
+  }
   void channelMsgCallback(const std::string& from, const std::string& text) override {
     note(from + text, true);
   }
   void channelModeCallback(const std::string& setter, const std::string& modeText) override {
     note(setter + modeText, true);
   }
-  void channelChangeCallback(int32_t kind, const std::string& text) override {
-    note(text, kind <= 9);
+  void channelChangeCallback(channelChange kind, const std::string& text) override {
+    note(text, kind <= channelChange::dehalfop);
   }
   void privateMsgCallback(const std::string& from, const std::string& text) override {
     note(from + text, true);
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return true;
   });
-  parser.setState(data[0] % 5);
+  parser.setState(static_cast<ircConnectionState>(data[0] % 5));
   lineCutter cutter(512);
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   while (!rest.empty()) {

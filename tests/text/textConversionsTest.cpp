@@ -1,5 +1,5 @@
 // UTF-8 decoding, narrowing, splitting and case-blind comparison.
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/wideText.h"
+#include "text/wideText.h"
 
 wideText fromUtf8(std::string_view bytes);
 // The low 8 bits of each code point.

@@ -1,5 +1,5 @@
 // UTF-8 decoding, narrowing to bytes, splitting and case-blind comparison of byte strings.
-#include "graphics/textConversions.h"
+#include "text/textConversions.h"
 
 #include <algorithm>
 #include <cstdint>
