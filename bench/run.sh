@@ -13,7 +13,7 @@ if [ "${1:-}" = "--smoke" ]; then
   # A check that the benchmark works, not a measure: the normal build tree (the test command's).
   bash scripts/build.sh build
   exec python3 bench/sideBySide.py --tree build --clients wembo --messages 200,400 --idle 1 --settle 0.5 \
-    --probes 5 --address 127.0.20.2 "$@"
+    --probes 5 --address free "$@"
 fi
 bash bench/setup.sh
 bash scripts/build.sh build-bench -DWEMBO_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -11,6 +11,7 @@ import argparse
 import os
 import random
 import shutil
+import socket
 import statistics
 import subprocess
 import sys
@@ -263,6 +264,22 @@ def cell(value, reference, text):
     return text % value
 
 
+def free_address(port):
+    """The first loopback address 127.0.21.N where nothing listens on port: runs side by side
+    (several build trees testing at once) do not meet."""
+    for last in range(2, 255):
+        address = "127.0.21.%d" % last
+        probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            probe.bind((address, port))
+            return address
+        except OSError:
+            continue
+        finally:
+            probe.close()
+    raise Failure("no free loopback address for the gateway")
+
+
 def table(results, order, messages):
     reference = results.get("irssi")
     rows = [("start to logged in", lambda r: r["login"], "%.3f s")]
@@ -302,12 +319,15 @@ def main():
     parser.add_argument("--settle", type=float, default=5.0, help="seconds before each measure")
     parser.add_argument("--probes", type=int, default=20)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--address", default="127.0.20.1", help="loopback address of the gateway")
+    parser.add_argument("--address", default="127.0.20.1",
+                        help="loopback address of the gateway, or 'free' for the first free one of 127.0.21.*")
     parser.add_argument("--no-frame-log", action="store_true",
                         help="run this client without its frame log (no frame or time-to-screen figures)")
     ARGS = args = parser.parse_args()
     args.messages = [int(x) for x in args.messages.split(",")]
     port = 6667  # this client's fixed gateway port; the others are told it
+    if args.address == "free":
+        args.address = free_address(port)
     for index, count in enumerate(args.messages):
         print("bench: %d messages = %d bytes on the wire" % (count, len(fakeGateway.flood_lines(args.seed + index, count, NICK))),
               file=sys.stderr)

@@ -1,93 +1,89 @@
 #!/usr/bin/env bash
-# Sets up, builds the demo tree "build-run" (no tests; its first run registers on 127.0.0.1),
-# starts a local BitlBee gateway on 127.0.0.1:6667 for the run (or uses the one that already
-# listens there) and runs the program in the desktop host.
-# With a display: the program's window; the first run registers a nick on the local gateway with
-# the on-screen keyboard and writes build-run/run/APP_wembo/bitlbee.cfg, later runs log in with it.
-# Without a display: the headless demo, scripts/demo.script, in a fresh copy of the plug-in
-# folder; it registers, reaches the contacts, asks the gateway for help, opens the menu, quits,
-# and leaves its screenshots and trace in build-run/demo.
-# Host options are passed on: scripts/run.sh --help
+# The live demo: sets up, builds the demo tree "build-run" (no tests; its first run registers on
+# 127.0.0.1), starts a real gateway stack on loopback (demo/stack.sh: Prosody, the demo contacts
+# alice, bob and echo, BitlBee, the demo user's gateway account with its XMPP account) and runs
+# the program in the desktop host, logged in as the demo user from a plug-in folder of the demo's
+# own (build-run/demo/APP_wembo). The stack stops when the program ends.
+# With a display: the program's window. Without one: the headless tour, demo/tour.script, whose
+# screenshots and trace go to build-run/demo/tour.
+#   bash scripts/run.sh [--first-run] [host options...]
+#   --first-run: no account set up; the program starts without a login file and shows the
+#   registration form on the local gateway (headless: demo/first-run.script, into
+#   build-run/demo/first-run).
+# Other options are passed on to the host: scripts/run.sh --help
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+firstRun=""
+if [ "${1:-}" = "--first-run" ]; then
+  firstRun=1
+  shift
+fi
+
 bash scripts/setup.sh
 bash scripts/build.sh build-run -DWEMBO_TESTS=OFF -DWEMBO_DEFAULT_GATEWAY=127.0.0.1
+for argument in "$@"; do
+  [ "$argument" != --help ] || exec "$root/build-run/bin/wembo-host" --help
+done
 
 tree=$root/build-run
-gateway=$tree/gateway
-address=127.0.0.1
-port=6667
-demoNick=demo
+demo=$tree/demo
+say() { echo "run: $*" >&2; }
+free() { ! (exec 3<>"/dev/tcp/$1/6667") 2>/dev/null && ! (exec 3<>"/dev/tcp/$1/5222") 2>/dev/null; }
 
-listening() { (exec 3<>"/dev/tcp/$address/$port") 2>/dev/null; }
-
-ownGateway=""
-stopGateway() {
-  [ -n "$ownGateway" ] || return 0
-  kill -TERM "$ownGateway" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$ownGateway" 2>/dev/null || break; sleep 0.1; done
-  rm -f "$gateway/bitlbee.pid"
-  echo "run: local gateway stopped" >&2
-}
-trap stopGateway EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-if listening; then
-  echo "run: something already listens on $address:$port; using it as the gateway" >&2
-else
-  bitlbee=$(command -v bitlbee || echo /usr/sbin/bitlbee)
-  mkdir -p "$gateway/state"
-  # A gateway of our own: loopback only, open registration, accounts kept under the build tree.
-  cat > "$gateway/bitlbee.conf" <<EOF
-[settings]
-RunMode = Daemon
-DaemonInterface = $address
-DaemonPort = $port
-AuthMode = Open
-ConfigDir = $gateway/state
-[defaults]
-EOF
-  rm -f "$gateway/bitlbee.pid"
-  "$bitlbee" -c "$gateway/bitlbee.conf" -D -i "$address" -p "$port" -P "$gateway/bitlbee.pid" \
-    > "$gateway/bitlbee.log" 2>&1
-  for _ in $(seq 50); do [ -s "$gateway/bitlbee.pid" ] && listening && break; sleep 0.1; done
-  if ! [ -s "$gateway/bitlbee.pid" ] || ! listening; then
-    echo "run: the local gateway did not start; see $gateway/bitlbee.log" >&2
-    exit 1
-  fi
-  ownGateway=$(cat "$gateway/bitlbee.pid")
-  echo "run: local gateway (BitlBee) on $address:$port, accounts in $gateway/state" >&2
+# The first run registers on the address built in; the demo takes the first free one of a few.
+candidates=(127.0.0.1)
+[ -n "$firstRun" ] || candidates+=(127.0.18.{1..9})
+address=""
+for candidate in "${candidates[@]}"; do
+  if free "$candidate"; then address=$candidate; break; fi
+done
+if [ -z "$address" ]; then
+  say "ports 6667 and 5222 are taken on ${candidates[*]}; stop what listens there and try again"
+  exit 1
 fi
+
+# A plug-in folder of the demo's own, made afresh: links to the built module, font and images,
+# and the demo's login file. The build's own folder (build-run/run/APP_wembo) and any login file
+# the user keeps there are left alone.
+mode=tour
+[ -z "$firstRun" ] || mode=first-run
+runFolder=$demo/live
+[ -z "$firstRun" ] || runFolder=$demo/fresh
+plugin=$runFolder/APP_wembo
+rm -rf "$runFolder"
+mkdir -p "$plugin"
+for item in APP_wembo.so font.ttf graphics icons pics; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
+stackOptions=(--folder "$demo/stack" --address "$address")
+if [ -n "$firstRun" ]; then
+  stackOptions+=(--no-account)
+else
+  stackOptions+=(--login-file "$plugin/bitlbee.cfg")
+fi
+host=("$tree/bin/wembo-host" --plugin-folder "$plugin")
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
-  cd "$tree/run"
-  status=0
-  ../bin/wembo-host "$@" || status=$?
-  exit "$status"
+  exec bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" "$@"
 fi
 
-echo "run: no display; running the headless demo (scripts/demo.script)" >&2
+script=$root/demo/tour.script
+[ -z "$firstRun" ] || script=$root/demo/first-run.script
+shots=$demo/$mode
+rm -rf "$shots"
+mkdir -p "$shots"
+say "no display; running the headless $mode ($script)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-demo=$tree/demo
-work=$(mktemp -d "${TMPDIR:-/tmp}/wembo-demo.XXXXXX")
-trap 'rm -rf "$work"; stopGateway' EXIT
-# A first run: a fresh plug-in folder without a login file, and a nick the gateway does not know yet.
-cp -r "$tree/run/APP_wembo" "$work/APP_wembo"
-rm -f "$work/APP_wembo/bitlbee.cfg" "$work/APP_wembo/bitlbee.cfg.new" "$work/APP_wembo/wembo.cfg"
-if [ -n "$ownGateway" ]; then
-  rm -f "$gateway/state/$demoNick.xml"
-else
-  echo "run: if that gateway already knows the nick \"$demoNick\", the demo's registration is refused" >&2
-fi
-rm -rf "$demo"
-mkdir -p "$demo"
 status=0
-(cd "$work" && "$tree/bin/wembo-host" --plugin-folder "$work/APP_wembo" --controller-script "$root/scripts/demo.script" \
-  --screenshot-folder "$demo" --quit-after 60 "$@") > "$demo/trace.txt" || status=$?
-grep -E '^(No accounts file|STATUS:|Bitlbee account created|Failed to create|Could not reach|Logged into Bitlbee)' \
-  "$demo/trace.txt" | sed 's/^/run: trace: /' >&2 || true
-echo "run: the demo ended with status $status; screenshots and the trace are in $demo:" >&2
-(cd "$demo" && ls -1 -- *.png 2>/dev/null | sed 's/^/run:   /' >&2) || true
+bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" --controller-script "$script" --screenshot-folder "$shots" \
+  --quit-after 120 "$@" > "$shots/trace.txt" || status=$?
+if [ -z "$firstRun" ]; then
+  say "what the contacts received (contact, sender, text):"
+  sed 's/^/run:   /' "$demo/stack/received.log" >&2 || true
+else
+  grep -E '^(No accounts file|STATUS:|Bitlbee account created|Failed to create|Could not reach|Logged into Bitlbee)' \
+    "$shots/trace.txt" | sed 's/^/run: trace: /' >&2 || true
+fi
+say "the $mode ended with status $status; screenshots and the trace are in $shots:"
+(cd "$shots" && ls -1 -- *.png 2>/dev/null | sed 's/^/run:   /' >&2) || true
 exit "$status"

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core python3-pil
-  bitlbee prosody
+  bitlbee prosody python3-slixmpp
 )
 
 missing=()

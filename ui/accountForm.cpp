@@ -12,13 +12,15 @@ constexpr uint32_t promptColour = 0x000000FF;
 drawable* formBackground = nullptr;
 }  // namespace
 
-accountForm::accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t backIndex)
-    : accountForm(prompt, backIndex) {
+accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
+                         const wideText& prompt, int32_t backIndex)
+    : accountForm(windows, kit, prompt, backIndex) {
   accountKind = type;
   this->gateway = &gateway;
 }
 
-accountForm::accountForm(const wideText& prompt, int32_t backIndex) : returnIndex(backIndex) {
+accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex)
+    : returnIndex(backIndex) {
   if (formBackground == nullptr) {
     formBackground = new drawable("./pics/accc.png");
     formBackground->setPosition(2, 148);
@@ -26,9 +28,9 @@ accountForm::accountForm(const wideText& prompt, int32_t backIndex) : returnInde
   promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   promptArea->setPosition(11, 168);
-  userField = std::make_unique<formField>(61, 203);
+  userField = std::make_unique<formField>(windows, kit, 61, 203);
   userField->setIndex(0);
-  passwordField = std::make_unique<formField>(61, 223);
+  passwordField = std::make_unique<formField>(windows, kit, 61, 223);
   passwordField->setIndex(1);
   passwordField->setMasked(true);
   changed = true;

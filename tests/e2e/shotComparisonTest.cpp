@@ -1,5 +1,5 @@
 // The screenshot comparison the end-to-end tests rely on: exact, except for the blinking cursor
-// of a text line input at a place where such a cursor can stand.
+// of a text line input at a place where such a cursor can stand, and regions a test leaves out.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/screenshot.h"
 #include "tests/support/sentenceName.h"
@@ -22,18 +23,23 @@ struct mark {
   int dotX, dotY;        // one extra pixel in the cursor's colour; negative: none
   bool sameColour;       // false: the cursor's shape painted in a colour of its own
   bool accepted;
+  screenRegion ignored;  // left out of the comparison; empty: nothing
 };
 
 const mark marks[] = {
-    {"nothing differs", -1, -1, -1, -1, true, true},
-    {"the cursor in the chat input at the start of the line", 2 - 2, 234, -1, -1, true, true},
-    {"the cursor in the chat input after three characters", 2 + 18 - 2, 234, -1, -1, true, true},
-    {"the cursor in the password field after forty characters", 61 + 240 - 2, 223, -1, -1, true, true},
-    {"the cursor one pixel off its character cell", 2 + 18 - 1, 234, -1, -1, true, false},
-    {"the cursor shape in the middle of the conversation pane", 100, 100, -1, -1, true, false},
-    {"the cursor shape in another colour", 2 + 18 - 2, 234, -1, -1, false, false},
-    {"the cursor and one pixel elsewhere", 2 + 18 - 2, 234, 300, 50, true, false},
-    {"one pixel inside the cursor's box but off its stroke", -1, -1, 2 + 18 - 2, 234, true, false},
+    {"nothing differs", -1, -1, -1, -1, true, true, {}},
+    {"the cursor in the chat input at the start of the line", 2 - 2, 234, -1, -1, true, true, {}},
+    {"the cursor in the chat input after three characters", 2 + 18 - 2, 234, -1, -1, true, true, {}},
+    {"the cursor in the password field after forty characters", 61 + 240 - 2, 223, -1, -1, true, true, {}},
+    {"the cursor one pixel off its character cell", 2 + 18 - 1, 234, -1, -1, true, false, {}},
+    {"the cursor shape in the middle of the conversation pane", 100, 100, -1, -1, true, false, {}},
+    {"the cursor shape in another colour", 2 + 18 - 2, 234, -1, -1, false, false, {}},
+    {"the cursor and one pixel elsewhere", 2 + 18 - 2, 234, 300, 50, true, false, {}},
+    {"one pixel inside the cursor's box but off its stroke", -1, -1, 2 + 18 - 2, 234, true, false, {}},
+    {"one pixel inside an ignored region", -1, -1, 300, 50, true, true, {295, 45, 10, 10}},
+    {"one pixel just right of an ignored region", -1, -1, 300, 50, true, false, {290, 45, 10, 10}},
+    {"one pixel just below an ignored region", -1, -1, 300, 50, true, false, {295, 40, 10, 10}},
+    {"the cursor and one pixel inside an ignored region", 2 + 18 - 2, 234, 300, 50, true, true, {300, 50, 1, 1}},
 };
 
 void PrintTo(const mark& m, std::ostream* out) { *out << m.name; }
@@ -57,7 +63,7 @@ SDL_Surface* backgroundScreen() {
   return screen;
 }
 
-TEST_P(shotComparison, accepts_only_the_blinking_cursor_where_a_text_input_draws_it) {
+TEST_P(shotComparison, accepts_only_the_blinking_cursor_where_a_text_input_draws_it_and_ignored_regions) {
   const mark& m = GetParam();
   SDL_Surface* screen = backgroundScreen();
   ASSERT_NE(screen, nullptr);
@@ -92,7 +98,9 @@ TEST_P(shotComparison, accepts_only_the_blinking_cursor_where_a_text_input_draws
   ASSERT_TRUE(platform::writePng(screen, shot.string(), nullptr));
   SDL_FreeSurface(screen);
 
-  const std::string verdict = screenDifference(shot, reference);
+  std::vector<screenRegion> ignored;
+  if (m.ignored.w > 0) ignored.push_back(m.ignored);
+  const std::string verdict = screenDifference(shot, reference, ignored);
   if (m.accepted) {
     EXPECT_EQ(verdict, "");
   } else {

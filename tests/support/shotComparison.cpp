@@ -103,7 +103,7 @@ long differingPixels(const fs::path& a, const fs::path& b) {
   return count;
 }
 
-std::string screenDifference(const fs::path& shot, const fs::path& reference) {
+std::string screenDifference(const fs::path& shot, const fs::path& reference, const std::vector<screenRegion>& ignored) {
   const rgbImage taken = loadRgb(shot), stored = loadRgb(reference);
   if (!taken.read || !stored.read || taken.w != stored.w || taken.h != stored.h) {
     return "cannot compare " + shot.string() + " with " + reference.string();
@@ -113,6 +113,11 @@ std::string screenDifference(const fs::path& shot, const fs::path& reference) {
   for (int y = 0; y < taken.h; ++y) {
     for (int x = 0; x < taken.w; ++x) {
       if (taken.at(x, y) == stored.at(x, y)) continue;
+      if (std::any_of(ignored.begin(), ignored.end(), [x, y](const screenRegion& r) {
+            return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+          })) {
+        continue;
+      }
       differences.push_back({x, y, taken.at(x, y), stored.at(x, y)});
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);
@@ -124,7 +129,8 @@ std::string screenDifference(const fs::path& shot, const fs::path& reference) {
          std::to_string(bottom) + " (more than the blinking cursor of a text input)";
 }
 
-std::string compareWithReference(const fs::path& shot, const std::string& name) {
+std::string compareWithReference(const fs::path& shot, const std::string& name,
+                                 const std::vector<screenRegion>& ignored) {
   const fs::path reference = fs::path(WEMBO_SOURCE_DIR) / "tests" / "e2e" / "references" / name;
   const char* update = std::getenv("WEMBO_UPDATE_REFERENCES");
   if (update != nullptr && std::string(update) == "1") {
@@ -132,5 +138,5 @@ std::string compareWithReference(const fs::path& shot, const std::string& name) 
     fs::copy_file(shot, reference, fs::copy_options::overwrite_existing, error);
     return error ? "cannot store " + reference.string() + ": " + error.message() : std::string();
   }
-  return screenDifference(shot, reference);
+  return screenDifference(shot, reference, ignored);
 }

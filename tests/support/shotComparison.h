@@ -4,6 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+// A rectangle of the screen whose pixels a comparison leaves out (what timing decides there).
+struct screenRegion {
+  int x, y, w, h;
+};
 
 // How many pixels of two PNG files differ (in RGB); -1 when either cannot be read or the sizes differ.
 long differingPixels(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -11,9 +17,12 @@ long differingPixels(const std::filesystem::path& a, const std::filesystem::path
 // Why two screens differ, or an empty text when they are equal or every differing pixel is a
 // pixel of the cursor image ("pics/blinker.png" of the built plug-in folder), in the cursor's
 // colour in one of the two, placed where a text line input draws its cursor.
-std::string screenDifference(const std::filesystem::path& shot, const std::filesystem::path& reference);
+// Pixels inside the ignored regions are not compared.
+std::string screenDifference(const std::filesystem::path& shot, const std::filesystem::path& reference,
+                             const std::vector<screenRegion>& ignored = {});
 
 // Compares a screenshot with the stored reference tests/e2e/references/<name> (see
 // screenDifference). With WEMBO_UPDATE_REFERENCES=1 in the environment the screenshot is stored
 // as the reference instead. Returns an empty text when they match, else what differs.
-std::string compareWithReference(const std::filesystem::path& shot, const std::string& name);
+std::string compareWithReference(const std::filesystem::path& shot, const std::string& name,
+                                 const std::vector<screenRegion>& ignored = {});
