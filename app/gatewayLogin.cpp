@@ -9,6 +9,7 @@
 #include "gateway/bitlbee.h"
 #include "graphics/renderList.h"
 #include "text/textConversions.h"
+#include "platform/controller.h"
 #include "platform/trace.h"
 #include "ui/accountForm.h"
 #include "ui/textArea.h"
