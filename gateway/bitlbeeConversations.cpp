@@ -1,10 +1,14 @@
-// Conversations: private messages in, typed lines out, the shown conversation, unread marks.
+// Conversations: messages in (from contacts and strangers), typed lines out, the shown
+// conversation, unread marks.
 #include <iterator>
 
 #include "gateway/bitlbee.h"
+#include "gateway/contactSweep.h"
+#include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
+#include "platform/clock.h"
 #include "platform/trace.h"
 
 namespace {
@@ -18,23 +22,30 @@ bool isRenameCommand(const wideText& text) {
 
 void bitlbee::privateMsgCallback(const std::string& from, const std::string& text) {
   platform::traceLine("privateMsgCallbackFIRST(" + from + ", " + text + ")");
+  if (!fileMessage(from, text)) platform::traceLine("privateMsgCallback(" + from + ", " + text + ")");
+}
+
+bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
   wideText nick = fromUtf8(from);
   wideText line = fromUtf8(withoutFormatting(text) + "\n");
-  if (!shownNick.empty() && nick == shownNick) {
-    addToShown(nick + U": ", contactNickColour);
-    addToShown(line, black);
-    return;
+  auto contact = findContact(nick);
+  bool listChanged = false;
+  if (contact == roster.end()) {
+    // Someone who is not in the channel wrote: a stranger, listed so that the user can answer.
+    if (isGatewayUser(from) || roster.size() >= contactLimit) return false;
+    contact = addContact(nick, channelPresence::stranger);
+    listChanged = true;
   }
-  for (contactRecord& contact : roster) {
-    if (contact.nick != nick) continue;
-    contact.conversation.addText(nick + U": ", contactNickColour);
-    contact.conversation.addText(line, black);
-    if (!contact.unread) updateUnread(+1);
-    contact.unread = true;
-    redoContactsBox();
-    return;
+  contact->hasMessages = true;
+  addText(contact->conversation, nick + U": ", contactNickColour);
+  addText(contact->conversation, line, black);
+  if (&contact->conversation != shownLayout) {
+    if (!contact->unread) updateUnread(+1);
+    contact->unread = true;
+    listChanged = true;
   }
-  platform::traceLine("privateMsgCallback(" + from + ", " + text + ")");
+  if (listChanged) redoContactsBox();
+  return true;
 }
 
 void bitlbee::sendMessage(const wideText& text) {
@@ -49,6 +60,7 @@ void bitlbee::sendMessage(const wideText& text) {
     std::string target = shownNick.empty() ? "&bitlbee" : toNarrow(shownNick);
     sent = client && client->sendPrivmsg(target, toNarrow(text));
   }
+  if (auto contact = findContact(shownNick); contact != roster.end()) contact->hasMessages = true;
   if (sent) {
     addToShown(ownNickText + U": ", ownNickColour);
     addToShown(text + U"\n", black);
@@ -90,6 +102,8 @@ void bitlbee::showConversationOf(contactRecord* contact) {
   if (contact->unread) {
     updateUnread(-1);
     contact->unread = false;
+    // A contact that left waits its full delay from now, so it does not vanish as it is read.
+    contact->leaveTime = leaveTimeAfterReading(contact->leaveTime, platform::nowMs());
     redoContactsBox();
   }
   showLayout(&contact->conversation);
@@ -101,10 +115,7 @@ void bitlbee::showLayout(textLayout* layout) {
   if (conversationViewPtr) conversationViewPtr->showConversation(layout);
 }
 
-void bitlbee::addToShown(const wideText& text, uint32_t colour) {
-  shownLayout->addText(text, colour);
-  if (conversationViewPtr) conversationViewPtr->lineAdded();
-}
+void bitlbee::addToShown(const wideText& text, uint32_t colour) { addText(*shownLayout, text, colour); }
 
 void bitlbee::setConversationView(conversationView* view) {
   conversationViewPtr = view;

@@ -3,6 +3,7 @@
 #include "gateway/accountListLine.h"
 #include "gateway/accountNotice.h"
 #include "gateway/bitlbee.h"
+#include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
 #include "text/textConversions.h"
@@ -140,7 +141,10 @@ void bitlbee::pollClient() {
 void bitlbee::dropClient() { client.reset(); }
 
 void bitlbee::poll() {
-  if (loginStateNow != loginState::notLoggedIn) sweepContacts();
+  if (loginStateNow != loginState::notLoggedIn) {
+    sweepContacts();
+    finishAwayWaits();
+  }
   // What has arrived is read before the keep-alive goes out, so that it is not taken for the answer.
   pollClient();
   if (loginStateNow != loginState::notLoggedIn && client && keepAliveAt != 0 &&
@@ -169,11 +173,13 @@ void bitlbee::showStatusText(const wideText& text, uint32_t colour) {
   if (shownNick.empty()) {
     addToShown(text, colour);
   } else {
-    statusLayout.addText(text, colour);
+    addText(statusLayout, text, colour);
   }
 }
 
 void bitlbee::serverCallback(serverEvent kind, const std::string& text) {
+  // Lines the parser does not know include the answers to WHOIS, which carry away texts.
+  if (kind == serverEvent::raw) whoisLine(text);
   if (kind == serverEvent::raw || kind == serverEvent::info || kind == serverEvent::notice) return;
   if (kind == serverEvent::nickChange) {
     renameContact(text);
@@ -220,6 +226,11 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     }
   }
   platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
+  const controlMessage message = classifyControlMessage(from, text, client ? client->nick() : std::string());
+  // "<own nick>: text" is a message to the user: from a contact, or from a stranger.
+  if (message.kind == controlMessageKind::addressedToUser && fileMessage(from, message.text)) return;
+  // Anyone else's words are shown with their nick, so they never read as the gateway's or the user's.
+  if (message.kind != controlMessageKind::gatewayText) showStatusText(fromUtf8(from) + U": ", contactNickColour);
   showStatusText(fromUtf8(withoutFormatting(text) + "\n"), black);
 }
 

@@ -1,7 +1,9 @@
-// The roster: contacts joining, leaving, changing voice and nick, and the delayed removal.
+// The roster: contacts joining, leaving, changing voice and nick, and the delayed removal of
+// contacts that left (never while their unread mark is set).
 #include <algorithm>
 
 #include "gateway/bitlbee.h"
+#include "gateway/contactSweep.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
 #include "text/textConversions.h"
@@ -19,25 +21,33 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
     if (existing != roster.end()) {
+      notePresence(*existing, presenceEvent::join);
       existing->channelState = channelPresence::away;
       existing->leaveTime = 0;
     } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
     } else {
-      roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
+      // A contact swept earlier gets its conversation back, and a line that it came online.
+      auto added = addContact(nick, channelPresence::left);
+      notePresence(*added, presenceEvent::join);
+      added->channelState = channelPresence::away;
     }
   } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
     if (contact != roster.end()) {
+      notePresence(*contact, presenceEvent::leave);
       contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
   } else if (kind == channelChange::voice || kind == channelChange::devoice) {
     platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
-    if (contact != roster.end()) contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
+    if (contact != roster.end()) {
+      notePresence(*contact, kind == channelChange::voice ? presenceEvent::voice : presenceEvent::devoice);
+      contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
+    }
   } else {
     platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
@@ -48,13 +58,14 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
 void bitlbee::sweepContacts() {
   uint32_t now = platform::nowMs();
   for (auto contact = roster.begin(); contact != roster.end(); ++contact) {
-    if (contact->leaveTime == 0 || now - contact->leaveTime <= contactRemovalDelayMs) continue;
+    const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
+                                        contact->unread, now, contactRemovalDelayMs);
+    if (step == sweepStep::keep) continue;
     contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
-    if (contact->channelState != channelPresence::left) continue;
-    if (contact->unread) updateUnread(-1);
+    if (step == sweepStep::cameBack) continue;
     if (contact->nick == shownNick) showConversationOf(nullptr);
-    roster.erase(contact);
+    removeContact(contact);
     redoContactsBox();
     return;
   }
@@ -71,6 +82,8 @@ void bitlbee::renameContact(const std::string& text) {
   auto contact = findContact(oldNick);
   if (contact == roster.end()) {
     platform::traceLine("unable to find " + rename->oldNick + " for renaming to " + rename->newNick);
+    // A contact renamed while swept finds its conversation under the new nick.
+    departedStore.rename(oldNick, newNick);
     return;
   }
   // Move the record itself, so its conversation (possibly on screen) stays where it is.

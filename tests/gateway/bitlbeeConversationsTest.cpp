@@ -51,13 +51,67 @@ TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_s
   EXPECT_EQ(conversation.shown, &conversationOf("bob"));
 }
 
-TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_is_dropped_with_its_trace) {
-  deliver(privmsgLine("stranger", "psst"));
-  EXPECT_TRUE(trace.contains("privateMsgCallback(stranger, psst)"));
+TEST_F(conversationTest, a_private_message_from_the_gateway_user_is_dropped_with_its_trace) {
+  deliver(":root!root@localhost PRIVMSG me :psst\r\n");
+  EXPECT_TRUE(trace.contains("privateMsgCallback(root, psst)"));
   EXPECT_EQ(gateway.unreadTotal(), 0);
-  EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
-  EXPECT_TRUE(shownLines(conversationOf("bob")).empty());
+  EXPECT_EQ(gateway.contacts().size(), 2u);
   EXPECT_EQ(shownLines(gateway.statusText()).size(), 3u);
+}
+
+TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_makes_it_a_stranger_with_an_unread_message) {
+  int redraws = view.redraws;
+  deliver(privmsgLine("stranger", "psst"));
+  EXPECT_FALSE(trace.contains("privateMsgCallback(stranger, psst)")) << "filed, not dropped";
+  ASSERT_EQ(gateway.contacts().size(), 3u);
+  const contactRecord& stranger = gateway.contacts().back();
+  EXPECT_EQ(stranger.nick, U"stranger");
+  EXPECT_EQ(stranger.channelState, channelPresence::stranger);
+  EXPECT_TRUE(stranger.unread);
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(view.redraws, redraws + 1);
+  EXPECT_EQ(shownLines(stranger.conversation), (std::vector<std::string>{"<green>stranger: <black>psst "}));
+  EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
+  EXPECT_EQ(shownLines(gateway.statusText()).size(), 3u);
+
+  // The user answers from the chat line: the answer goes to the stranger's nick.
+  EXPECT_EQ(gateway.selectConversation(2), U"stranger");
+  gateway.sendMessage(U"who are you?");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG stranger :who are you?"));
+  EXPECT_EQ(lastShownLine(stranger.conversation), "<blue>me: <black>who are you? ");
+  // A stranger is not swept: there is nothing it could leave.
+  platform::advanceFixedClock(60000);
+  gateway.poll();
+  EXPECT_EQ(gateway.contacts().size(), 3u);
+}
+
+TEST_F(conversationTest, control_channel_texts_go_to_the_conversation_they_address_or_show_their_sender) {
+  struct row {
+    const char* what;
+    std::string line;
+    std::string bobsLast;    // bob's last conversation line afterwards
+    std::string statusLast;  // the status text's last line afterwards
+    int32_t unreadTotal;
+  };
+  const std::string status = shownStatus();
+  const row rows[] = {
+      {"a roster contact's reply to the user", ":bob!bob@localhost PRIVMSG &bitlbee :me: reply after channel\r\n",
+       "<green>bob: <black>reply after channel ", status, 1},
+      {"other talk keeps its sender's nick", ":bob!bob@localhost PRIVMSG &bitlbee :dave: not for me\r\n",
+       "<green>bob: <black>reply after channel ", "<green>bob: <black>dave: not for me ", 1},
+      {"the gateway's own text stays as it was", ":root!root@localhost PRIVMSG &bitlbee :me: a gateway notice\r\n",
+       "<green>bob: <black>reply after channel ", "<black>me: a gateway notice ", 1},
+      {"a stranger's message", ":carol!carol@localhost PRIVMSG &bitlbee :me: hi, carol here\r\n",
+       "<green>bob: <black>reply after channel ", "<black>me: a gateway notice ", 2},
+  };
+  for (const row& r : rows) {
+    deliver(r.line);
+    EXPECT_EQ(lastShownLine(conversationOf("bob")), r.bobsLast) << r.what;
+    EXPECT_EQ(lastShownLine(gateway.statusText()), r.statusLast) << r.what;
+    EXPECT_EQ(gateway.unreadTotal(), r.unreadTotal) << r.what;
+  }
+  EXPECT_EQ(shownLines(conversationOf("carol")), (std::vector<std::string>{"<green>carol: <black>hi, carol here "}));
+  EXPECT_TRUE(trace.contains("channelMsgCallback(carol, me: hi, carol here)"));
 }
 
 TEST_F(conversationTest, selecting_past_the_end_changes_nothing_and_minus_one_shows_the_status_text) {
@@ -157,4 +211,23 @@ TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_sho
   gateway.selectConversation(-1);
   deliver(":root!root@localhost PRIVMSG &bitlbee :use \x02yes\x02 to accept\r\n");
   EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>use yes to accept ");
+}
+
+TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_history_budget) {
+  // 500 strangers, each with three lines of 4000 characters: some 25 MB of text as stored. They
+  // go straight to the parser's callback: through the socket the client reads 999 bytes a poll.
+  const std::string word(4000, 'x');
+  for (int i = 0; i < 500; ++i) {
+    for (int n = 0; n < 3; ++n) gateway.privateMsgCallback("s" + std::to_string(i), word);
+  }
+  ASSERT_EQ(gateway.contacts().size(), 2u + 500u);
+  size_t total = gateway.statusText().storedBytes();
+  for (const contactRecord& contact : gateway.contacts()) total += contact.conversation.storedBytes();
+  EXPECT_LE(total, historyBudget::totalBytes);
+  EXPECT_GT(total, historyBudget::totalBytes / 2) << "trimmed to the budget, not emptied";
+  // The oldest lines went first: the last stranger still has all three of its messages (each the
+  // nick on one line and the over-long word on the next).
+  EXPECT_EQ(shownLines(conversationOf("s499")).size(), 6u);
+  EXPECT_TRUE(shownLines(conversationOf("s0")).empty()) << "the first stranger's lines went first";
+  EXPECT_EQ(gateway.unreadTotal(), 500) << "every stranger is still listed as unread";
 }

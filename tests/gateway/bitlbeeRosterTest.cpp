@@ -72,19 +72,67 @@ TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversat
   platform::advanceFixedClock(10000);
   deliver("");
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_EQ(lastShownLine(gateway.contacts().front().conversation), "<green>bob: <black>remember me ");
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>bob: <black>remember me ", "<grey>bob went offline ",
+                                      "<grey>bob came online "}));
 }
 
-TEST_F(rosterTest, a_rejoin_after_5_seconds_comes_too_late_and_joins_as_a_new_contact) {
+TEST_F(rosterTest, a_contact_swept_after_its_messages_were_read_gets_them_back_when_it_joins_again) {
   deliver(joinLine("bob"));
   gateway.privateMsgCallback("bob", "remember me");
+  gateway.selectConversation(0);
+  gateway.selectConversation(-1);
   deliver(quitLine("bob"));
   platform::advanceFixedClock(6000);
   gateway.poll();
-  deliver(joinLine("bob"));
-  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(gateway.departed().size(), 1u);
+  deliver(joinLine("bob") + voiceLine("bob"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0"}));
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>bob: <black>remember me ", "<grey>bob went offline ",
+                                      "<grey>bob came online "}));
+  EXPECT_EQ(gateway.departed().size(), 0u) << "given back, not copied";
   EXPECT_EQ(gateway.unreadTotal(), 0);
+}
+
+TEST_F(rosterTest, a_contact_without_messages_is_swept_without_a_trace_and_joins_again_as_new) {
+  deliver(joinLine("bob") + voiceLine("bob") + devoiceLine("bob") + quitLine("bob"));
+  platform::advanceFixedClock(6000);
+  gateway.poll();
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(gateway.departed().size(), 0u) << "presence lines alone are not kept";
+  deliver(joinLine("bob"));
+  EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
+}
+
+TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_seconds_after_the_reading) {
+  deliver(joinLine("ann") + joinLine("bob"));
+  gateway.privateMsgCallback("ann", "unread");
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  gateway.selectConversation(1);
+  deliver(quitLine("ann") + quitLine("bob"));
+  platform::advanceFixedClock(60000);
+  gateway.poll();
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "bob, read and shown, is swept; ann is not";
+  EXPECT_EQ(gateway.currentNick(), U"") << "the swept contact's screen gives way to the status text";
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(conversation.unreadTotal, 1);
+  EXPECT_TRUE(gateway.contacts().front().unread);
+
+  EXPECT_EQ(gateway.selectConversation(0), U"ann");
+  EXPECT_EQ(gateway.unreadTotal(), 0);
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>ann: <black>unread ", "<grey>ann went offline "}));
+  platform::advanceFixedClock(5000);
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "the 5 s count from the reading";
+  platform::advanceFixedClock(1);
+  gateway.poll();
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
@@ -94,22 +142,6 @@ TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   gateway.poll();
   EXPECT_TRUE(gateway.contacts().empty());
-}
-
-TEST_F(rosterTest, removing_the_shown_unread_contact_lowers_the_total_and_shows_the_status_text) {
-  deliver(joinLine("ann") + joinLine("bob"));
-  gateway.privateMsgCallback("ann", "unread");
-  EXPECT_EQ(gateway.unreadTotal(), 1);
-  gateway.selectConversation(1);
-  deliver(quitLine("ann") + quitLine("bob"));
-  platform::advanceFixedClock(5001);
-  gateway.poll();
-  EXPECT_EQ(gateway.unreadTotal(), 0);
-  EXPECT_EQ(conversation.unreadTotal, 0);
-  EXPECT_EQ(gateway.currentNick(), U"bob");
-  gateway.poll();
-  EXPECT_EQ(gateway.currentNick(), U"");
-  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {

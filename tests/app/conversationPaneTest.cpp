@@ -8,14 +8,16 @@
 
 namespace {
 
-TEST(conversationPane, the_area_and_the_icon_are_in_the_render_list_while_the_pane_lives) {
+TEST(conversationPane, the_area_the_icon_and_the_sign_are_in_the_render_list_while_the_pane_lives) {
   screenFixture screen;  // the plug-in folder with the icon's image
   const size_t before = renderList.size();
   {
     conversationPane pane;
-    ASSERT_EQ(renderList.size(), before + 2);
+    ASSERT_EQ(renderList.size(), before + 3);
     EXPECT_EQ(renderList[before], &pane.area());
     EXPECT_EQ(renderList[before + 1], &pane.newMessageIcon());
+    EXPECT_EQ(renderList[before + 2], &pane.sign());
+    EXPECT_EQ(pane.sign().destination.y, 220) << "in the strip between the area and the chat line";
     EXPECT_EQ(pane.area().destination.x, 2);
     EXPECT_EQ(pane.area().destination.y, 6);
     EXPECT_EQ(pane.newMessageIcon().destination.x, 384);
