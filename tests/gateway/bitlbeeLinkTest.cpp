@@ -154,7 +154,9 @@ TEST_F(linkTest, the_client_logs_in_again_after_growing_waits_and_the_roster_ret
       << "identify, the account list and one 'account on', as at start-up";
   EXPECT_TRUE(contact("bob")->unread);
   EXPECT_EQ(gateway.unreadTotal(), 1);
-  EXPECT_EQ(shownLines(contact("bob")->conversation), (std::vector<std::string>{"<green>bob: <black>are you there? "}));
+  EXPECT_EQ(shownLines(contact("bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>are you there? ", "<grey>bob came online "}))
+      << "the conversation is kept; the return is noted like any coming back";
   EXPECT_EQ(contact("carol")->channelState, channelPresence::left) << "carol has not come back";
   EXPECT_EQ(shownLines(contact("carol")->conversation), (std::vector<std::string>{"<green>carol: <black>hi "}));
   EXPECT_EQ(gateway.currentNick(), U"carol");

@@ -317,6 +317,7 @@ TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_rec
   })) << "the answer did not reach carol";
   EXPECT_EQ(carol.received().back().body, answer);
   EXPECT_EQ(carol.received().back().from.substr(0, 16), "alice@localhost/");
+}
 
 TEST_F(realGatewayTest, the_gateway_restarted_in_a_session_is_logged_in_to_again_and_bob_s_conversation_goes_on) {
   ASSERT_NO_FATAL_FAILURE(bringBobOnline());
@@ -349,9 +350,10 @@ TEST_F(realGatewayTest, the_gateway_restarted_in_a_session_is_logged_in_to_again
   EXPECT_TRUE(contact(second, U"bob")->unread) << "the unread mark survived";
 
   ASSERT_TRUE(bob.sendChat("alice@localhost", "after the restart"));
-  ASSERT_TRUE(pollUntil(second, [&] { return shownLines(contact(second, U"bob")->conversation).size() == 2; }));
+  ASSERT_TRUE(pollUntil(second, [&] { return shownLines(contact(second, U"bob")->conversation).size() == 3; }));
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
-            (std::vector<std::string>{"<green>bob: <black>before the restart ", "<green>bob: <black>after the restart "}));
+            (std::vector<std::string>{"<green>bob: <black>before the restart ", "<grey>bob came online ",
+                                      "<green>bob: <black>after the restart "}));
 }
 
 TEST_F(realGatewayTest, a_second_connection_of_the_nick_takes_the_open_session_over_with_its_account_and_contacts) {
