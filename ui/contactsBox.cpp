@@ -58,25 +58,40 @@ void contactsBox::redoContactsBox() {
   selected = -1;
   dirty = true;
   platform::traceLine("redoContactsBox()");
-  listArea->clearSurface();
-  listLayout->clear();
   if (contacts != nullptr) {
     int32_t i = 0;
     for (const contactRecord& contact : *contacts) {
       if (contact.nick == selectedNick) selected = i;
-      for (const textRun& run : contactRow(contact.nick, lookOf(contact), contact.unread, nickColumns)) {
-        listLayout->addText(run.text, run.colour);
-      }
       ++i;
     }
   }
   if (selected == -1) selectedNick.clear();
   scrollTop = scrollTopFor(contactCount(), selected);
   listArea->setScroll(scrollTop);
+  rowsOutdated = true;
+}
+
+const textLayout& contactsBox::rows() {
+  layOutRows();
+  return *listLayout;
+}
+
+void contactsBox::layOutRows() {
+  if (!rowsOutdated) return;
+  rowsOutdated = false;
+  listArea->clearSurface();
+  listLayout->clear();
+  if (contacts == nullptr) return;
+  for (const contactRecord& contact : *contacts) {
+    for (const textRun& run : contactRow(contact.nick, lookOf(contact), contact.unread, nickColumns)) {
+      listLayout->addText(run.text, run.colour);
+    }
+  }
 }
 
 void contactsBox::draw() {
   dirty = false;
+  layOutRows();
   if (selected >= 0) {
     platform::traceFormat("DR: %d", selected);
     destination.x = originX;

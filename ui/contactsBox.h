@@ -50,6 +50,8 @@ class contactsBox : public listWindow, public contactsView {
 
   // The first row of the list that is drawn.
   static int32_t scrollTopFor(int32_t contactCount, int32_t selection);
+  // The rows as laid out for the roster as it is now.
+  const textLayout& rows();
 
   wideText selectedNick;
   int32_t scrollTop = 0;
@@ -59,6 +61,12 @@ class contactsBox : public listWindow, public contactsView {
 
  private:
   int32_t contactCount() const;
+  // Lays the rows out again when the roster changed since they were last laid out.
+  void layOutRows();
+
+  // The roster changed since the rows were laid out: a flood of messages in one frame changes it
+  // many times, and the rows are laid out once, when they are drawn (or asked for).
+  bool rowsOutdated = false;
 
   bitlbee& gateway;
   conversationPane* pager = nullptr;

@@ -2,7 +2,10 @@
 // object reports.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/renderList.h"
+#include "text/textConversions.h"
 #include "tests/support/screenFixture.h"
 #include "ui/conversationPane.h"
 
@@ -46,6 +49,48 @@ TEST(conversationPane, the_area_shows_the_reported_conversation_and_the_icon_fol
     pane.unreadTotalChanged(step.total);
     EXPECT_EQ(pane.newMessageIcon().visible, step.visible) << "total " << step.total;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string signOf(const conversationPane& pane) {
+  const textLine& line = pane.signText().lines.front();
+  return line.runs.empty() ? std::string() : toNarrow(line.runs.front().text);
+}
+
+TEST(conversationPane, pages_back_and_forward_holds_the_place_as_lines_arrive_and_starts_another_text_at_the_newest) {
+  screenFixture screen;
+  conversationPane pane;
+  textLayout conversation{62, 128};
+  for (int i = 1; i <= 50; ++i) conversation.addText(fromUtf8("line " + std::to_string(i) + "\n"), 0x000000FF);
+  pane.showConversation(&conversation);
+  EXPECT_EQ(pane.area().scroll(), 0);
+  EXPECT_EQ(signOf(pane), "");
+
+  pane.pageBack();
+  EXPECT_EQ(pane.area().scroll(), 20) << "a page is the area's 21 rows less one";
+  EXPECT_EQ(signOf(pane), "\xBC 20 newer lines below (R) ") << "the sign's arrow is U+25BC, narrowed to its low byte";
+  conversation.addText(U"line 51\n", 0x000000FF);
+  pane.lineAdded();
+  EXPECT_EQ(pane.area().scroll(), 21) << "the reader's lines stay in view";
+  EXPECT_EQ(signOf(pane), "\xBC 21 newer lines below (R) ");
+  pane.pageForward();
+  EXPECT_EQ(pane.area().scroll(), 1);
+  EXPECT_EQ(signOf(pane), "\xBC 1 newer line below (R) ");
+  pane.pageForward();
+  EXPECT_EQ(pane.area().scroll(), 0);
+  EXPECT_EQ(signOf(pane), "") << "no sign at the newest line";
+
+  pane.pageBack();
+  textLayout other{62, 128};
+  other.addText(U"another text\n", 0x000000FF);
+  pane.showConversation(&other);
+  EXPECT_EQ(pane.area().scroll(), 0);
+  EXPECT_EQ(signOf(pane), "");
+  pane.pageBack();
+  EXPECT_EQ(pane.area().scroll(), 0) << "a text that fits has nothing to page";
 }
 
 }  // namespace
