@@ -87,6 +87,9 @@ class bitlbee : public ircListener {
   // Redraws the whole screen while a blocking connect keeps the main loop from drawing.
   void setScreenRedraw(std::function<void()> redraw);
   void sendMessage(const wideText& text);
+  // The same for a line typed while the conversation with typedFor was shown (empty: the status
+  // text): it goes to that contact, or is shown as not sent when the contact is gone.
+  void sendMessage(const wideText& text, const wideText& typedFor);
   // -1 shows the status text; returns the nick of the conversation now shown (empty otherwise).
   wideText selectConversation(int32_t index);
   void openConversation(const wideText& nick);
@@ -155,6 +158,9 @@ class bitlbee : public ircListener {
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.
   void showConversationOf(contactRecord* contact);
+  // The wire target of a line typed for typedFor: the control channel, a contact's nick bytes,
+  // or none when that contact is gone.
+  std::optional<std::string> wireTarget(const wideText& typedFor);
   void showLayout(textLayout* layout);
   void addToShown(const wideText& text, uint32_t colour);
   // A message from a contact, or from a stranger who then joins the roster; false when it cannot
@@ -165,7 +171,8 @@ class bitlbee : public ircListener {
   // Appends to a layout within the history budget; tells the view when what it shows changed.
   void addText(textLayout& layout, const wideText& text, uint32_t colour);
   // A new roster record in its sorted place, with the conversation it had when it was swept.
-  std::list<contactRecord>::iterator addContact(const wideText& nick, channelPresence state);
+  std::list<contactRecord>::iterator addContact(const wideText& nick, const std::string& wireNick,
+                                                channelPresence state);
   // Removes a swept contact, keeping a conversation that holds messages.
   void removeContact(std::list<contactRecord>::iterator contact);
 

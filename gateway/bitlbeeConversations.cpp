@@ -8,6 +8,7 @@
 #include "gateway/ircFormatting.h"
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
+#include "irc/ircNick.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 
@@ -32,8 +33,8 @@ bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
   bool listChanged = false;
   if (contact == roster.end()) {
     // Someone who is not in the channel wrote: a stranger, listed so that the user can answer.
-    if (isGatewayUser(from) || roster.size() >= contactLimit) return false;
-    contact = addContact(nick, channelPresence::stranger);
+    if (isGatewayUser(from) || roster.size() >= contactLimit || !isPlausibleNick(from)) return false;
+    contact = addContact(nick, from, channelPresence::stranger);
     listChanged = true;
   }
   contact->hasMessages = true;
@@ -48,17 +49,34 @@ bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
   return true;
 }
 
-void bitlbee::sendMessage(const wideText& text) {
+void bitlbee::sendMessage(const wideText& text) { sendMessage(text, shownNick); }
+
+std::optional<std::string> bitlbee::wireTarget(const wideText& typedFor) {
+  // Only a line typed while the status text was shown is a command for the control channel.
+  if (typedFor.empty()) return std::string("&bitlbee");
+  auto contact = findContact(typedFor);
+  if (contact != roster.end()) return contact->wireNick;
+  // A conversation opened with someone not in the roster, still on screen.
+  if (typedFor == shownNick) {
+    std::string nick = toUtf8(typedFor);
+    if (isPlausibleNick(nick)) return nick;
+  }
+  return std::nullopt;
+}
+
+void bitlbee::sendMessage(const wideText& text, const wideText& typedFor) {
   if (text.empty()) return;
   bool sent = false;
-  if (isRenameCommand(text)) {
+  const std::optional<std::string> target = wireTarget(typedFor);
+  if (!target) {
+    platform::traceLine("no contact to send to, not sent");
+  } else if (isRenameCommand(text)) {
     // The part after "/r" keeps its leading blank, so two blanks separate the names.
-    sent = controlCommand("rename " + toNarrow(shownNick) + " " + toNarrow(text.substr(2)));
+    sent = controlCommand("rename " + (typedFor.empty() ? std::string() : *target) + " " + toUtf8(text.substr(2)));
     // The gateway answers with a NICK line; only a command that did not go out is echoed.
     if (sent) return;
   } else {
-    std::string target = shownNick.empty() ? "&bitlbee" : toNarrow(shownNick);
-    sent = client && client->sendPrivmsg(target, toNarrow(text));
+    sent = client && client->sendPrivmsg(*target, toUtf8(text));
   }
   if (auto contact = findContact(shownNick); contact != roster.end()) contact->hasMessages = true;
   if (sent) {

@@ -20,8 +20,9 @@ void bitlbee::addText(textLayout& layout, const wideText& text, uint32_t colour)
   if (shownChanged && conversationViewPtr) conversationViewPtr->lineAdded();
 }
 
-std::list<contactRecord>::iterator bitlbee::addContact(const wideText& nick, channelPresence state) {
-  auto contact = roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
+std::list<contactRecord>::iterator bitlbee::addContact(const wideText& nick, const std::string& wireNick,
+                                                      channelPresence state) {
+  auto contact = roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick, wireNick);
   contact->channelState = state;
   if (std::optional<textLayout> kept = departedStore.take(nick)) {
     contact->conversation = std::move(*kept);

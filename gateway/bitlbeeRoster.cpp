@@ -6,6 +6,7 @@
 #include "gateway/contactSweep.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
+#include "irc/ircNick.h"
 #include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -18,6 +19,10 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
 void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
   if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
+    if (!isPlausibleNick(text)) {
+      platform::traceLine("not a nick, not adding '" + text + "'");
+      return;
+    }
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
     if (existing != roster.end()) {
@@ -28,7 +33,7 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
       platform::traceLine("contact list full, not adding " + text);
     } else {
       // A contact swept earlier gets its conversation back, and a line that it came online.
-      auto added = addContact(nick, channelPresence::left);
+      auto added = addContact(nick, text, channelPresence::left);
       notePresence(*added, presenceEvent::join);
       added->channelState = channelPresence::away;
     }
@@ -77,6 +82,10 @@ void bitlbee::renameContact(const std::string& text) {
     platform::traceLine("unable to find a new nick for renaming in '" + text + "'");
     return;
   }
+  if (!isPlausibleNick(rename->newNick)) {
+    platform::traceLine("not a nick, not renaming " + rename->oldNick + " to '" + rename->newNick + "'");
+    return;
+  }
   wideText oldNick = fromUtf8(rename->oldNick);
   wideText newNick = fromUtf8(rename->newNick);
   auto contact = findContact(oldNick);
@@ -86,10 +95,17 @@ void bitlbee::renameContact(const std::string& text) {
     departedStore.rename(oldNick, newNick);
     return;
   }
+  // A row already holding the new nick is stale: the gateway has one contact of each nick.
+  if (auto stale = findContact(newNick); stale != roster.end() && stale != contact) {
+    if (stale->unread) updateUnread(-1);
+    if (shownNick == newNick) showConversationOf(nullptr);
+    removeContact(stale);
+  }
   // Move the record itself, so its conversation (possibly on screen) stays where it is.
   std::list<contactRecord> moving;
   moving.splice(moving.begin(), roster, contact);
   moving.front().nick = newNick;
+  moving.front().wireNick = rename->newNick;
   roster.splice(rosterInsertPoint(roster.begin(), roster.end(), newNick), moving);
   if (shownNick == oldNick) openConversation(newNick);
   if (contactsViewPtr) contactsViewPtr->contactRenamed(oldNick, newNick);

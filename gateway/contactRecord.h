@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "gateway/historyBudget.h"
 #include "gateway/presenceNote.h"
@@ -17,9 +19,12 @@ enum class channelPresence : int32_t {
 };
 
 struct contactRecord {
-  explicit contactRecord(wideText contactNick) : nick(std::move(contactNick)) {}
+  contactRecord(wideText contactNick, std::string sentNick)
+      : nick(std::move(contactNick)), wireNick(std::move(sentNick)) {}
 
   wideText nick;
+  // The nick's bytes exactly as the gateway sent them: what messages to the contact are sent to.
+  std::string wireNick;
   // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
   textLayout conversation{62, historyBudget::lineLimit};
   // When the contact left the channel (platform::nowMs); 0 = no removal pending.

@@ -171,20 +171,60 @@ TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_
   EXPECT_EQ(lastShownLine(offline.statusText()), "<red>me: hello (not sent) ");
 }
 
-TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_its_low_8_bits) {
+TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_utf8) {
   deliver(privmsgLine("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
   ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 2u);
   EXPECT_EQ(conversationOf("ann").lines.front().runs[1].text, U"gr\u00fc\u00df \u20ac ");
   gateway.selectConversation(0);
-  gateway.sendMessage(U"\u00e9\u0141");  // U+0141 keeps only 0x41
-  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xE9\x41"));
+  gateway.sendMessage(U"\u00e9\u0141 \U0001F600 ok");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xC3\xA9\xC5\x81 \xF0\x9F\x98\x80 ok"));
+}
+
+TEST_F(conversationTest, a_reply_goes_to_exactly_the_nick_bytes_the_gateway_sent) {
+  struct row {
+    const char* what;
+    std::string nick;
+  };
+  const row rows[] = {
+      {"a code point whose low byte would vanish", "ev\xC4\x80il"},
+      {"code points whose low bytes are a comma and a blank", "a\xC4\xAC\xC4\xA0" "b"},
+      {"a non-ASCII nick", "jos\xC3\xA9"},
+      {"bytes that are not UTF-8", "x\xE9y"},
+  };
+  for (const row& r : rows) {
+    deliver(joinLine(r.nick));
+    const wideText shown = fromUtf8(r.nick);
+    gateway.openConversation(shown);
+    ASSERT_EQ(gateway.currentNick(), shown) << r.what;
+    gateway.sendMessage(U"hi");
+    EXPECT_TRUE(server.waitForLine("PRIVMSG " + r.nick + " :hi")) << r.what;
+  }
+  for (const std::string& line : server.lines()) {
+    EXPECT_NE(line.rfind("PRIVMSG evil", 0), 0u) << line;
+    EXPECT_NE(line.rfind("PRIVMSG &bitlbee :hi", 0), 0u) << line;
+  }
+}
+
+TEST_F(conversationTest, a_line_typed_for_a_contact_that_left_meanwhile_is_kept_as_not_sent) {
+  platform::setFixedClock(1000);
+  gateway.selectConversation(1);
+  ASSERT_EQ(gateway.currentNick(), U"bob");
+  deliver(quitLine("bob"));
+  platform::advanceFixedClock(5001);
+  gateway.poll();
+  ASSERT_EQ(gateway.currentNick(), U"") << "the status text shows once bob is swept";
+  gateway.sendMessage(U"account delete 0", U"bob");
+  EXPECT_EQ(lastShownLine(gateway.statusText()), "<red>me: account delete 0 (not sent) ");
+  gateway.sendMessage(U"help", U"");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :help"));
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account delete"), 0);
 }
 
 TEST_F(conversationTest, a_typed_line_cannot_start_a_second_irc_line) {
   gateway.selectConversation(0);
-  // U+010A and U+010D narrow to a line feed and a carriage return.
-  gateway.sendMessage(U"hi\u010AQUIT :x\u010D\nPRIVMSG root :y");
-  gateway.sendMessage(U"/r x\u010AQUIT");
+  // A line feed typed into the line must not end the IRC line.
+  gateway.sendMessage(U"hi QUIT :x\u000D\nPRIVMSG root :y");
+  gateway.sendMessage(U"/r x\nQUIT");
   gateway.sendMessage(U"end");
   EXPECT_TRUE(server.waitForLine("PRIVMSG ann :end"));
   for (const std::string& line : server.lines()) {

@@ -1,6 +1,8 @@
 // The roster as channel events arrive from a scripted gateway: order, states, removal, renames.
 #include "tests/gateway/gatewayFixture.h"
 
+#include "irc/ircNick.h"
+
 class rosterTest : public gatewayTest {
  protected:
   void SetUp() override {
@@ -37,7 +39,7 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   EXPECT_EQ(gateway.contacts().front().leaveTime, 100000u);
   // A prefix without '!' is passed on with its ':'.
-  EXPECT_TRUE(trace.contains("channelModeCallback(:localhost, &bitlbee +v bob)"));
+  EXPECT_TRUE(trace.contains("channelModeCallback(localhost, &bitlbee +v bob)"));
   EXPECT_TRUE(trace.contains("redoContactsBox()"));
   EXPECT_TRUE(trace.contains("VOICE -> bob"));
   EXPECT_TRUE(trace.contains("DEVOICE -> bob"));
@@ -178,6 +180,39 @@ TEST_F(rosterTest, a_rename_of_an_unknown_nick_or_without_a_new_nick_changes_not
   EXPECT_TRUE(trace.contains("unable to find a new nick for renaming in 'bob '"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   EXPECT_TRUE(view.renames.empty());
+}
+
+TEST_F(rosterTest, a_nick_no_server_could_send_is_refused_where_it_comes_in) {
+  const std::string refused[] = {"", " ", "a b", "a,b", "&bitlbee", "#chan", ":x", "tab\there", "del\x7f",
+                                 std::string(longestNick + 1, 'n')};
+  for (const std::string& nick : refused) {
+    trace.clear();
+    gateway.channelChangeCallback(channelChange::join, nick);
+    EXPECT_TRUE(trace.contains("not a nick, not adding '" + nick + "'")) << nick;
+  }
+  deliver(joinLine("bob"));
+  deliver(nickLine("bob", "#bitlbee"));
+  EXPECT_TRUE(trace.contains("not a nick, not renaming bob to '#bitlbee'"));
+  gateway.channelChangeCallback(channelChange::join, std::string(longestNick, 'n'));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1", std::string(longestNick, 'n') + ":1"}));
+}
+
+TEST_F(rosterTest, a_rename_onto_a_nick_in_the_roster_leaves_one_row_that_gets_the_messages) {
+  deliver(joinLine("ann") + joinLine("bob"));
+  gateway.privateMsgCallback("bob", "stale");
+  deliver(nickLine("ann", "bob"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
+  EXPECT_EQ(gateway.unreadTotal(), 0) << "the stale row's unread mark went with it";
+  gateway.privateMsgCallback("bob", "hello");
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+}
+
+TEST_F(rosterTest, mode_with_two_nicks_voices_both_and_a_prefix_without_user_is_a_nick) {
+  deliver(":bob JOIN :&bitlbee\r\n" + joinLine("carol"));
+  deliver(":localhost MODE &bitlbee +vv bob carol \r\n");
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0", "carol:0"}));
+  deliver(":bob PRIVMSG me :hi\r\n");
+  EXPECT_EQ(gateway.unreadTotal(), 1) << "the message of a prefix without '!' reaches bob";
 }
 
 TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {
