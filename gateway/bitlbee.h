@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ class bitlbee : public ircListener {
   // IM accounts (bitlbeeAccounts.cpp).
   void setAccountsListener(accountsListener* listener);
   void addAccount(accountType type, const wideText& user, const wideText& password);
+  // An XMPP account: "account add jabber", then, once the gateway has answered with the new
+  // account's tag, its server settings, "account <tag> on" and "save". False (with a red status
+  // text, nothing sent) when a typed value cannot be sent unchanged (xmppAccount.h).
+  bool addXmppAccount(const wideText& address, const wideText& password, const wideText& server);
   // index -1 switches on every account.
   void accountOn(int32_t index);
 
@@ -139,6 +144,8 @@ class bitlbee : public ircListener {
   void accountListLine(const std::string& text);
   void logInNotice(const loggedInNotice& notice);
   void notifyAccounts();
+  // Root's answer to an XMPP "account add": sends the settings waiting for the new tag.
+  void finishXmppAccount(const std::string& tag);
 
   uint32_t answerLimitMs = defaultAnswerLimitMs;
   loginState loginStateNow = loginState::notLoggedIn;
@@ -152,6 +159,8 @@ class bitlbee : public ircListener {
   int32_t unreadCount = 0;
   wideText ownNickText;
   accountsListener* accountsListenerPtr = nullptr;
+  // The settings of the XMPP account added last, until the gateway names its tag.
+  std::optional<std::vector<std::string>> xmppSettingsWaiting;
   contactsView* contactsViewPtr = nullptr;
   conversationView* conversationViewPtr = nullptr;
   std::function<void()> screenRedraw;

@@ -4,6 +4,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
+#include "gateway/xmppAccount.h"
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
@@ -189,7 +190,17 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     }
   }
   platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
-  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), black);
+  const bool refusal = from == "root" && isAccountRefusal(text);
+  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), refusal ? red : black);
+  if (from == "root" && text == "Unknown protocol") {
+    showStatusText(fromUtf8("This network is not available at this gateway.\n"), red);
+  }
+  if (from != "root" || !xmppSettingsWaiting) return;
+  if (std::optional<std::string> tag = addedAccountTag(text)) {
+    finishXmppAccount(*tag);
+  } else if (refusal) {
+    xmppSettingsWaiting.reset();
+  }
 }
 
 void bitlbee::channelModeCallback(const std::string& setter, const std::string& modeText) {

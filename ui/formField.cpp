@@ -4,8 +4,9 @@
 formField::formField(int32_t x, int32_t y) { initInput(fieldColumns, x, y, 0x000000FF); }
 
 int32_t formField::onEnter() {
-  if (text.empty()) return index;
+  if (text.empty() && !optional) return index;
   dirty = true;
+  movedOn = true;
   return index + 1;
 }
 
