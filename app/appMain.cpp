@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
-#include "Plugins/Common/hostImports.h"
 #include "app/defaultGateway.h"
 #include "app/gatewayLogin.h"
 #include "app/loginFile.h"
@@ -14,6 +14,7 @@
 #include "gateway/bitlbee.h"
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/controller.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
@@ -22,6 +23,8 @@
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
 #include "ui/mainMenu.h"
+#include "ui/textInputKit.h"
+#include "ui/windowManager.h"
 
 namespace {
 constexpr int hostAppValue = 2;
@@ -37,44 +40,43 @@ void enterPluginFolder() {
   }
 }
 
-// What the start-up builds and the clean-up destroys (the windows and the gateway object stay).
+// What the start-up builds and the clean-up destroys (the gateway object stays).
 struct ownedScreens {
   drawable* background = nullptr;
   accountsStatus* status = nullptr;
+  drawable* currentMarker = nullptr;
 };
 
 void destroyOwned(ownedScreens& owned) {
-  drawable* items[] = {owned.status, currentMarker, owned.background};
+  drawable* items[] = {owned.status, owned.currentMarker, owned.background};
   for (drawable* item : items) {
     if (item == nullptr) continue;
     removeFromRenderList(item);
     delete item;
   }
   owned = {};
-  currentMarker = nullptr;
 }
 
-// The windows live until the module ends; they go when its start-up thread ends, before SDL stops
-// (exit handlers run last-registered-first), so nothing the module made outlives it.
-void deleteWindowsAtModuleEnd() {
-  for (window* item : windowList) {
-    removeFromRenderList(item);
-    delete item;
-  }
-  windowList.clear();
+// The windows of the run; they go when appMain returns, before SDL stops.
+template <typename shown>
+shown& appendShownLater(windowManager& windows, std::unique_ptr<shown> item) {
+  shown& kept = *item;
+  kept.hide();
+  addToRenderList(&kept);
+  windows.append(std::move(item));
+  return kept;
 }
 
-void appendShownLater(window* item) {
-  item->hide();
-  addToRenderList(item);
-  appendWindow(item);
+void tellHost(void (*call)(int), int value) {
+  if (call != nullptr) call(value);
 }
 
 // Returns whether the run goes on to the main loop.
-bool logIn(bitlbee& gateway, conversationPane& pane, SDL_Joystick* joystick) {
+bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
+           SDL_Joystick* joystick) {
   if (!loginFromFile(gateway, loginFile::defaultPath)) {
-    const registrationResult result = registerFirstRun(gateway, pane.area(), joystick, defaultGatewayHost(),
-                                                       gatewayPort, loginFile::defaultPath);
+    const registrationResult result = registerFirstRun(gateway, pane.area(), windows, inputKit, joystick,
+                                                       defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
   if (gateway.currentLoginState() == loginState::refused) {
@@ -86,26 +88,26 @@ bool logIn(bitlbee& gateway, conversationPane& pane, SDL_Joystick* joystick) {
 }
 }  // namespace
 
-int appMain(void* /*argument*/) {
-  hostAppStarted(hostAppValue);
+int appMain(const hostServices& host) {
+  tellHost(host.appStarted, hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen
-  platform::registerModuleExitHandler(deleteWindowsAtModuleEnd);
   SDL_Joystick* joystick = platform::openController();
 
+  windowManager windows;
   ownedScreens owned;
   owned.background = new drawable("./pics/bg.png");
   addToRenderList(owned.background);
   refreshScreen();
-  currentMarker = new drawable("./pics/current.png");
+  owned.currentMarker = new drawable("./pics/current.png");
 
   // The one gateway object of the run, handed to the screens that talk to it. The windows outlive
-  // it (they go at module end) but are not used once the run is over.
+  // it (they go last, when appMain returns) but are not used once the run is over.
   bitlbee gateway;
   gateway.setScreenRedraw(refreshScreen);
 
-  auto* contacts = new contactsBox(gateway, 385, 12, "./pics/select_chat.png");
-  appendShownLater(contacts);
+  contactsBox& contacts = appendShownLater(
+      windows, std::make_unique<contactsBox>(gateway, windows, 385, 12, "./pics/select_chat.png"));
 
   owned.status = new accountsStatus();
   owned.status->setPosition(475, 238);
@@ -115,34 +117,36 @@ int appMain(void* /*argument*/) {
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 
-  appendShownLater(new chatInput(gateway, 79, 2, 234, chatColour));
+  textInputKit inputKit(keyboardFromChoiceFile("./wembo.cfg"));
+  appendShownLater(windows, std::make_unique<chatInput>(gateway, windows, inputKit, 79, 2, 234, chatColour));
 
-  if (!logIn(gateway, pane, joystick)) {
+  if (!logIn(gateway, pane, windows, inputKit, joystick)) {
     gateway.quit();
-    hostAppFinished(hostAppValue);
+    tellHost(host.appFinished, hostAppValue);
     destroyOwned(owned);
     return 0;
   }
 
-  gateway.setContactsView(contacts);
+  gateway.setContactsView(&contacts);
   refreshScreen();
   gateway.accountOn(-1);
 
-  currentMarker->setPosition(378, 0);
-  addToRenderList(currentMarker);
+  owned.currentMarker->setPosition(378, 0);
+  addToRenderList(owned.currentMarker);
+  windows.setCurrentMarker(owned.currentMarker);
 
-  menuIndex = static_cast<int>(windowList.size());
-  auto* menu = new mainMenu(gateway);
-  appendWindow(menu);
-  addToRenderList(menu);
-  menuReturnIndex = &menu->returnIndex;
+  auto menu = std::make_unique<mainMenu>(gateway, windows, inputKit);
+  addToRenderList(menu.get());
+  int32_t& menuReturnIndex = menu->returnIndex;
+  windows.append(std::move(menu));
+  windows.markMenu(&menuReturnIndex);
 
-  current = 0;
-  mainLoop(joystick, [&gateway] { gateway.poll(); });
+  windows.setCurrent(0);
+  mainLoop(windows, joystick, [&gateway] { gateway.poll(); }).run();
 
   refreshScreen();
   gateway.quit();
-  hostAppFinished(hostAppValue);
+  tellHost(host.appFinished, hostAppValue);
   destroyOwned(owned);
   return 0;
 }

@@ -1,5 +1,7 @@
-// The application: runs on the application thread that ModuleStartApp starts.
+// The application: runs on the application thread that the plug-in frame starts.
 #pragma once
 
-// Returns when the application has ended (after telling the host with hostAppFinished).
-int appMain(void* argument);
+#include "app/hostServices.h"
+
+// Returns when the application has ended (after telling the host with host.appFinished).
+int appMain(const hostServices& host);

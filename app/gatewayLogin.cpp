@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/defaultGateway.h"
+#include "app/frameLoop.h"
 #include "app/loginFile.h"
 #include "gateway/bitlbee.h"
 #include "graphics/renderList.h"
 #include "text/textConversions.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 #include "ui/accountForm.h"
 #include "ui/textArea.h"
@@ -31,33 +31,31 @@ constexpr int32_t formIndex = 0;
 constexpr int32_t submittedIndex = 1;
 
 // Shows a fresh form and runs frames until it is submitted; null when the run is to end first.
-std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, SDL_Joystick* joystick, const std::string& host) {
-  auto form = std::make_unique<accountForm>(fromUtf8(registrationPrompt(host)), submittedIndex);
+std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
+                                          SDL_Joystick* joystick, const std::string& host) {
+  auto form = std::make_unique<accountForm>(windows, inputKit, fromUtf8(registrationPrompt(host)), submittedIndex);
   form->setIndex(formIndex);
   form->show();
   refreshScreen();
-  int32_t result = formIndex;
-  while (result == formIndex) {
-    platform::controllerFrame();
-    if (platform::quitRequested()) {
-      form->hide();
-      return nullptr;
-    }
-    result = form->handleInput(joystick);
-    SDL_Delay(10);
-    gateway.poll();
-    refreshScreen();
+  frameLoop frames(joystick, [&gateway] { gateway.poll(); });
+  const loopEnd end = frames.run([&form](SDL_Joystick* pad) {
+    return form->handleInput(pad) == formIndex ? frameStep::carryOn : frameStep::lastFrame;
+  });
+  if (end == loopEnd::quitRequested) {
+    form->hide();
+    return nullptr;
   }
   return form;
 }
 }  // namespace
 
-registrationResult registerFirstRun(bitlbee& gateway, textArea& area, SDL_Joystick* joystick,
-                                    const std::string& host, int32_t port, const std::string& path) {
+registrationResult registerFirstRun(bitlbee& gateway, textArea& area, windowManager& windows,
+                                    textInputKit& inputKit, SDL_Joystick* joystick, const std::string& host,
+                                    int32_t port, const std::string& path) {
   area.setTopDown(true);
   for (;;) {
     platform::traceLine("No accounts file, need to register...");
-    std::unique_ptr<accountForm> form = filledInForm(gateway, joystick, host);
+    std::unique_ptr<accountForm> form = filledInForm(gateway, windows, inputKit, joystick, host);
     if (!form) return registrationResult::abandoned;
     const std::string nick = toNarrow(form->userField->getText());
     const std::string password = toNarrow(form->passwordField->getText());

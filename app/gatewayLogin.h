@@ -8,6 +8,8 @@
 
 class bitlbee;
 class textArea;
+class textInputKit;
+class windowManager;
 
 enum class registrationResult {
   registered,          // the gateway accepted the nick; the login file was written
@@ -24,6 +26,8 @@ std::string registrationPrompt(const std::string& host);
 
 // Shows the registration form until the gateway at host:port accepts a nick (a refused nick
 // brings a fresh form), then writes the login file at path with host, nick and password.
-// conversationArea is the area that shows the gateway object's status text.
-registrationResult registerFirstRun(bitlbee& gateway, textArea& conversationArea, SDL_Joystick* joystick,
-                                    const std::string& host, int32_t port, const std::string& path);
+// conversationArea is the area that shows the gateway object's status text. The form is no window
+// of windows; its fields count them, as every text input does, and type with inputKit.
+registrationResult registerFirstRun(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
+                                    textInputKit& inputKit, SDL_Joystick* joystick, const std::string& host,
+                                    int32_t port, const std::string& path);

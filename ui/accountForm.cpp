@@ -22,26 +22,28 @@ drawable* sharedBackground(drawable*& image, const char* path) {
 }
 }  // namespace
 
-accountForm::accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t backIndex)
-    : accountForm(prompt, backIndex) {
+accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
+                         const wideText& prompt, int32_t backIndex)
+    : accountForm(windows, kit, prompt, backIndex) {
   accountKind = type;
   this->gateway = &gateway;
   if (type == accountType::xmpp) {
     background = sharedBackground(xmppFormBackground, "./pics/accx.png");
-    serverField = std::make_unique<formField>(61, 243);
+    serverField = std::make_unique<formField>(windows, kit, 61, 243);
     serverField->setIndex(2);
     serverField->setOptional(true);
   }
 }
 
-accountForm::accountForm(const wideText& prompt, int32_t backIndex) : returnIndex(backIndex) {
+accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex)
+    : returnIndex(backIndex) {
   background = sharedBackground(formBackground, "./pics/accc.png");
   promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   promptArea->setPosition(11, 168);
-  userField = std::make_unique<formField>(61, 203);
+  userField = std::make_unique<formField>(windows, kit, 61, 203);
   userField->setIndex(0);
-  passwordField = std::make_unique<formField>(61, 223);
+  passwordField = std::make_unique<formField>(windows, kit, 61, 223);
   passwordField->setIndex(1);
   passwordField->setMasked(true);
   changed = true;

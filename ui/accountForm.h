@@ -8,22 +8,25 @@
 #include <memory>
 #include <optional>
 
-#include "app/window.h"
 #include "gateway/accountAddCommand.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"
+#include "ui/window.h"
+#include "ui/windowManager.h"
 
 class bitlbee;
 class drawable;
 
 class accountForm : public window {
  public:
-  // A form that adds an account of type through gateway when submitted.
-  accountForm(bitlbee& gateway, accountType type, const wideText& prompt, int32_t returnIndex);
+  // A form that adds an account of type through gateway when submitted. Its fields count windows
+  // and type with kit.
+  accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
+              const wideText& prompt, int32_t returnIndex);
   // The registration form: submitting only returns; the caller reads the fields.
-  accountForm(const wideText& prompt, int32_t returnIndex);
+  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t returnIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;

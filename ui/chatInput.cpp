@@ -3,7 +3,9 @@
 
 #include "gateway/bitlbee.h"
 
-chatInput::chatInput(bitlbee& gateway, int32_t columns, int32_t x, int32_t y, uint32_t colour) : gateway(gateway) {
+chatInput::chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x,
+                     int32_t y, uint32_t colour)
+    : textLineInput(windows, kit), gateway(gateway) {
   initInput(columns, x, y, colour);
 }
 

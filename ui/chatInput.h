@@ -10,7 +10,8 @@ class bitlbee;
 class chatInput : public textLineInput {
  public:
   // Enter hands the line to gateway.
-  chatInput(bitlbee& gateway, int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
+            uint32_t colour);
 
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;

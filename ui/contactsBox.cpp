@@ -7,7 +7,6 @@
 #include "gateway/bitlbee.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
-#include "ui/windowList.h"
 
 namespace {
 // Once the list scrolls, the selected contact stays on this visible row (counted from 0).
@@ -27,7 +26,8 @@ uint32_t colourOf(const contactRecord& contact) {
 }
 }  // namespace
 
-contactsBox::contactsBox(bitlbee& gateway, int32_t x, int32_t y, const char* imagePath) : gateway(gateway) {
+contactsBox::contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, int32_t y, const char* imagePath)
+    : listWindow(windows), gateway(gateway) {
   initList(x, y, 10, -1, imagePath);
   listLayout = std::make_unique<textLayout>(nickColumns, 1000);
   listArea = std::make_unique<textArea>(nickColumns, visibleRows, listLayout.get());
@@ -98,7 +98,7 @@ int32_t contactsBox::onActivate() {
 }
 
 int32_t contactsBox::onBack() {
-  const auto last = static_cast<int32_t>(windowList.size()) - 1;
+  const int32_t last = windows.lastIndex();
   platform::traceFormat("Returning to: %d", last);
   return last;
 }

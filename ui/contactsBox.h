@@ -26,7 +26,7 @@ class contactsBox : public listWindow, public contactsView {
 
   // (x, y) is where the first nick starts; the bar goes 7 pixels left of it and 4 above. A move
   // shows the selected conversation through gateway.
-  contactsBox(bitlbee& gateway, int32_t x, int32_t y, const char* imagePath);
+  contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, int32_t y, const char* imagePath);
   ~contactsBox() override;
 
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.

@@ -1,7 +1,10 @@
 // A form field: Enter moves on only when something was typed; a masked field shows stars.
 #include "ui/formField.h"
 
-formField::formField(int32_t x, int32_t y) { initInput(fieldColumns, x, y, 0x000000FF); }
+formField::formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y)
+    : textLineInput(windows, kit) {
+  initInput(fieldColumns, x, y, 0x000000FF);
+}
 
 int32_t formField::onEnter() {
   if (text.empty() && !optional) return index;

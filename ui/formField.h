@@ -9,7 +9,7 @@ class formField : public textLineInput {
  public:
   static constexpr int32_t fieldColumns = 40;
 
-  formField(int32_t x, int32_t y);
+  formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y);
 
   // Own index on an empty field, own index + 1 otherwise; an optional field always moves on.
   int32_t onEnter() override;

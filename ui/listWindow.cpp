@@ -1,11 +1,10 @@
-// The list window: the shared input latch, the highlight bar and the dispatch to the hooks.
+// The list window: the input latch shared through the window manager, the highlight bar and the dispatch to the hooks.
 #include "ui/listWindow.h"
 
 #include "graphics/imageFile.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
-#include "ui/inputLatch.h"
 
 void listWindow::initList(int32_t x, int32_t y, int32_t newRowHeight, int32_t initialSelection,
                           const char* imagePath) {
@@ -34,13 +33,13 @@ int32_t listWindow::handleInput(SDL_Joystick* joystick) {
   const bool select = platform::controllerButton(joystick, padButton::select) != 0;
   const bool start = platform::controllerButton(joystick, padButton::start) != 0;
   const bool any = up || down || cross || select || start;
-  if (inputLatch) {
-    if (!any) inputLatch = false;
+  if (windows.latched()) {
+    if (!any) windows.setLatch(false);
     return index;
   }
   if (any) {
     dirty = true;
-    inputLatch = true;
+    windows.setLatch(true);
   }
   if (up) {
     selected -= 1;
@@ -64,7 +63,7 @@ void listWindow::draw() {
 }
 
 void listWindow::show() {
-  inputLatch = true;
+  windows.setLatch(true);
   shown = true;
 }
 

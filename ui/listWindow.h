@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
-#include "app/window.h"
+#include "ui/window.h"
+#include "ui/windowManager.h"
 
 class listWindow : public window {
  public:
-  listWindow() = default;
+  // The list windows share windows' input latch.
+  explicit listWindow(windowManager& windows) : windows(windows) {}
   ~listWindow() override = default;
 
   bool needsRedraw() override { return dirty; }
@@ -32,6 +34,8 @@ class listWindow : public window {
   int32_t rowHeight = 0;
 
  protected:
+  windowManager& windows;
+
   // x, y: where the first row's text starts; the bar is drawn 7 pixels left of it and 4 above.
   // A missing highlight image is reported in the trace; the list then draws no bar.
   void initList(int32_t x, int32_t y, int32_t rowHeight, int32_t initialSelection, const char* imagePath);

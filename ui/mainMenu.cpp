@@ -4,15 +4,14 @@
 #include "gateway/imServers.h"
 #include "text/textConversions.h"
 #include "ui/accountForm.h"
-#include "ui/inputLatch.h"
-#include "ui/windowList.h"
 
 namespace {
 // An example address on the MSN mail domain, so the user sees that the whole address is wanted.
 constexpr const char* msnExampleAddress = "someone@hotmail.com";
 }  // namespace
 
-mainMenu::mainMenu(bitlbee& gateway) : gateway(gateway) {
+mainMenu::mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit)
+    : listWindow(windows), gateway(gateway), kit(kit) {
   initList(20, 172, 12, 0, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 146);
@@ -59,14 +58,11 @@ int32_t mainMenu::onActivate() {
   if (selected < 0 || selected >= quitRow) return index;
   // The rows above quit name the networks in the order of accountType.
   const auto type = static_cast<accountType>(selected);
-  auto* form = new accountForm(gateway, type, fromUtf8(promptText(type)), index);
-  const auto formIndex = static_cast<int32_t>(windowList.size());
-  windowList.push_back(form);
-  form->setIndex(formIndex);
+  windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), index));
   return index + 1;
 }
 
 int32_t mainMenu::onBack() {
-  inputLatch = true;
+  windows.setLatch(true);
   return returnIndex;
 }

@@ -9,6 +9,7 @@
 #include "gateway/accountAddCommand.h"
 #include "graphics/drawable.h"
 #include "ui/listWindow.h"
+#include "ui/textInputKit.h"
 
 class bitlbee;
 
@@ -17,8 +18,8 @@ class mainMenu : public listWindow {
   static constexpr int32_t rowCount = 7;
   static constexpr int32_t quitRow = 6;
 
-  // The account forms it opens add their accounts through gateway.
-  explicit mainMenu(bitlbee& gateway);
+  // The account forms it opens add their accounts through gateway and type with kit.
+  mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit);
   ~mainMenu() override;
 
   // The menu image and the highlight bar while shown; nothing otherwise.
@@ -36,6 +37,7 @@ class mainMenu : public listWindow {
   int32_t returnIndex = 0;
 
  private:
-  std::unique_ptr<drawable> menuImage;
   bitlbee& gateway;
+  textInputKit& kit;
+  std::unique_ptr<drawable> menuImage;
 };

@@ -1,10 +1,7 @@
-// The one-line editor: key codes from the shared keyboard edit the text; the text, the keyboard
+// The one-line editor: key codes from the run's keyboard edit the text; the text, the keyboard
 // and the blinking cursor are drawn while the input has the focus.
 #include "ui/textLineInput.h"
 
-#include <cctype>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "graphics/drawable.h"
@@ -12,52 +9,12 @@
 #include "graphics/textSurface.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
-#include "ui/windowList.h"
 
 namespace {
 
 constexpr int cellWidth = 6;
 constexpr int lineHeight = 13;
-constexpr uint32_t blinkMs = 500;
 constexpr int cursorOffsetX = -2;  // the cursor image's stroke sits 2 pixels into its image
-
-// Created by the first text line input of the process and kept for the run.
-struct sharedInputState {
-  bool created = false;
-  std::unique_ptr<drawable> cursorImage;  // none when "./pics/blinker.png" could not be loaded
-  bool blinkOn = false;
-  uint32_t lastToggle = 0;
-};
-sharedInputState shared;
-
-// The first word of the keyboard choice file; empty when the file is missing, empty or unreadable.
-std::string readChoiceWord(const char* path) {
-  // Longer words cannot be the chord keyboard's word; the bound keeps a huge file from being read.
-  constexpr size_t longestWord = 32;
-  std::string word;
-  std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return word;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && std::isspace(c) != 0) {
-  }
-  while (c != EOF && std::isspace(c) == 0 && word.size() < longestWord) {
-    word += static_cast<char>(c);
-    c = std::fgetc(file);
-  }
-  std::fclose(file);
-  return word;
-}
-
-void createSharedState() {
-  shared.created = true;
-  createSharedKeyboard(readChoiceWord("./wembo.cfg"));
-  auto cursorImage = std::make_unique<drawable>("./pics/blinker.png");
-  if (cursorImage->surface != nullptr) shared.cursorImage = std::move(cursorImage);
-  shared.blinkOn = false;
-  shared.lastToggle = 0;
-}
-
-bool blinkDue(uint32_t now) { return now - shared.lastToggle > blinkMs; }
 
 }  // namespace
 
@@ -65,7 +22,6 @@ textLineInput::~textLineInput() = default;
 
 void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t newColour) {
   shown = false;
-  if (!shared.created) createSharedState();
   if (surface != nullptr) SDL_FreeSurface(surface);
   surface = createTextSurface(columns * cellWidth, lineHeight, "text line input");
   dirty = true;
@@ -95,7 +51,8 @@ void textLineInput::insertCharacter(char32_t character) {
 }
 
 int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
-  const int code = sharedKeyboard ? sharedKeyboard->readKey(joystick) : keyNone;
+  onScreenKeyboard* keyboard = kit.keyboard();
+  const int code = keyboard != nullptr ? keyboard->readKey(joystick) : keyNone;
   switch (code) {
     case keyNone:
       break;
@@ -112,7 +69,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       }
       break;
     case keySelect:
-      return static_cast<int32_t>(windowList.size()) - 1;
+      return windows.lastIndex();
     case keyStart:
       return 0;
     case keyBackspace:
@@ -135,8 +92,9 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
 bool textLineInput::needsRedraw() {
   if (!shown) return dirty;
   // The keyboard is polled every frame: its idle hiding depends on it.
-  const bool keyboardWants = sharedKeyboard && sharedKeyboard->needsRedraw();
-  return keyboardWants || blinkDue(platform::nowMs()) || dirty;
+  onScreenKeyboard* keyboard = kit.keyboard();
+  const bool keyboardWants = keyboard != nullptr && keyboard->needsRedraw();
+  return keyboardWants || kit.blinkDue(platform::nowMs()) || dirty;
 }
 
 void textLineInput::draw() {
@@ -149,28 +107,18 @@ void textLineInput::draw() {
   }
   dirty = false;
   drawable::draw();
-  if (shown && sharedKeyboard) sharedKeyboard->draw();
-  const uint32_t now = platform::nowMs();
-  if (blinkDue(now)) {
-    // Every input toggles the one blink phase, shown or not.
-    shared.blinkOn = !shared.blinkOn;
-    shared.lastToggle = now;
-  }
-  if (shown && shared.blinkOn && shared.cursorImage) {
-    shared.cursorImage->setPosition(static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX),
-                                    destination.y);
-    shared.cursorImage->draw();
+  if (shown && kit.keyboard() != nullptr) kit.keyboard()->draw();
+  kit.toggleBlinkIfDue(platform::nowMs());
+  drawable* cursorImage = kit.cursorImage();
+  if (shown && kit.blinkOn() && cursorImage != nullptr) {
+    cursorImage->setPosition(static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX), destination.y);
+    cursorImage->draw();
   }
 }
 
 void textLineInput::show() {
-  if (sharedKeyboard) sharedKeyboard->activate();
+  if (kit.keyboard() != nullptr) kit.keyboard()->activate();
   shown = true;
 }
 
 void textLineInput::hide() { shown = false; }
-
-void textLineInput::resetSharedStateForTests() {
-  shared = sharedInputState{};
-  resetSharedKeyboardForTests();
-}

@@ -1,4 +1,4 @@
-// A window that edits one line of text with the shared on-screen keyboard and a blinking cursor.
+// A window that edits one line of text with the run's on-screen keyboard and a blinking cursor.
 // Abstract: what Enter does belongs to the subclass.
 #pragma once
 
@@ -6,14 +6,17 @@
 
 #include <cstdint>
 
-#include "app/window.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
-#include "keyboards/sharedKeyboard.h"
+#include "ui/textInputKit.h"
+#include "ui/window.h"
+#include "ui/windowManager.h"
 
 class textLineInput : public window {
  public:
-  textLineInput() = default;
+  // Select leaves the input for the highest index in use among windows; kit holds the keyboard,
+  // the cursor image and the blink phase every input shares.
+  textLineInput(windowManager& windows, textInputKit& kit) : windows(windows), kit(kit) {}
   ~textLineInput() override;
   textLineInput(const textLineInput&) = delete;
   textLineInput& operator=(const textLineInput&) = delete;
@@ -21,13 +24,12 @@ class textLineInput : public window {
   bool needsRedraw() override;
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;
-  // Activates the shared keyboard and takes the focus; never touches the render list.
+  // Activates the keyboard and takes the focus; never touches the render list.
   void show() override;
   void hide() override;
   // Fills the surface with transparent white and marks the input dirty.
   virtual void clearSurface();
-  // Set-up for the subclass constructors; the first call of the process also reads the keyboard
-  // choice file "./wembo.cfg", creates the shared keyboard and loads the cursor image.
+  // Set-up for the subclass constructors.
   virtual void initInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
   // Called for the Enter codes 10 and 13; returns the next window index.
   virtual int32_t onEnter() = 0;
@@ -35,15 +37,14 @@ class textLineInput : public window {
   wideText getText() const { return text; }
   int32_t cursorPosition() const { return cursor; }
 
-  // Test seam: forget the shared keyboard, cursor image and blink phase of the process.
-  static void resetSharedStateForTests();
-
  protected:
   // What is drawn for the text; a subclass may show something else (a masked password, say).
   virtual wideText displayedText() const { return text; }
   // Inserts one character at the cursor when the insert rules (and for a space the space rules) allow.
   void insertCharacter(char32_t character);
 
+  windowManager& windows;
+  textInputKit& kit;
   wideText text;
   textLayout layout{1, 1};
   uint32_t colour = 0x000000FF;

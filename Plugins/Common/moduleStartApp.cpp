@@ -14,6 +14,14 @@ int startApplication(threadFunction entry) {
   return 0;
 }
 
-extern "C" int ModuleStartApp() { return startApplication(appMain); }
+namespace {
+// The application thread: appMain with the host's functions it uses.
+int runApplication(void* /*argument*/) {
+  const hostServices host{hostAppStarted, hostAppFinished};
+  return appMain(host);
+}
+}  // namespace
+
+extern "C" int ModuleStartApp() { return startApplication(runApplication); }
 
 extern "C" int secondApplicationEntry() { return 0; }

@@ -1,6 +1,7 @@
 // The main loop's frame and its window switching rules, with small windows of the test's own.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,46 +25,40 @@ class answerWindow : public window {
 
 class mainLoopTest : public testing::Test {
  protected:
-  // Windows 0..count-1; window 2 is the menu, 3 a transient one (heap-allocated: the loop deletes it).
+  // Windows 0..count-1 in a fresh window manager; window 2 is the menu, 3 a transient one.
   void build(int count) {
-    for (answerWindow& w : fixed) {
-      w.answer = -2;
-      w.shown = false;
-      w.dirty = false;
+    windows = std::make_unique<windowManager>();
+    for (int i = 0; i < count; ++i) {
+      windows->append(std::make_unique<answerWindow>());
+      if (i == 2) windows->markMenu(&returnIndex);
     }
-    for (int i = 0; i < count; ++i) appendWindow(i < 3 ? &fixed[i] : new answerWindow);
+    marker.setPosition(1, 1);
+    windows->setCurrentMarker(&marker);
+    loop = std::make_unique<mainLoop>(*windows, nullptr, [this] { ++frames; });
+    returnIndex = 99;
+    deletedWindows = 0;
+    frames = 0;
   }
   void SetUp() override {
-    windowList.clear();
     renderList.clear();
-    menuIndex = 2;
-    current = 0;
-    marker.setPosition(1, 1);
-    currentMarker = &marker;
-    returnIndex = 99;
-    menuReturnIndex = &returnIndex;
-    deletedWindows = 0;
     platform::clearControllerState();
     platform::setControllerState(0);
     platform::resetQuitRequest();
   }
   void TearDown() override {
-    while (windowList.size() > 3) {
-      delete windowList.back();
-      windowList.pop_back();
-    }
-    windowList.clear();
+    loop.reset();
+    windows.reset();
     renderList.clear();
-    currentMarker = nullptr;
-    menuReturnIndex = nullptr;
     platform::clearControllerState();
     platform::resetQuitRequest();
   }
-  answerWindow& at(int i) { return *static_cast<answerWindow*>(windowList[i]); }
+  answerWindow& at(int i) { return static_cast<answerWindow&>(windows->at(i)); }
 
-  answerWindow fixed[3];
+  std::unique_ptr<windowManager> windows;
+  std::unique_ptr<mainLoop> loop;
   drawable marker;
-  int returnIndex = 99;
+  int32_t returnIndex = 99;
+  int frames = 0;
 };
 
 struct switchCase {
@@ -94,24 +89,24 @@ TEST_F(mainLoopTest, switching_follows_the_return_index_deletion_and_marker_rule
     TearDown();
     SetUp();
     build(c.windows);
-    current = c.from;
+    windows->setCurrent(c.from);
     at(c.from).answer = c.to;
-    windowList[0]->dirty = false;
+    windows->at(0).dirty = false;
     traceCapture trace;
-    EXPECT_TRUE(runFrame(nullptr, nullptr));
+    EXPECT_TRUE(loop->runFrame());
     EXPECT_EQ(trace.lines(), c.trace);
-    EXPECT_EQ(current, c.to);
+    EXPECT_EQ(windows->currentIndex(), c.to);
     EXPECT_EQ(returnIndex, c.returnIndex);
-    EXPECT_EQ(windowList.size(), c.windowsAfter);
+    EXPECT_EQ(static_cast<size_t>(windows->count()), c.windowsAfter);
     EXPECT_EQ(deletedWindows, c.deleted);
     EXPECT_EQ(marker.destination.x, c.markerX);
     EXPECT_EQ(marker.destination.y, c.markerX == 1 ? 1 : 0);
     const bool switched = c.from != c.to;
-    EXPECT_EQ(windowList[0]->dirty, switched);
+    EXPECT_EQ(windows->at(0).dirty, switched);
     if (switched) {
-      EXPECT_TRUE(windowList[c.to]->shown);
-      if (c.from < static_cast<int>(windowList.size())) {
-        EXPECT_FALSE(windowList[c.from]->shown);
+      EXPECT_TRUE(windows->at(c.to).shown);
+      if (c.from < windows->count()) {
+        EXPECT_FALSE(windows->at(c.from).shown);
       }
     }
   }
@@ -123,13 +118,12 @@ TEST_F(mainLoopTest, minus_one_from_any_window_ends_the_loop_without_deleting_it
     TearDown();
     SetUp();
     build(4);
-    current = from;
+    windows->setCurrent(from);
     at(from).answer = -1;
     traceCapture trace;
-    int frames = 0;
-    mainLoop(nullptr, [&frames] { ++frames; });
+    loop->run();
     EXPECT_EQ(frames, 0);
-    EXPECT_EQ(windowList.size(), 4u);
+    EXPECT_EQ(windows->count(), 4);
     EXPECT_EQ(deletedWindows, 0);
     EXPECT_TRUE(trace.lines().empty());
   }
@@ -139,10 +133,9 @@ TEST_F(mainLoopTest, start_and_select_together_write_bang_every_frame_and_change
   build(3);
   platform::setControllerState(buttonBit(padButton::start) | buttonBit(padButton::select));
   traceCapture trace;
-  int frames = 0;
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(runFrame(nullptr, [&frames] { ++frames; }));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop->runFrame());
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"BANG", "BANG", "BANG"}));
-  EXPECT_EQ(current, 0);
+  EXPECT_EQ(windows->currentIndex(), 0);
   EXPECT_EQ(frames, 3);
 }
 
@@ -150,19 +143,20 @@ TEST_F(mainLoopTest, a_quit_request_ends_the_loop_before_the_window_acts) {
   build(3);
   at(0).answer = 2;
   platform::requestQuit();
-  mainLoop(nullptr, nullptr);
-  EXPECT_EQ(current, 0);
-  EXPECT_FALSE(windowList[2]->shown);
+  loop->run();
+  EXPECT_EQ(windows->currentIndex(), 0);
+  EXPECT_FALSE(windows->at(2).shown);
+  EXPECT_EQ(frames, 0);
 }
 
 TEST_F(mainLoopTest, showing_twice_lists_a_window_once_and_hiding_an_unshown_one_removes_nothing) {
   build(3);
-  windowList[1]->show();
-  windowList[1]->show();
-  EXPECT_EQ(renderList, (std::vector<drawable*>{windowList[1]}));
-  windowList[2]->hide();
+  windows->at(1).show();
+  windows->at(1).show();
+  EXPECT_EQ(renderList, (std::vector<drawable*>{&windows->at(1)}));
+  windows->at(2).hide();
   EXPECT_EQ(renderList.size(), 1u);
-  windowList[1]->hide();
+  windows->at(1).hide();
   EXPECT_TRUE(renderList.empty());
 }
 

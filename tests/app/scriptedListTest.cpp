@@ -13,7 +13,6 @@
 #include "platform/controller.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
-#include "ui/inputLatch.h"
 #include "ui/listWindow.h"
 #include "ui/toggleIcon.h"
 
@@ -23,8 +22,8 @@ namespace {
 // when target is -1); select goes back to the recorded return index.
 class scriptedList : public listWindow {
  public:
-  scriptedList(const std::string& bar, int rows, int target, const char* picture = nullptr)
-      : rows(rows), target(target) {
+  scriptedList(windowManager& windows, const std::string& bar, int rows, int target, const char* picture = nullptr)
+      : listWindow(windows), rows(rows), target(target) {
     initList(20, 172, 12, 0, bar.c_str());
     if (picture != nullptr) {
       image = std::make_unique<drawable>(picture);
@@ -59,28 +58,33 @@ class scriptedListTest : public testing::Test {
     std::filesystem::create_directories(folder);
     platform::setScreenshotFolder(folder.string());
     platform::resetQuitRequest();
-    windowList.clear();
     renderList.clear();
-    current = 0;
-    menuIndex = 2;
-    inputLatch = false;
   }
   void TearDown() override {
     platform::stopControllerScript();
     platform::resetQuitRequest();
-    windowList.clear();
     renderList.clear();
-    menuReturnIndex = nullptr;
-    currentMarker = nullptr;
+  }
+  // Appends contacts (3 rows, activation opens the menu), chat (1 row) and the menu (6 rows, the
+  // last quits) to windows; returns the menu.
+  scriptedList& appendLists(const std::string& bar, const std::string& menuBar, const char* menuPicture = nullptr) {
+    windows.append(std::make_unique<scriptedList>(windows, bar, 3, 2));
+    windows.append(std::make_unique<scriptedList>(windows, bar, 1, 1));
+    auto menu = std::make_unique<scriptedList>(windows, menuBar, 6, -1, menuPicture);
+    scriptedList& kept = *menu;
+    windows.append(std::move(menu));
+    windows.markMenu(&kept.returnIndex);
+    return kept;
   }
   void runScript(const std::string& text) {
     const std::string path = (folder / "script.txt").string();
     std::ofstream(path) << text;
     std::string error;
     ASSERT_TRUE(platform::useControllerScript(path, &error)) << error;
-    mainLoop(nullptr, [this] { ++frames; });
+    mainLoop(windows, nullptr, [this] { ++frames; }).run();
   }
 
+  windowManager windows;
   std::filesystem::path folder;
   int frames = 0;
 };
@@ -88,11 +92,7 @@ class scriptedListTest : public testing::Test {
 TEST_F(scriptedListTest, a_script_opens_the_menu_moves_its_bar_goes_back_and_quits_from_the_last_row) {
   const std::string bar = writeSolidPng("scripted-bar.png", 100, 12, 0x00FF00);
   drawable background(writeSolidPng("scripted-bg.png", 480, 272, 0x202020).c_str());
-  scriptedList contacts(bar, 3, 2), chat(bar, 1, 1), menu(bar, 6, -1);
-  for (window* w : {static_cast<window*>(&contacts), static_cast<window*>(&chat), static_cast<window*>(&menu)}) {
-    appendWindow(w);
-  }
-  menuReturnIndex = &menu.returnIndex;
+  scriptedList& menu = appendLists(bar, bar);
   menu.returnIndex = 1;
   addToRenderList(&background);
   addToRenderList(&menu);
@@ -145,13 +145,9 @@ TEST_F(scriptedListTest, a_screenshot_of_the_menu_with_the_art_shows_the_bar_and
   drawable background((pics + "bg.png").c_str());
   drawable marker((pics + "current.png").c_str());
   toggleIcon icon((pics + "newmsg.png").c_str());
-  scriptedList contacts(pics + "select_chat.png", 3, 2), chat(pics + "select_chat.png", 1, 1),
-      menu(pics + "selected.png", 6, -1, (pics + "menu.png").c_str());
+  scriptedList& menu = appendLists(pics + "select_chat.png", pics + "selected.png", (pics + "menu.png").c_str());
   ASSERT_NE(icon.surface, nullptr);
-  appendWindow(&contacts);
-  appendWindow(&chat);
-  appendWindow(&menu);
-  currentMarker = &marker;
+  windows.setCurrentMarker(&marker);
   marker.setPosition(378, 0);
   icon.setPosition(384, 216);
   icon.setVisible(true);

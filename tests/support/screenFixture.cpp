@@ -8,6 +8,7 @@
 #include "app/mainLoop.h"
 #include "graphics/font.h"
 #include "graphics/renderList.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
 #include "tests/support/screenKit.h"
@@ -16,9 +17,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
-#include "ui/inputLatch.h"
 #include "ui/mainMenu.h"
-#include "ui/textLineInput.h"
 #include "ui/toggleIcon.h"
 
 namespace {
@@ -44,23 +43,18 @@ screenFixture::screenFixture(bool upToLogin)
     : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()) {
   startTestScreen();
   loadFont("./font.ttf");
-  textLineInput::resetSharedStateForTests();
   platform::clearControllerState();
-  inputLatch = false;
   renderList.clear();
-  windowList.clear();
-  current = 0;
-  menuIndex = 2;
 
   background = std::make_unique<drawable>("./pics/bg.png");
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 
   gateway.setScreenRedraw(refreshScreen);
-  contacts = new contactsBox(gateway, 385, 12, "./pics/select_chat.png");
+  contacts = new contactsBox(gateway, windows, 385, 12, "./pics/select_chat.png");
   contacts->hide();
   addToRenderList(contacts);
-  appendWindow(contacts);
+  windows.append(std::unique_ptr<window>(contacts));
 
   status = new accountsStatus();
   status->setPosition(475, 238);
@@ -69,38 +63,29 @@ screenFixture::screenFixture(bool upToLogin)
   gateway.setAccountsListener(status);
   addToRenderList(status);
 
-  chat = new chatInput(gateway, 79, 2, 234, 0x000000FF);
+  inputKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
+  chat = new chatInput(gateway, windows, *inputKit, 79, 2, 234, 0x000000FF);
   chat->hide();
   addToRenderList(chat);
-  appendWindow(chat);
+  windows.append(std::unique_ptr<window>(chat));
+  loop = std::make_unique<mainLoop>(windows, nullptr, [this] { gateway.poll(); });
   if (upToLogin) return;
 
   gateway.setContactsView(contacts);
   marker->setPosition(378, 0);
   addToRenderList(marker.get());
-  currentMarker = marker.get();
-  menu = new mainMenu(gateway);
-  appendWindow(menu);
+  windows.setCurrentMarker(marker.get());
+  menu = new mainMenu(gateway, windows, *inputKit);
+  windows.append(std::unique_ptr<window>(menu));
   addToRenderList(menu);
-  menuReturnIndex = &menu->returnIndex;
+  windows.markMenu(&menu->returnIndex);
 }
 
 screenFixture::~screenFixture() {
-  // A form still open is the last window; it takes itself out of the render list when hidden.
-  while (windowList.size() > 3) {
-    windowList.back()->hide();
-    delete windowList.back();
-    windowList.pop_back();
-  }
+  // The window manager deletes the windows, an open form too.
   renderList.clear();
-  for (window* w : windowList) delete w;
-  windowList.clear();
   delete status;
-  currentMarker = nullptr;
-  menuReturnIndex = nullptr;
-  current = 0;
   platform::clearControllerState();
-  inputLatch = false;
   std::error_code ignored;
   std::filesystem::current_path(previousFolder, ignored);
   std::filesystem::remove_all(folder, ignored);
@@ -108,25 +93,25 @@ screenFixture::~screenFixture() {
 
 bool screenFixture::frame(uint32_t buttons, int16_t stickX, int16_t stickY) {
   platform::setControllerState(buttons, stickX, stickY);
-  return runFrame(nullptr, [this] { gateway.poll(); });
+  return loop->runFrame();
 }
 
 bool screenFixture::press(uint32_t buttons, int16_t stickX, int16_t stickY) {
   return frame(buttons, stickX, stickY) && frame(0);
 }
 
-int screenFixture::currentIndex() const { return current; }
+int screenFixture::currentIndex() const { return windows.currentIndex(); }
 
-accountForm* screenFixture::openForm() const {
-  if (windowList.size() <= 3) return nullptr;
-  return dynamic_cast<accountForm*>(windowList.back());
+accountForm* screenFixture::openForm() {
+  if (windows.count() <= 3) return nullptr;
+  return dynamic_cast<accountForm*>(&windows.at(windows.lastIndex()));
 }
 
-void screenFixture::snapshot(const std::string& name) const {
+void screenFixture::snapshot(const std::string& name) {
   const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR");
   if (dir == nullptr || *dir == '\0') return;
   // Everything drawn afresh, as after a window switch.
-  if (!windowList.empty()) windowList[0]->dirty = true;
+  if (windows.count() > 0) windows.at(0).dirty = true;
   refreshScreen();
   platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
 }

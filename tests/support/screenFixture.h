@@ -14,6 +14,8 @@
 #include "gateway/bitlbee.h"
 #include "graphics/drawable.h"
 #include "keyboards/controllerMapping.h"
+#include "ui/textInputKit.h"
+#include "ui/windowManager.h"
 
 class accountForm;
 class accountsStatus;
@@ -21,6 +23,7 @@ class chatInput;
 class contactsBox;
 class conversationPane;
 class mainMenu;
+class mainLoop;
 
 // Held-button masks (bit n = SDL button n).
 namespace held {
@@ -49,10 +52,10 @@ class screenFixture {
 
   int currentIndex() const;
   // The window after the menu, or null when there is none.
-  accountForm* openForm() const;
+  accountForm* openForm();
 
   // Writes the screen to <dir>/<name>.png when WEMBO_SCREENSHOT_DIR names a folder.
-  void snapshot(const std::string& name) const;
+  void snapshot(const std::string& name);
 
   // The screens load their images from the plug-in folder.
   std::filesystem::path previousFolder;
@@ -60,6 +63,9 @@ class screenFixture {
 
   // A fresh gateway object for each test, wired to the screens as the start-up wires it.
   bitlbee gateway;
+  windowManager windows;
+  // Made where the start-up makes it, before the chat input.
+  std::unique_ptr<textInputKit> inputKit;
   contactsBox* contacts = nullptr;
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
@@ -69,4 +75,5 @@ class screenFixture {
  private:
   std::unique_ptr<drawable> background;
   std::unique_ptr<drawable> marker;
+  std::unique_ptr<mainLoop> loop;
 };

@@ -9,7 +9,6 @@
 #include "platform/controller.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
-#include "ui/inputLatch.h"
 #include "ui/listWindow.h"
 #include "ui/toggleIcon.h"
 
@@ -21,7 +20,9 @@ constexpr uint32_t up = buttonBit(padButton::up), down = buttonBit(padButton::do
 // Four rows that wrap around; the hooks are logged and stay on the window.
 class fourRows : public listWindow {
  public:
-  explicit fourRows(const std::string& image, int32_t row = 0) { initList(20, 30, 12, row, image.c_str()); }
+  fourRows(windowManager& windows, const std::string& image, int32_t row = 0) : listWindow(windows) {
+    initList(20, 30, 12, row, image.c_str());
+  }
   int32_t onMove() override {
     log.push_back("move");
     selected = (selected + 4) % 4;
@@ -42,10 +43,8 @@ std::string barImage() { return writeSolidPng("bar-40x8.png", 40, 8, 0x0000FF); 
 
 class listWindowTest : public testing::Test {
  protected:
-  void SetUp() override { inputLatch = false; }
   void TearDown() override {
     platform::clearControllerState();
-    inputLatch = false;
     renderList.clear();
   }
   // Feeds one frame of held buttons to w.
@@ -53,6 +52,8 @@ class listWindowTest : public testing::Test {
     platform::setControllerState(held);
     return w.handleInput(nullptr);
   }
+  // Holds the latch the lists share.
+  windowManager windows;
 };
 
 struct latchCase {
@@ -78,8 +79,8 @@ TEST_F(listWindowTest, the_latch_and_precedence_rules_turn_held_buttons_into_sin
   const std::string image = barImage();
   for (const latchCase& c : cases) {
     SCOPED_TRACE(c.what);
-    inputLatch = false;
-    fourRows list(image);
+    windows.setLatch(false);
+    fourRows list(windows, image);
     list.setIndex(5);
     for (uint32_t held : c.frames) EXPECT_EQ(frame(list, held), 5);
     EXPECT_EQ(list.selected, c.selected);
@@ -89,17 +90,17 @@ TEST_F(listWindowTest, the_latch_and_precedence_rules_turn_held_buttons_into_sin
 
 TEST_F(listWindowTest, the_latch_is_shared_so_a_release_seen_by_one_window_frees_the_others) {
   const std::string image = barImage();
-  fourRows a(image), b(image);
+  fourRows a(windows, image), b(windows, image);
   frame(a, down);
-  EXPECT_TRUE(inputLatch);
+  EXPECT_TRUE(windows.latched());
   frame(b, 0);  // the release happens while b is current
-  EXPECT_FALSE(inputLatch);
+  EXPECT_FALSE(windows.latched());
   frame(a, down);
   EXPECT_EQ(a.selected, 2);
 }
 
 TEST_F(listWindowTest, showing_a_list_sets_the_latch_so_the_button_that_switched_must_be_released_first) {
-  fourRows list(barImage());
+  fourRows list(windows, barImage());
   list.show();
   EXPECT_TRUE(list.shown);
   EXPECT_TRUE(renderList.empty());
@@ -112,7 +113,7 @@ TEST_F(listWindowTest, showing_a_list_sets_the_latch_so_the_button_that_switched
 
 TEST_F(listWindowTest, the_bar_is_drawn_under_the_selected_row_only_while_shown_and_selected) {
   ASSERT_TRUE(startTestScreen());
-  fourRows list(barImage(), 2);
+  fourRows list(windows, barImage(), 2);
   EXPECT_TRUE(list.needsRedraw());
   // Row 2 of rows 12 pixels apart, text at (20, 30): bar from (13, 50) to (52, 57).
   clearTestScreen();
@@ -144,11 +145,11 @@ TEST_F(listWindowTest, the_bar_is_drawn_under_the_selected_row_only_while_shown_
 TEST_F(listWindowTest, a_missing_highlight_image_is_reported_and_the_list_still_works_without_a_bar) {
   ASSERT_TRUE(startTestScreen());
   traceCapture trace;
-  fourRows list("pics/no-such-bar.png", 0);
+  fourRows list(windows, "pics/no-such-bar.png", 0);
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Unable to load image!",
                                                      "Missing highlight image: pics/no-such-bar.png"}));
   list.show();
-  inputLatch = false;
+  windows.setLatch(false);
   clearTestScreen();
   list.draw();
   EXPECT_EQ(pixelRgb(13, 26), 0x000000u);

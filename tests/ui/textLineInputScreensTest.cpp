@@ -14,19 +14,23 @@
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
-#include "keyboards/sharedKeyboard.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
+#include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
+#include "ui/windowManager.h"
 
 namespace {
 
 class shownInput : public textLineInput {
  public:
-  shownInput() { initInput(79, 2, 234, 0x000000FF); }
+  shownInput(windowManager& windows, textInputKit& kit) : textLineInput(windows, kit) {
+    initInput(79, 2, 234, 0x000000FF);
+  }
   int32_t onEnter() override { return index; }
 };
 
@@ -40,14 +44,12 @@ class textLineInputScreens : public testing::Test {
                                   std::filesystem::copy_options::recursive);
     }
     loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-    textLineInput::resetSharedStateForTests();
     platform::setFixedClock(1000);
     background = std::make_unique<drawable>("./pics/bg.png");
   }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    textLineInput::resetSharedStateForTests();
   }
   void type(shownInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
     platform::setControllerState(buttons, x, y);
@@ -72,10 +74,12 @@ class textLineInputScreens : public testing::Test {
   }
   keyboardFolder folder;
   std::unique_ptr<drawable> background;
+  windowManager windows;
 };
 
 TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
-  shownInput input;
+  textInputKit kit(keyboardFromChoiceFile("./wembo.cfg"));
+  shownInput input(windows, kit);
   input.show();
   type(input, buttonBit(padButton::square), -32768, -32768);  // a
   type(input, 0);
@@ -101,7 +105,8 @@ TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
 
 TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   keyboardFolder::writeChoice("rivodar");
-  shownInput input;
+  textInputKit kit(keyboardFromChoiceFile("./wembo.cfg"));
+  shownInput input(windows, kit);
   input.show();
   type(input, 0);
   type(input, buttonBit(padButton::r));
@@ -111,7 +116,7 @@ TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   type(input, buttonBit(padButton::left));
   type(input, (buttonBit(padButton::left)) | (buttonBit(padButton::cross)));
   type(input, 0);
-  ASSERT_EQ(dynamic_cast<chordKeyboard&>(*sharedKeyboard).layer(), 1);
+  ASSERT_EQ(dynamic_cast<chordKeyboard&>(*kit.keyboard()).layer(), 1);
   const uint32_t digitsBadge = screen(input, "chord-chart-digits", badgeArea);
   EXPECT_NE(lettersBadge, digitsBadge);
 }

@@ -16,22 +16,26 @@
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
-#include "keyboards/sharedKeyboard.h"
+#include "keyboards/keyboardChoice.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/sentenceName.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
+#include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
-#include "ui/windowList.h"
+#include "ui/windowManager.h"
 
 namespace {
 
 // An input whose Enter is counted; a form field's size by default.
 class testInput : public textLineInput {
  public:
-  explicit testInput(int32_t columns = 40, int32_t x = 2, int32_t y = 234) { initInput(columns, x, y, 0x000000FF); }
+  testInput(windowManager& windows, textInputKit& kit, int32_t columns = 40, int32_t x = 2, int32_t y = 234)
+      : textLineInput(windows, kit) {
+    initInput(columns, x, y, 0x000000FF);
+  }
   int32_t onEnter() override {
     ++enters;
     return 7;
@@ -58,26 +62,36 @@ class queuedKeyboard : public onScreenKeyboard {
 class textLineInputFixture : public testing::Test {
  protected:
   void SetUp() override {
-    textLineInput::resetSharedStateForTests();
     platform::setFixedClock(100000);
   }
   void TearDown() override {
     platform::clearControllerState();
     platform::useRealClock();
-    textLineInput::resetSharedStateForTests();
+    freshKit();
   }
-  // Replaces the shared keyboard (created by the first input) with one that returns codes.
+  // The kit of the run, made from the choice file when first asked for, as the start-up makes it.
+  textInputKit& kit() {
+    if (!madeKit) madeKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
+    return *madeKit;
+  }
+  // Forgets the kit: the next kit is the first of a run.
+  void freshKit() {
+    madeKit.reset();
+  }
+  // Replaces the kit's keyboard with one that returns codes.
   queuedKeyboard& queueKeys(const std::vector<int>& codes) {
     auto keyboard = std::make_unique<queuedKeyboard>();
     keyboard->codes.assign(codes.begin(), codes.end());
     queuedKeyboard& kept = *keyboard;
-    sharedKeyboard = std::move(keyboard);
+    kit().setKeyboard(std::move(keyboard));
     return kept;
   }
   static void feed(textLineInput& input, size_t frames) {
     for (size_t frame = 0; frame < frames; ++frame) input.handleInput(nullptr);
   }
   keyboardFolder folder;
+  windowManager windows;
+  std::unique_ptr<textInputKit> madeKit;
 };
 
 struct editCase {
@@ -111,7 +125,7 @@ const editCase editCases[] = {
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
 
 TEST_P(textLineInputEdits, leaveTheExpectedTextAndCursor) {
-  testInput input;
+  testInput input(windows, kit());
   queueKeys(GetParam().codes);
   feed(input, GetParam().codes.size());
   EXPECT_EQ(input.getText(), GetParam().text) << GetParam().what;
@@ -122,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(keyCodes, textLineInputEdits, testing::ValuesIn(editCas
                          [](const testing::TestParamInfo<editCase>& info) { return sentenceName(info.param.what); });
 
 TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCharacters) {
-  testInput input;
+  testInput input(windows, kit());
   std::vector<int> codes;
   std::u32string expected;
   for (int code = 5; code <= 31; ++code) {
@@ -137,7 +151,7 @@ TEST_F(textLineInputFixture, codes5To31OtherThanBackspaceAndEnterAreInsertedAsCh
 }
 
 TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFreesAPlace) {
-  testInput input;
+  testInput input(windows, kit());
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(40, 'x'));
   feed(input, 40);
   keyboard.codes = {'y', bs, 'z'};
@@ -149,7 +163,7 @@ TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFree
 }
 
 TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
-  testInput input;
+  testInput input(windows, kit());
   queueKeys({bs});
   input.draw();
   ASSERT_FALSE(input.needsRedraw());
@@ -161,9 +175,8 @@ TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
 }
 
 TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
-  const std::vector<window*> saved = windowList;
-  windowList.assign(4, nullptr);
-  testInput input;
+  for (int i = 0; i < 4; ++i) windows.append(std::make_unique<testInput>(windows, kit()));
+  testInput input(windows, kit());
   input.setIndex(1);
   queueKeys({keySelect, keyStart, keyLineFeed, keyCarriageReturn, 'a'});
   EXPECT_EQ(input.handleInput(nullptr), 3);
@@ -172,30 +185,29 @@ TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
   EXPECT_EQ(input.handleInput(nullptr), 7);
   EXPECT_EQ(input.handleInput(nullptr), 1);
   EXPECT_EQ(input.enters, 2);
-  windowList = saved;
 }
 
 TEST_F(textLineInputFixture, theKeyboardIsChosenOnceByTheFirstInput) {
   keyboardFolder::writeChoice("rivodar grid\n");
-  testInput first;
-  onScreenKeyboard* chosen = sharedKeyboard.get();
+  testInput first(windows, kit());
+  onScreenKeyboard* chosen = kit().keyboard();
   EXPECT_NE(dynamic_cast<chordKeyboard*>(chosen), nullptr);
   keyboardFolder::writeChoice("grid\n");
-  testInput second;
-  EXPECT_EQ(sharedKeyboard.get(), chosen) << "no cursor image was found, yet the choice stays made";
+  testInput second(windows, kit());
+  EXPECT_EQ(kit().keyboard(), chosen) << "no cursor image was found, yet the choice stays made";
 }
 
 TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) {
-  testInput missing;
-  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
-  textLineInput::resetSharedStateForTests();
+  testInput missing(windows, kit());
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(kit().keyboard()), nullptr);
+  freshKit();
   keyboardFolder::writeChoice("  \n Rivodar");
-  testInput capitalised;
-  EXPECT_NE(dynamic_cast<gridKeyboard*>(sharedKeyboard.get()), nullptr);
+  testInput capitalised(windows, kit());
+  EXPECT_NE(dynamic_cast<gridKeyboard*>(kit().keyboard()), nullptr);
 }
 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
-  testInput input;
+  testInput input(windows, kit());
   platform::setControllerState(buttonBit(padButton::square), -32768, -32768);
   input.handleInput(nullptr);
   platform::setControllerState(0, -32768, -32768);
@@ -207,7 +219,7 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
 
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   keyboardFolder::writeChoice("rivodar");
-  testInput input;
+  testInput input(windows, kit());
   const uint32_t dpadLeft = buttonBit(padButton::left), cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
@@ -232,7 +244,7 @@ class textLineInputCursor : public textLineInputFixture {
 };
 
 TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
-  testInput input(40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.show();
   drawVisible(input);
@@ -248,7 +260,7 @@ TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
 }
 
 TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
-  testInput input(40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.draw();
   platform::advanceFixedClock(1000);
@@ -264,7 +276,7 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
 }
 
 TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
-  testInput input(40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   drawVisible(input);
   EXPECT_EQ(pixelRgb(48, 100), 0x000000u);
@@ -272,7 +284,7 @@ TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
 
 TEST_F(textLineInputFixture, aMissingCursorImageDrawsNoCursor) {
   ASSERT_TRUE(startTestScreen());
-  testInput input(40, 50, 100);
+  testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});
   input.show();
   for (int phase = 0; phase < 2; ++phase) {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/mainLoop.h"
 #include "text/textConversions.h"
 #include "platform/controller.h"
 #include "tests/support/screenFixture.h"
@@ -116,7 +115,8 @@ TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_addin
 // only the contacts box and the chat input in it.
 class registrationDriver {
  public:
-  registrationDriver() : form(fromUtf8("No bitlbee account found, Lets create one."), 1) {
+  registrationDriver(windowManager& windows, textInputKit& kit)
+      : form(windows, kit, fromUtf8("No bitlbee account found, Lets create one."), 1) {
     form.setIndex(0);
     form.show();
   }
@@ -133,8 +133,8 @@ class registrationDriver {
 
 TEST(accountFormScreen, on_the_registration_form_select_moves_to_the_password_and_then_does_nothing) {
   screenFixture screen(true);
-  ASSERT_EQ(windowList.size(), 2u);
-  registrationDriver driver;
+  ASSERT_EQ(screen.windows.count(), 2);
+  registrationDriver driver(screen.windows, *screen.inputKit);
   accountForm& form = driver.form;
   EXPECT_EQ(driver.press(0), 0);
   // Select with an empty nick still moves on.
@@ -225,7 +225,10 @@ TEST(accountFormScreen, the_password_is_drawn_as_one_star_per_character_and_kept
   EXPECT_TRUE(form->passwordField->isMasked());
   EXPECT_FALSE(form->userField->isMasked());
 
-  formField maskedM(61, 223), maskedN(61, 223), plainM(61, 223), plainN(61, 223);
+  windowManager& windows = screen.windows;
+  textInputKit& kit = *screen.inputKit;
+  formField maskedM(windows, kit, 61, 223), maskedN(windows, kit, 61, 223), plainM(windows, kit, 61, 223),
+      plainN(windows, kit, 61, 223);
   maskedM.setMasked(true);
   maskedN.setMasked(true);
   typeInto(maskedM, held::square);  // 'm'

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainLoop.h"
 #include "text/textConversions.h"
 #include "platform/clock.h"
 #include "tests/support/screenFixture.h"

@@ -1,5 +1,5 @@
 // A screen the main loop can make current: a drawable that handles the controller.
-// Header-only, so that the widgets below app/ can derive from it without linking app/.
+// Header-only: the base of every widget, below app/.
 #pragma once
 
 #include <SDL.h>

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainLoop.h"
 #include "gateway/imServers.h"
 #include "text/textConversions.h"
 #include "tests/support/screenFixture.h"
@@ -80,7 +79,7 @@ TEST(mainMenuScreen, select_returns_to_the_window_the_menu_was_entered_from_even
       ASSERT_EQ(screen.currentIndex(), 3);
       screen.press(held::select);
       ASSERT_EQ(screen.currentIndex(), 2);
-      EXPECT_EQ(windowList.size(), 3u) << "the form is deleted when left";
+      EXPECT_EQ(screen.windows.count(), 3) << "the form is deleted when left";
     }
     screen.press(held::select);
     EXPECT_EQ(screen.currentIndex(), from);

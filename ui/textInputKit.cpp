@@ -1,0 +1,21 @@
+// The shared keyboard, cursor image and blink phase of the text inputs.
+#include "ui/textInputKit.h"
+
+namespace {
+constexpr uint32_t blinkMs = 500;
+}
+
+textInputKit::textInputKit(std::unique_ptr<onScreenKeyboard> keyboard) : keys(std::move(keyboard)) {
+  auto image = std::make_unique<drawable>("./pics/blinker.png");
+  if (image->surface != nullptr) cursor = std::move(image);
+}
+
+textInputKit::~textInputKit() = default;
+
+bool textInputKit::blinkDue(uint32_t now) const { return now - lastToggle > blinkMs; }
+
+void textInputKit::toggleBlinkIfDue(uint32_t now) {
+  if (!blinkDue(now)) return;
+  on = !on;
+  lastToggle = now;
+}

@@ -1,0 +1,37 @@
+// What every text line input of the run shares: the one on-screen keyboard, the cursor image and
+// the cursor's blink phase. app/ builds it with the keyboard the choice file picks and hands it to
+// the inputs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/drawable.h"
+#include "keyboards/onScreenKeyboard.h"
+
+class textInputKit {
+ public:
+  // keyboard may be null: the inputs then read no keys. Loads the cursor image "./pics/blinker.png"
+  // (none when it cannot be loaded).
+  explicit textInputKit(std::unique_ptr<onScreenKeyboard> keyboard);
+  ~textInputKit();
+  textInputKit(const textInputKit&) = delete;
+  textInputKit& operator=(const textInputKit&) = delete;
+
+  onScreenKeyboard* keyboard() const { return keys.get(); }
+  // Replaces the keyboard (tests stand in one of their own).
+  void setKeyboard(std::unique_ptr<onScreenKeyboard> keyboard) { keys = std::move(keyboard); }
+  drawable* cursorImage() const { return cursor.get(); }
+
+  // Whether more than 500 ms have passed since the phase last changed.
+  bool blinkDue(uint32_t now) const;
+  // Every input toggles the one phase when it is due, shown or not.
+  void toggleBlinkIfDue(uint32_t now);
+  bool blinkOn() const { return on; }
+
+ private:
+  std::unique_ptr<onScreenKeyboard> keys;
+  std::unique_ptr<drawable> cursor;
+  bool on = false;
+  uint32_t lastToggle = 0;
+};
