@@ -219,7 +219,8 @@ TEST_F(accountsTest, an_xmpp_account_the_gateway_refuses_sends_no_settings_and_h
   EXPECT_FALSE(gateway.addXmppAccount(U"a@example.org", U"pw\nQUIT", U""));
   EXPECT_FALSE(gateway.addXmppAccount(U"a@example.org", U"pw", U"10.0.0.1 tls false"));
   EXPECT_EQ(gateway.accounts().size(), accountsBefore);
-  EXPECT_EQ(lastShownLine(gateway.statusText()).rfind("<red>This XMPP account cannot be added", 0), 0u);
+  const std::vector<std::string> shown = shownLines(gateway.statusText());
+  EXPECT_EQ(countLinesStartingWith(shown, "<red>This XMPP account cannot be added"), 3) << "once per refusal";
   ASSERT_TRUE(gateway.controlCommand("save"));
   ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 2; }));
   EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account add jabber a@localhost pw", "save"}));
