@@ -114,6 +114,7 @@ int appMain(const hostServices& host) {
   // The conversation area and the new-message icon, on screen from here on.
   conversationPane pane;
   gateway.setConversationView(&pane);
+  contacts.setPager(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
 

@@ -5,22 +5,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+
+#include "platform/regularFile.h"
+#include "platform/trace.h"
+
+namespace {
+// Far more than three words of the longest length and the white space around them; it only keeps a
+// huge file from being read whole.
+constexpr size_t longestFile = 1 << 20;
+
+// The next white-space separated word of text from position at on; empty at the end.
+std::string_view nextWord(std::string_view text, size_t& at) {
+  constexpr std::string_view blanks = " \t\n\v\f\r";
+  const size_t start = text.find_first_not_of(blanks, at);
+  if (start == std::string_view::npos) {
+    at = text.size();
+    return {};
+  }
+  const size_t end = std::min(text.find_first_of(blanks, start), text.size());
+  at = end;
+  return text.substr(start, end - start);
+}
+}  // namespace
+
+std::optional<loginDetails> loginFile::parse(std::string_view text) {
+  size_t at = 0;
+  loginDetails details;
+  for (std::string* field : {&details.server, &details.nick, &details.password}) {
+    const std::string_view word = nextWord(text, at);
+    if (word.size() > longestWord) return std::nullopt;
+    field->assign(word);
+  }
+  return details;
+}
 
 std::optional<loginDetails> loginFile::read(const std::string& path) {
-  std::ifstream in(path);
-  if (!in.is_open()) return std::nullopt;
-  loginDetails details;
-  // Words longer than this are not a host, nick or password anyone typed; cap what we hold.
-  constexpr std::streamsize longestWord = 4096;
-  in.width(longestWord);
-  in >> details.server;
-  in.width(longestWord);
-  in >> details.nick;
-  in.width(longestWord);
-  in >> details.password;
+  const regularFileText file = readRegularFile(path, longestFile);
+  if (file.status == regularFileStatus::missing) return std::nullopt;
+  if (file.status == regularFileStatus::notRegular) {
+    platform::traceFormat("Ignoring %s: it is not a regular file", path.c_str());
+    return std::nullopt;
+  }
+  std::optional<loginDetails> details = parse(file.text);
+  if (!details) {
+    platform::traceFormat("Ignoring %s: a word in it is longer than %zu bytes", path.c_str(), longestWord);
+  }
   return details;
 }
 

@@ -1,8 +1,10 @@
 // The login file "./bitlbee.cfg": gateway host, nick and password as three whitespace-separated words.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct loginDetails {
   std::string server;
@@ -14,9 +16,16 @@ class loginFile {
  public:
   static constexpr const char* defaultPath = "./bitlbee.cfg";
 
+  // Longer words are not a host, nick or password anyone typed.
+  static constexpr size_t longestWord = 4096;
+
   // The three words in the order server, nick, password; a missing word reads as empty and
-  // anything after the third is ignored. Nothing when the file cannot be opened.
+  // anything after the third is ignored. Nothing when the file cannot be opened; nothing, with a
+  // trace line saying why, when it is not a regular file or one of its words is too long.
   static std::optional<loginDetails> read(const std::string& path = defaultPath);
+  // The same rule on the file's text: nothing when one of the three words is longer than
+  // longestWord (it is refused whole rather than cut, so no rest spills into the next field).
+  static std::optional<loginDetails> parse(std::string_view text);
 
   // Writes the three values, each followed by "\n", readable by the owner only. The text goes to a
   // temporary file in the same folder first and is renamed over the old file, so a crash while

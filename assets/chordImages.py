@@ -67,10 +67,12 @@ def chart():
 
     right, bottom = matrix(img, d, 5, 19)
     d.text((right + 10, 19), "One button", font=fb, fill=ACCENT)
-    singles = [("btn", "down", "Backspace"), ("btn", "cross", "Space"), ("word", "START", "Enter"),
-               ("word", "SELECT", "menu"), ("word", "L", "contacts"), ("word", "R", "this chart")]
-    for i, (kind, name, what) in enumerate(singles):
-        rich_line(img, right + 12, 33 + i * 13, [(kind, name), " " + what], f)
+    # On the contacts screen, which L leads to, L and R page the conversation back and forward.
+    singles = [[("btn", "down"), " Backspace"], [("btn", "cross"), " Space"], [("word", "START"), " Enter"],
+               [("word", "SELECT"), " menu"], [("word", "L"), " contacts; there ", ("word", "L"), ("word", "R"), " scroll"],
+               [("word", "R"), " this chart"]]
+    for i, parts in enumerate(singles):
+        rich_line(img, right + 12, 33 + i * 13, parts, f)
     x = right + 10
     d.text((x, 114), "Layers: hold one of", font=fb, fill=ACCENT)
     rich_line(img, x + 2, 127, [("btn", "left"), " 1 digits  ", ("btn", "up"), " 2 cursor  ", ("btn", "right"),

@@ -1,6 +1,6 @@
 // The one client of the BitlBee gateway: login and registration, the roster, conversations
 // and IM account commands. Its operations live in bitlbeeLogin.cpp, bitlbeeRoster.cpp,
-// bitlbeeConversations.cpp and bitlbeeAccounts.cpp.
+// bitlbeeConversations.cpp, bitlbeeHistory.cpp, bitlbeePresence.cpp and bitlbeeAccounts.cpp.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gateway/accountAddCommand.h"
@@ -19,6 +20,8 @@
 #include "gateway/contactsView.h"
 #include "gateway/loginState.h"
 #include "gateway/conversationView.h"
+#include "gateway/departedConversations.h"
+#include "gateway/presenceNote.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
 #include "irc/ircClient.h"
@@ -39,6 +42,9 @@ class bitlbee : public ircListener {
   static constexpr uint32_t defaultAnswerLimitMs = 30000;
   static constexpr uint32_t keepAliveIntervalMs = 20000;
   static constexpr uint32_t contactRemovalDelayMs = 5000;
+  // The gateway answers WHOIS within milliseconds; a presence line waits no longer than this for
+  // the away text.
+  static constexpr uint32_t awayTextWaitMs = 2000;
   // More contacts than anyone has: a gateway that keeps sending joins cannot grow the roster for ever.
   static constexpr size_t contactLimit = 10000;
   // Likewise for the lines of an account list.
@@ -78,6 +84,9 @@ class bitlbee : public ircListener {
   // Redraws the whole screen while a blocking connect keeps the main loop from drawing.
   void setScreenRedraw(std::function<void()> redraw);
   void sendMessage(const wideText& text);
+  // The same for a line typed while the conversation with typedFor was shown (empty: the status
+  // text): it goes to that contact, or is shown as not sent when the contact is gone.
+  void sendMessage(const wideText& text, const wideText& typedFor);
   // -1 shows the status text; returns the nick of the conversation now shown (empty otherwise).
   wideText selectConversation(int32_t index);
   void openConversation(const wideText& nick);
@@ -109,6 +118,8 @@ class bitlbee : public ircListener {
   const textLayout* shownConversation() const { return shownLayout; }
   int32_t unreadTotal() const { return unreadCount; }
   const wideText& ownNick() const { return ownNickText; }
+  // The conversations of swept contacts, for when they come back.
+  const departedConversations& departed() const { return departedStore; }
 
   // The connection to the gateway; empty before a login and after it ended.
   std::unique_ptr<ircClient> client;
@@ -132,8 +143,31 @@ class bitlbee : public ircListener {
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.
   void showConversationOf(contactRecord* contact);
+  // The wire target of a line typed for typedFor: the control channel, a contact's nick bytes,
+  // or none when that contact is gone.
+  std::optional<std::string> wireTarget(const wideText& typedFor);
   void showLayout(textLayout* layout);
   void addToShown(const wideText& text, uint32_t colour);
+  // A message from a contact, or from a stranger who then joins the roster; false when it cannot
+  // be filed (the gateway's own user, or a full roster).
+  bool fileMessage(const std::string& from, const std::string& text);
+
+  // bitlbeeHistory.cpp
+  // Appends to a layout within the history budget; tells the view when what it shows changed.
+  void addText(textLayout& layout, const wideText& text, uint32_t colour);
+  // A new roster record in its sorted place, with the conversation it had when it was swept.
+  std::list<contactRecord>::iterator addContact(const wideText& nick, const std::string& wireNick,
+                                                channelPresence state);
+  // Removes a swept contact, keeping a conversation that holds messages.
+  void removeContact(std::list<contactRecord>::iterator contact);
+
+  // bitlbeePresence.cpp
+  // Runs the presence rule for a channel event before it changes the contact's state.
+  void notePresence(contactRecord& contact, presenceEvent event);
+  void addPresenceLine(contactRecord& contact, presenceChange change, std::string_view awayText);
+  // Away texts: the WHOIS answer lines, and the lines whose answer did not come in time.
+  void whoisLine(const std::string& line);
+  void finishAwayWaits();
 
   // bitlbeeRoster.cpp
   std::list<contactRecord>::iterator findContact(const wideText& nick);
@@ -153,8 +187,8 @@ class bitlbee : public ircListener {
   std::list<contactRecord> roster;
   uint32_t keepAliveAt = 0;
   wideText shownNick;
-  // Wide enough for the conversation area; keeps at most 2 x 21 lines.
-  textLayout statusLayout{62, 21};
+  // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
+  textLayout statusLayout{62, historyBudget::lineLimit};
   textLayout* shownLayout = &statusLayout;
   int32_t unreadCount = 0;
   wideText ownNickText;
@@ -164,4 +198,5 @@ class bitlbee : public ircListener {
   contactsView* contactsViewPtr = nullptr;
   conversationView* conversationViewPtr = nullptr;
   std::function<void()> screenRedraw;
+  departedConversations departedStore;
 };

@@ -1,10 +1,15 @@
-// Conversations: private messages in, typed lines out, the shown conversation, unread marks.
+// Conversations: messages in (from contacts and strangers), typed lines out, the shown
+// conversation, unread marks.
 #include <iterator>
 
 #include "gateway/bitlbee.h"
+#include "gateway/contactSweep.h"
+#include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
+#include "irc/ircNick.h"
+#include "platform/clock.h"
 #include "platform/trace.h"
 
 namespace {
@@ -18,37 +23,62 @@ bool isRenameCommand(const wideText& text) {
 
 void bitlbee::privateMsgCallback(const std::string& from, const std::string& text) {
   platform::traceLine("privateMsgCallbackFIRST(" + from + ", " + text + ")");
-  wideText nick = fromUtf8(from);
-  wideText line = fromUtf8(withoutFormatting(text) + "\n");
-  if (!shownNick.empty() && nick == shownNick) {
-    addToShown(nick + U": ", contactNickColour);
-    addToShown(line, black);
-    return;
-  }
-  for (contactRecord& contact : roster) {
-    if (contact.nick != nick) continue;
-    contact.conversation.addText(nick + U": ", contactNickColour);
-    contact.conversation.addText(line, black);
-    if (!contact.unread) updateUnread(+1);
-    contact.unread = true;
-    redoContactsBox();
-    return;
-  }
-  platform::traceLine("privateMsgCallback(" + from + ", " + text + ")");
+  if (!fileMessage(from, text)) platform::traceLine("privateMsgCallback(" + from + ", " + text + ")");
 }
 
-void bitlbee::sendMessage(const wideText& text) {
+bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
+  wideText nick = fromUtf8(from);
+  wideText line = fromUtf8(withoutFormatting(text) + "\n");
+  auto contact = findContact(nick);
+  bool listChanged = false;
+  if (contact == roster.end()) {
+    // Someone who is not in the channel wrote: a stranger, listed so that the user can answer.
+    if (isGatewayUser(from) || roster.size() >= contactLimit || !isPlausibleNick(from)) return false;
+    contact = addContact(nick, from, channelPresence::stranger);
+    listChanged = true;
+  }
+  contact->hasMessages = true;
+  addText(contact->conversation, nick + U": ", contactNickColour);
+  addText(contact->conversation, line, black);
+  if (&contact->conversation != shownLayout) {
+    if (!contact->unread) updateUnread(+1);
+    contact->unread = true;
+    listChanged = true;
+  }
+  if (listChanged) redoContactsBox();
+  return true;
+}
+
+void bitlbee::sendMessage(const wideText& text) { sendMessage(text, shownNick); }
+
+std::optional<std::string> bitlbee::wireTarget(const wideText& typedFor) {
+  // Only a line typed while the status text was shown is a command for the control channel.
+  if (typedFor.empty()) return std::string("&bitlbee");
+  auto contact = findContact(typedFor);
+  if (contact != roster.end()) return contact->wireNick;
+  // A conversation opened with someone not in the roster, still on screen.
+  if (typedFor == shownNick) {
+    std::string nick = toUtf8(typedFor);
+    if (isPlausibleNick(nick)) return nick;
+  }
+  return std::nullopt;
+}
+
+void bitlbee::sendMessage(const wideText& text, const wideText& typedFor) {
   if (text.empty()) return;
   bool sent = false;
-  if (isRenameCommand(text)) {
+  const std::optional<std::string> target = wireTarget(typedFor);
+  if (!target) {
+    platform::traceLine("no contact to send to, not sent");
+  } else if (isRenameCommand(text)) {
     // The part after "/r" keeps its leading blank, so two blanks separate the names.
-    sent = controlCommand("rename " + toNarrow(shownNick) + " " + toNarrow(text.substr(2)));
+    sent = controlCommand("rename " + (typedFor.empty() ? std::string() : *target) + " " + toUtf8(text.substr(2)));
     // The gateway answers with a NICK line; only a command that did not go out is echoed.
     if (sent) return;
   } else {
-    std::string target = shownNick.empty() ? "&bitlbee" : toNarrow(shownNick);
-    sent = client && client->sendPrivmsg(target, toNarrow(text));
+    sent = client && client->sendPrivmsg(*target, toUtf8(text));
   }
+  if (auto contact = findContact(shownNick); contact != roster.end()) contact->hasMessages = true;
   if (sent) {
     addToShown(ownNickText + U": ", ownNickColour);
     addToShown(text + U"\n", black);
@@ -90,6 +120,8 @@ void bitlbee::showConversationOf(contactRecord* contact) {
   if (contact->unread) {
     updateUnread(-1);
     contact->unread = false;
+    // A contact that left waits its full delay from now, so it does not vanish as it is read.
+    contact->leaveTime = leaveTimeAfterReading(contact->leaveTime, platform::nowMs());
     redoContactsBox();
   }
   showLayout(&contact->conversation);
@@ -101,10 +133,7 @@ void bitlbee::showLayout(textLayout* layout) {
   if (conversationViewPtr) conversationViewPtr->showConversation(layout);
 }
 
-void bitlbee::addToShown(const wideText& text, uint32_t colour) {
-  shownLayout->addText(text, colour);
-  if (conversationViewPtr) conversationViewPtr->lineAdded();
-}
+void bitlbee::addToShown(const wideText& text, uint32_t colour) { addText(*shownLayout, text, colour); }
 
 void bitlbee::setConversationView(conversationView* view) {
   conversationViewPtr = view;

@@ -2,6 +2,7 @@
 // that carry the gateway's texts.
 #include "gateway/accountListLine.h"
 #include "gateway/bitlbee.h"
+#include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
 #include "gateway/xmppAccount.h"
@@ -129,6 +130,7 @@ void bitlbee::poll() {
     return;
   }
   sweepContacts();
+  finishAwayWaits();
   if (!client) return;
   if (keepAliveAt != 0 && platform::nowMs() - keepAliveAt > keepAliveIntervalMs) {
     keepAliveAt = platform::nowMs();
@@ -153,11 +155,13 @@ void bitlbee::showStatusText(const wideText& text, uint32_t colour) {
   if (shownNick.empty()) {
     addToShown(text, colour);
   } else {
-    statusLayout.addText(text, colour);
+    addText(statusLayout, text, colour);
   }
 }
 
 void bitlbee::serverCallback(serverEvent kind, const std::string& text) {
+  // Lines the parser does not know include the answers to WHOIS, which carry away texts.
+  if (kind == serverEvent::raw) whoisLine(text);
   if (kind == serverEvent::raw || kind == serverEvent::info || kind == serverEvent::notice) return;
   if (kind == serverEvent::nickChange) {
     renameContact(text);
@@ -190,12 +194,18 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
     }
   }
   platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
-  const bool refusal = from == "root" && isAccountRefusal(text);
+  const controlMessage message = classifyControlMessage(from, text, client ? client->nick() : std::string());
+  // "<own nick>: text" is a message to the user: from a contact, or from a stranger.
+  if (message.kind == controlMessageKind::addressedToUser && fileMessage(from, message.text)) return;
+  // Anyone else's words are shown with their nick, so they never read as the gateway's or the user's.
+  if (message.kind != controlMessageKind::gatewayText) showStatusText(fromUtf8(from) + U": ", contactNickColour);
+  const bool fromRoot = from == "root" && message.kind == controlMessageKind::gatewayText;
+  const bool refusal = fromRoot && isAccountRefusal(text);
   showStatusText(fromUtf8(withoutFormatting(text) + "\n"), refusal ? red : black);
-  if (from == "root" && text == "Unknown protocol") {
+  if (fromRoot && text == "Unknown protocol") {
     showStatusText(fromUtf8("This network is not available at this gateway.\n"), red);
   }
-  if (from != "root" || !xmppSettingsWaiting) return;
+  if (!fromRoot || !xmppSettingsWaiting) return;
   if (std::optional<std::string> tag = addedAccountTag(text)) {
     finishXmppAccount(*tag);
   } else if (refusal) {

@@ -1,9 +1,12 @@
-// The roster: contacts joining, leaving, changing voice and nick, and the delayed removal.
+// The roster: contacts joining, leaving, changing voice and nick, and the delayed removal of
+// contacts that left (never while their unread mark is set).
 #include <algorithm>
 
 #include "gateway/bitlbee.h"
+#include "gateway/contactSweep.h"
 #include "gateway/renameText.h"
 #include "gateway/rosterOrder.h"
+#include "irc/ircNick.h"
 #include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -16,28 +19,40 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
 void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
   if (kind == channelChange::join) {
     platform::traceLine("JOIN -> " + text);
+    if (!isPlausibleNick(text)) {
+      platform::traceLine("not a nick, not adding '" + text + "'");
+      return;
+    }
     wideText nick = fromUtf8(text);
     auto existing = findContact(nick);
     if (existing != roster.end()) {
+      notePresence(*existing, presenceEvent::join);
       existing->channelState = channelPresence::away;
       existing->leaveTime = 0;
     } else if (roster.size() >= contactLimit) {
       platform::traceLine("contact list full, not adding " + text);
     } else {
-      roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick);
+      // A contact swept earlier gets its conversation back, and a line that it came online.
+      auto added = addContact(nick, text, channelPresence::left);
+      notePresence(*added, presenceEvent::join);
+      added->channelState = channelPresence::away;
     }
   } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
     auto contact = findContact(fromUtf8(who));
     if (contact != roster.end()) {
+      notePresence(*contact, presenceEvent::leave);
       contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
     }
   } else if (kind == channelChange::voice || kind == channelChange::devoice) {
     platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
     auto contact = findContact(fromUtf8(text));
-    if (contact != roster.end()) contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
+    if (contact != roster.end()) {
+      notePresence(*contact, kind == channelChange::voice ? presenceEvent::voice : presenceEvent::devoice);
+      contact->channelState = kind == channelChange::voice ? channelPresence::available : channelPresence::away;
+    }
   } else {
     platform::traceLine("channelChangeCallback(" + std::to_string(static_cast<int>(kind)) + ", " + text + ")");
     return;
@@ -48,13 +63,14 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
 void bitlbee::sweepContacts() {
   uint32_t now = platform::nowMs();
   for (auto contact = roster.begin(); contact != roster.end(); ++contact) {
-    if (contact->leaveTime == 0 || now - contact->leaveTime <= contactRemovalDelayMs) continue;
+    const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
+                                        contact->unread, now, contactRemovalDelayMs);
+    if (step == sweepStep::keep) continue;
     contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
-    if (contact->channelState != channelPresence::left) continue;
-    if (contact->unread) updateUnread(-1);
+    if (step == sweepStep::cameBack) continue;
     if (contact->nick == shownNick) showConversationOf(nullptr);
-    roster.erase(contact);
+    removeContact(contact);
     redoContactsBox();
     return;
   }
@@ -66,17 +82,30 @@ void bitlbee::renameContact(const std::string& text) {
     platform::traceLine("unable to find a new nick for renaming in '" + text + "'");
     return;
   }
+  if (!isPlausibleNick(rename->newNick)) {
+    platform::traceLine("not a nick, not renaming " + rename->oldNick + " to '" + rename->newNick + "'");
+    return;
+  }
   wideText oldNick = fromUtf8(rename->oldNick);
   wideText newNick = fromUtf8(rename->newNick);
   auto contact = findContact(oldNick);
   if (contact == roster.end()) {
     platform::traceLine("unable to find " + rename->oldNick + " for renaming to " + rename->newNick);
+    // A contact renamed while swept finds its conversation under the new nick.
+    departedStore.rename(oldNick, newNick);
     return;
+  }
+  // A row already holding the new nick is stale: the gateway has one contact of each nick.
+  if (auto stale = findContact(newNick); stale != roster.end() && stale != contact) {
+    if (stale->unread) updateUnread(-1);
+    if (shownNick == newNick) showConversationOf(nullptr);
+    removeContact(stale);
   }
   // Move the record itself, so its conversation (possibly on screen) stays where it is.
   std::list<contactRecord> moving;
   moving.splice(moving.begin(), roster, contact);
   moving.front().nick = newNick;
+  moving.front().wireNick = rename->newNick;
   roster.splice(rosterInsertPoint(roster.begin(), roster.end(), newNick), moving);
   if (shownNick == oldNick) openConversation(newNick);
   if (contactsViewPtr) contactsViewPtr->contactRenamed(oldNick, newNick);

@@ -1,6 +1,7 @@
 // Word-wrapped coloured lines of a fixed width in character cells, with a bounded history.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -15,6 +16,9 @@ struct textRun {
 struct textLine {
   std::vector<textRun> runs;
   uint32_t total = 0;  // sum of the run lengths
+  // Order of writing across all layouts (when the line got its first text, or was made when it
+  // has none), so that owners of many layouts can drop the oldest lines first wherever they are.
+  uint64_t serial = 0;
 };
 
 class textLayout {
@@ -24,8 +28,18 @@ class textLayout {
   void addText(const wideText& text, uint32_t colour);
   // Removes every line, then adds one empty line.
   void clear();
+  // Removes the oldest line unless it is the line being filled; false when nothing was removed.
+  bool dropOldestLine();
+
+  // The memory the lines hold (list nodes, run arrays and characters), kept up to date by the
+  // operations above, so that owners of many layouts can bound them all without walking them.
+  size_t storedBytes() const { return bytes; }
+  // How many lines have been removed from the top so far: a reader that keeps its place by
+  // line number (lines removed + index) finds it again after older lines went.
+  uint64_t droppedLines() const { return dropped; }
 
   // Oldest first; never empty; the last line is the one being filled. At most 2 x lineLimit lines.
+  // Read only: every change goes through the operations above, which keep the counts.
   std::list<textLine> lines;
   uint32_t width;
   uint32_t lineLimit;
@@ -33,4 +47,12 @@ class textLayout {
  private:
   void addWord(const wideText& word, uint32_t colour);
   static void addRun(textLine& line, const wideText& text, uint32_t colour);
+  void popOldest();
+  void newLine();
+
+  size_t bytes = 0;
+  uint64_t dropped = 0;
 };
+
+// The memory one line holds: its list node, its run array and the characters outside the runs.
+size_t textLineBytes(const textLine& line);

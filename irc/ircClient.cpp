@@ -180,6 +180,8 @@ bool ircClient::setAway(const std::string& text) { return sendLine("AWAY :" + wi
 
 bool ircClient::clearAway() { return sendLine("AWAY\r\n"); }
 
+bool ircClient::sendWhois(const std::string& nick) { return sendLine("WHOIS " + wireWord(nick) + "\r\n"); }
+
 void ircClient::quit() {
   // After the server closed the connection there is nobody to say goodbye to.
   if (socketOpen) sendLine("QUIT :bai\r\n");

@@ -37,6 +37,8 @@ class ircClient {
   bool sendPrivmsg(const std::string& target, const std::string& text);
   bool setAway(const std::string& text);
   bool clearAway();
+  // Asks about one nick; the gateway's answer carries a contact's away text.
+  bool sendWhois(const std::string& nick);
 
   // Sends "QUIT :bai", closes the socket; state and socket become 0.
   void quit();

@@ -70,10 +70,7 @@ ircParser::prefixParts ircParser::splitPrefix(const std::string& word) {
   return parts;
 }
 
-std::string ircParser::nickOfPrefix(const std::string& word) {
-  prefixParts parts = splitPrefix(word);
-  return parts.hasUser ? parts.nick : word;
-}
+std::string ircParser::nickOfPrefix(const std::string& word) { return splitPrefix(word).nick; }
 
 bool ircParser::handleFirstWord(const std::string& line) {
   std::string::size_type b1 = line.find(' ');
@@ -121,10 +118,13 @@ bool ircParser::handleNumeric(const std::string& line) {
     case 315:
       connectionState = ircConnectionState::joined;
       return true;
-    case 332:
-      if (b3 == none) return false;
-      listener->channelChangeCallback(channelChange::topic, strip(restAfter(line, b3)));
+    case 332: {
+      // ":srv 332 me &bitlbee :text": the text comes after the channel name.
+      std::string::size_type b4 = blankAfter(line, b3);
+      if (b4 == none) return false;
+      listener->channelChangeCallback(channelChange::topic, strip(restAfter(line, b4)));
       return true;
+    }
     case 352:
       handleWhoReply(line);
       return true;
@@ -215,7 +215,7 @@ bool ircParser::handleCommand(const std::string& line) {
 void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
   if (strip(rest) != channelName) return;
   prefixParts parts = splitPrefix(prefix);
-  std::string who = parts.hasUser ? parts.nick : prefix;
+  std::string who = parts.nick;
   if (who == ownNick) {
     send("WHO " + channelName + "\r\n");
     return;
@@ -224,8 +224,6 @@ void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
   member.nick = std::move(parts.nick);
   member.user = std::move(parts.user);
   member.host = std::move(parts.host);
-  // Removed by the nick that is added, not by who: for a prefix without '!' who keeps its ':'
-  // and the list would otherwise hold the same nick twice.
   removeMember(member.nick);
   keepMember(std::move(member));
   listener->channelChangeCallback(channelChange::join, who);
@@ -237,33 +235,55 @@ bool ircParser::handleMode(const std::string& line, const std::string& prefix) {
   std::string::size_type b3 = blankAfter(line, b2);
   std::string::size_type b4 = blankAfter(line, b3);
   if (b4 == none) return false;
-  std::string modes = strip(between(line, b3, b4));
-  bool plus = !modes.empty() && modes[0] == '+';
-  std::string argument = restAfter(line, b4);
+  const std::string modes = strip(between(line, b3, b4));
+  // "+vv bob carol": each mode letter that takes a nick takes the next word; extra blanks between
+  // or after the words separate nothing.
+  const std::vector<std::string> arguments = splitString(restAfter(line, b4), ' ');
   listener->channelModeCallback(nickOfPrefix(prefix), restAfter(line, b2));
-  if (modes.size() < 2) return true;
+  size_t next = 0;
+  bool plus = true;
+  for (char letter : modes) {
+    if (letter == '+' || letter == '-') {
+      plus = letter == '+';
+      continue;
+    }
+    if (!modeTakesArgument(letter, plus)) continue;
+    if (next >= arguments.size()) break;
+    applyMemberMode(letter, plus, arguments[next++]);
+  }
+  return true;
+}
+
+bool ircParser::modeTakesArgument(char letter, bool plus) {
+  switch (letter) {
+    case 'v': case 'o': case 'h': case 'b': case 'e': case 'I': case 'k':
+      return true;
+    case 'l':
+      return plus;
+    default:
+      return false;
+  }
+}
+
+void ircParser::applyMemberMode(char letter, bool plus, const std::string& nick) {
   for (channelMember& member : memberList) {
-    if (member.nick != argument) continue;
-    switch (modes[1]) {
+    if (member.nick != nick) continue;
+    switch (letter) {
       case 'v':
         member.voice = plus;
-        listener->channelChangeCallback(plus ? channelChange::voice : channelChange::devoice,
-                                        argument);
+        listener->channelChangeCallback(plus ? channelChange::voice : channelChange::devoice, nick);
         break;
       case 'o':
         member.channelOperator = plus;
-        listener->channelChangeCallback(plus ? channelChange::op : channelChange::deop,
-                                        argument);
+        listener->channelChangeCallback(plus ? channelChange::op : channelChange::deop, nick);
         break;
       case 'h':
         member.halfOperator = plus;
-        listener->channelChangeCallback(
-            plus ? channelChange::halfop : channelChange::dehalfop, argument);
+        listener->channelChangeCallback(plus ? channelChange::halfop : channelChange::dehalfop, nick);
         break;
       default:
         break;
     }
-    break;
+    return;
   }
-  return true;
 }

@@ -24,7 +24,7 @@ class ircParser {
 
   // Erases the first member with exactly this nick, if any.
   void removeMember(const std::string& nick);
-  // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole word.
+  // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole rest.
   static std::string nickOfPrefix(const std::string& word);
 
   // A message prefix ":nick!user@host" cut into its parts; nick never keeps the leading ':'.
@@ -50,6 +50,10 @@ class ircParser {
   bool handleNumeric(const std::string& line);
   bool handleCommand(const std::string& line);
   bool handleMode(const std::string& line, const std::string& prefix);
+  // Whether a channel mode letter takes a word of the MODE line ('l' only when set).
+  static bool modeTakesArgument(char letter, bool plus);
+  // Voice, operator and half-operator changes of the member with this nick, reported.
+  void applyMemberMode(char letter, bool plus, const std::string& nick);
   void handleWhoReply(const std::string& line);
   void handleJoin(const std::string& prefix, const std::string& rest);
   void keepMember(channelMember member);

@@ -39,7 +39,8 @@ class chordDecoder {
   unsigned pending = 0;
   int activeLayer = 0;
   int modifier = 0;
-  bool released = false;
+  // Nothing is held before the first frame, so there is no key to repeat yet.
+  bool released = true;
   int heldCount = 0;
   int countdown = repeatDelay;
   chordKey last;

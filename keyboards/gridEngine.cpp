@@ -110,8 +110,9 @@ void gridEngine::setPosition(int x, int y) {
   positionY = y;
 }
 
-int gridEngine::readKey(SDL_Joystick* joystick) {
-  const gridPadState pad = readGridPad(joystick);
+int gridEngine::readKey(SDL_Joystick* joystick) { return readPad(readGridPad(joystick)); }
+
+int gridEngine::readPad(const gridPadState& pad) {
   if (pad.column != column || pad.row != row) {
     dirty = true;
     column = pad.column;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "keyboards/controllerMapping.h"
+
 constexpr int gridModes = 4;  // numbers x 2 + shift: letters, capitals, digits, symbols
 constexpr int gridCellChars = 5;
 
@@ -25,6 +27,8 @@ class gridEngine {
   bool isDirty() const { return dirty; }
   // Once per frame: the key code of the buttons pressed since the last read, or 0.
   int readKey(SDL_Joystick* joystick);
+  // The same for a pad state read already (column and row 0..2).
+  int readPad(const gridPadState& pad);
   void draw();
 
  private:

@@ -1,11 +1,13 @@
 // The rule that picks the keyboard class, and the reading of the choice file.
 #include "keyboards/keyboardChoice.h"
 
-#include <cctype>
-#include <cstdio>
+#include <optional>
 
+#include "keyboards/choiceWord.h"
 #include "keyboards/chordKeyboard.h"
 #include "keyboards/gridKeyboard.h"
+#include "platform/regularFile.h"
+#include "platform/trace.h"
 
 namespace {
 constexpr int gridKeyboardX = 228, gridKeyboardY = 6;
@@ -21,20 +23,19 @@ std::unique_ptr<onScreenKeyboard> makeKeyboard(std::string_view firstWord) {
 }
 
 std::string readChoiceWord(const char* path) {
-  // Longer words cannot be the chord keyboard's word; the bound keeps a huge file from being read.
-  constexpr size_t longestWord = 32;
-  std::string word;
-  std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return word;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && std::isspace(c) != 0) {
+  // Only the first word counts; a bound far above its length keeps a huge file from being read.
+  constexpr size_t longestFile = 4096;
+  const regularFileText file = readRegularFile(path, longestFile);
+  if (file.status == regularFileStatus::notRegular) {
+    platform::traceFormat("Ignoring %s: it is not a regular file", path);
   }
-  while (c != EOF && std::isspace(c) == 0 && word.size() < longestWord) {
-    word += static_cast<char>(c);
-    c = std::fgetc(file);
+  if (file.status != regularFileStatus::read) return std::string();
+  std::optional<std::string> word = keyboardChoiceWord(file.text);
+  if (!word) {
+    platform::traceFormat("Ignoring %s: its first word is longer than %zu bytes", path, longestChoiceWord);
+    return std::string();
   }
-  std::fclose(file);
-  return word;
+  return *word;
 }
 
 std::unique_ptr<onScreenKeyboard> keyboardFromChoiceFile(const char* path) {

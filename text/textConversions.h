@@ -10,6 +10,9 @@
 wideText fromUtf8(std::string_view bytes);
 // The low 8 bits of each code point.
 std::string toNarrow(const wideText& text);
+// Each code point as UTF-8; one that is no character (a surrogate, past U+10FFFF) as U+FFFD.
+// ASCII text comes out byte for byte.
+std::string toUtf8(const wideText& text);
 // The maximal stretches of bytes other than delimiter; no empty tokens.
 std::vector<std::string> splitString(std::string_view text, char delimiter);
 // -1, 0 or 1; toupper of signed bytes, then the shorter first.

@@ -9,8 +9,13 @@ chatInput::chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit
   initInput(columns, x, y, colour);
 }
 
+int32_t chatInput::handleInput(SDL_Joystick* joystick) {
+  if (text.empty() || !gateway.currentNick().empty()) typedFor = gateway.currentNick();
+  return textLineInput::handleInput(joystick);
+}
+
 int32_t chatInput::onEnter() {
-  gateway.sendMessage(text);
+  gateway.sendMessage(text, typedFor);
   text.clear();
   cursor = 0;
   dirty = true;

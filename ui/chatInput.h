@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "text/wideText.h"
 #include "ui/textLineInput.h"
 
 class bitlbee;
@@ -13,9 +14,14 @@ class chatInput : public textLineInput {
   chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x, int32_t y,
             uint32_t colour);
 
+  // Notes which conversation the line is typed for, then edits it.
+  int32_t handleInput(SDL_Joystick* joystick) override;
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;
 
  private:
   bitlbee& gateway;
+  // The conversation shown when the line was begun, or the one the user switched to since; not the
+  // status text that shows when that contact leaves meanwhile (the line is not a command then).
+  wideText typedFor;
 };

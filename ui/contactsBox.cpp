@@ -1,27 +1,33 @@
-// The contacts box: the list of nicks, the selection that follows nicks, and the scroll rule.
+// The contacts box: the list of nicks, the selection that follows nicks, the scroll rule, and L
+// and R, which page the conversation pane.
 #include "ui/contactsBox.h"
 
 #include <algorithm>
 #include <string>
 
 #include "gateway/bitlbee.h"
+#include "keyboards/controllerMapping.h"
+#include "platform/controller.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
+#include "ui/contactRow.h"
+#include "ui/conversationPane.h"
 
 namespace {
 // Once the list scrolls, the selected contact stays on this visible row (counted from 0).
 constexpr int32_t anchorRow = 11;
 constexpr int32_t chatInputIndex = 1;
 
-uint32_t colourOf(const contactRecord& contact) {
-  if (contact.unread) return contactsBox::unreadColour;
+contactLook lookOf(const contactRecord& contact) {
   switch (contact.channelState) {
     case channelPresence::available:
-      return contactsBox::availableColour;
+      return contactLook::available;
     case channelPresence::away:
-      return contactsBox::awayColour;
+      return contactLook::away;
+    case channelPresence::stranger:
+      return contactLook::stranger;
     default:
-      return contactsBox::leftColour;
+      return contactLook::left;
   }
 }
 }  // namespace
@@ -52,25 +58,40 @@ void contactsBox::redoContactsBox() {
   selected = -1;
   dirty = true;
   platform::traceLine("redoContactsBox()");
-  listArea->clearSurface();
-  listLayout->clear();
   if (contacts != nullptr) {
     int32_t i = 0;
     for (const contactRecord& contact : *contacts) {
       if (contact.nick == selectedNick) selected = i;
-      wideText row = contact.nick.substr(0, nickColumns);
-      row += U'\n';
-      listLayout->addText(row, colourOf(contact));
       ++i;
     }
   }
   if (selected == -1) selectedNick.clear();
   scrollTop = scrollTopFor(contactCount(), selected);
   listArea->setScroll(scrollTop);
+  rowsOutdated = true;
+}
+
+const textLayout& contactsBox::rows() {
+  layOutRows();
+  return *listLayout;
+}
+
+void contactsBox::layOutRows() {
+  if (!rowsOutdated) return;
+  rowsOutdated = false;
+  listArea->clearSurface();
+  listLayout->clear();
+  if (contacts == nullptr) return;
+  for (const contactRecord& contact : *contacts) {
+    for (const textRun& run : contactRow(contact.nick, lookOf(contact), contact.unread, nickColumns)) {
+      listLayout->addText(run.text, run.colour);
+    }
+  }
 }
 
 void contactsBox::draw() {
   dirty = false;
+  layOutRows();
   if (selected >= 0) {
     platform::traceFormat("DR: %d", selected);
     destination.x = originX;
@@ -91,6 +112,34 @@ int32_t contactsBox::onMove() {
   redoContactsBox();
   return index;
 }
+
+int32_t contactsBox::handleInput(SDL_Joystick* joystick) {
+  const bool l = platform::controllerButton(joystick, padButton::l) != 0;
+  const bool r = platform::controllerButton(joystick, padButton::r) != 0;
+  // One page per press: a held shoulder button (also one still held from the window before)
+  // does nothing more until it is let go.
+  if (shoulderLatch) {
+    if (!l && !r) shoulderLatch = false;
+  } else if (l || r) {
+    shoulderLatch = true;
+    if (pager != nullptr) {
+      platform::traceLine(l ? "Page back" : "Page forward");
+      if (l) {
+        pager->pageBack();
+      } else {
+        pager->pageForward();
+      }
+    }
+  }
+  return listWindow::handleInput(joystick);
+}
+
+void contactsBox::show() {
+  listWindow::show();
+  shoulderLatch = true;
+}
+
+void contactsBox::setPager(conversationPane* pane) { pager = pane; }
 
 int32_t contactsBox::onActivate() {
   platform::traceLine("X");

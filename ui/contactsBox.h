@@ -10,19 +10,21 @@
 #include "gateway/contactsView.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
+#include "ui/contactRow.h"
 #include "ui/listWindow.h"
 #include "ui/textArea.h"
 
 class bitlbee;
+class conversationPane;
 
 class contactsBox : public listWindow, public contactsView {
  public:
   static constexpr int32_t visibleRows = 21;
   static constexpr int32_t nickColumns = 15;
-  static constexpr uint32_t availableColour = 0x000000FF;
-  static constexpr uint32_t awayColour = 0x888888FF;
-  static constexpr uint32_t leftColour = 0xA21818FF;
-  static constexpr uint32_t unreadColour = 0x5C0077FF;
+  static constexpr uint32_t availableColour = contactColour::available;
+  static constexpr uint32_t awayColour = contactColour::away;
+  static constexpr uint32_t leftColour = contactColour::left;
+  static constexpr uint32_t unreadColour = contactColour::unread;
 
   // (x, y) is where the first nick starts; the bar goes 7 pixels left of it and 4 above. A move
   // shows the selected conversation through gateway.
@@ -31,6 +33,12 @@ class contactsBox : public listWindow, public contactsView {
 
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.
   void draw() override;
+  // L pages the conversation pane back, R forward; then the list's own buttons.
+  int32_t handleInput(SDL_Joystick* joystick) override;
+  // A shoulder button held on arrival counts only once let go, like the list's buttons.
+  void show() override;
+  // The pane that L and R page; none until set.
+  void setPager(conversationPane* pane);
   // Walks none -> 0 -> ... -> n-1 -> none and shows the selected conversation.
   int32_t onMove() override;
   int32_t onActivate() override;
@@ -42,6 +50,8 @@ class contactsBox : public listWindow, public contactsView {
 
   // The first row of the list that is drawn.
   static int32_t scrollTopFor(int32_t contactCount, int32_t selection);
+  // The rows as laid out for the roster as it is now.
+  const textLayout& rows();
 
   wideText selectedNick;
   int32_t scrollTop = 0;
@@ -51,6 +61,14 @@ class contactsBox : public listWindow, public contactsView {
 
  private:
   int32_t contactCount() const;
+  // Lays the rows out again when the roster changed since they were last laid out.
+  void layOutRows();
+
+  // The roster changed since the rows were laid out: a flood of messages in one frame changes it
+  // many times, and the rows are laid out once, when they are drawn (or asked for).
+  bool rowsOutdated = false;
 
   bitlbee& gateway;
+  conversationPane* pager = nullptr;
+  bool shoulderLatch = false;
 };

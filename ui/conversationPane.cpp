@@ -1,25 +1,77 @@
-// The conversation pane: the area follows the gateway object's shown conversation, the icon its
+// The conversation pane: the area follows the gateway object's shown conversation at the
+// reader's place, the sign says when that place is not the newest line, the icon follows the
 // unread total.
 #include "ui/conversationPane.h"
 
+#include <string>
+
 #include "graphics/renderList.h"
+#include "text/textConversions.h"
+#include "platform/trace.h"
 
 conversationPane::conversationPane() {
-  conversationArea = std::make_unique<textArea>(62, 21, nullptr);
+  conversationArea = std::make_unique<textArea>(columns, rows, nullptr);
   conversationArea->setPosition(2, 6);
   addToRenderList(conversationArea.get());
   icon = std::make_unique<toggleIcon>("pics/newmsg.png");
   icon->setPosition(384, 216);
   addToRenderList(icon.get());
+  // One row in the free strip between the area's frame and the chat line.
+  signArea = std::make_unique<textArea>(columns, 1, &signLayout);
+  signArea->setPosition(2, 220);
+  addToRenderList(signArea.get());
 }
 
 conversationPane::~conversationPane() {
+  removeFromRenderList(signArea.get());
   removeFromRenderList(icon.get());
   removeFromRenderList(conversationArea.get());
 }
 
-void conversationPane::showConversation(textLayout* layout) { conversationArea->setLayout(layout); }
+void conversationPane::showConversation(textLayout* layout) {
+  conversationArea->setLayout(layout);
+  shown = layout;
+  reader.toNewest();
+  applyScroll();
+}
 
-void conversationPane::lineAdded() { conversationArea->layoutChanged(); }
+void conversationPane::lineAdded() {
+  conversationArea->layoutChanged();
+  applyScroll();
+}
 
 void conversationPane::unreadTotalChanged(int32_t total) { icon->setVisible(total != 0); }
+
+void conversationPane::pageBack() {
+  reader.pageBack(span());
+  applyScroll();
+}
+
+void conversationPane::pageForward() {
+  reader.pageForward(span());
+  applyScroll();
+}
+
+int32_t conversationPane::newerLines() const { return reader.newerLines(span()); }
+
+scrollSpan conversationPane::span() const {
+  if (shown == nullptr) return {};
+  // The empty line being filled at the end is not drawn, so it is not a line to page over.
+  const bool lastEmpty = shown->lines.back().runs.empty();
+  return {shown->droppedLines(), shown->lines.size() - (lastEmpty ? 1 : 0)};
+}
+
+void conversationPane::applyScroll() {
+  const int32_t newer = newerLines();
+  conversationArea->setScroll(newer);
+  if (newer == signCount) return;
+  signCount = newer;
+  signLayout.clear();
+  if (newer > 0) {
+    signLayout.addText(U"\u25bc " + fromUtf8(std::to_string(newer)) + (newer == 1 ? U" newer line" : U" newer lines") +
+                           U" below (R)",
+                       signColour);
+  }
+  signArea->setLayout(&signLayout);
+  platform::traceFormat("Newer lines below: %d", newer);
+}

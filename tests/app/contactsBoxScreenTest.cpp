@@ -13,6 +13,7 @@
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
+#include "ui/conversationPane.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ void joinContacts(bitlbee& gateway, int count) {
 }
 
 // The nicks and colours of the rows the box lays out, in order.
-std::vector<std::pair<std::string, uint32_t>> shownRows(const contactsBox& box) {
+std::vector<std::pair<std::string, uint32_t>> shownRows(contactsBox& box) {
   std::vector<std::pair<std::string, uint32_t>> rows;
-  for (const textLine& line : box.listLayout->lines) {
+  for (const textLine& line : box.rows().lines) {
     for (const textRun& run : line.runs) {
       // The layout keeps the blank after a word that fits.
       std::string nick = toNarrow(run.text);
@@ -215,6 +216,35 @@ TEST(contactsBoxScreen, cross_goes_to_the_chat_input_where_enter_sends_the_line_
     for (const textRun& run : line.runs) shown += toNarrow(run.text);
   }
   EXPECT_NE(shown.find("mm"), std::string::npos) << shown;
+}
+
+TEST(contactsBoxScreen, l_and_r_page_the_status_text_once_per_press_and_not_for_a_button_held_on_arrival) {
+  screenFixture screen;
+  // A long answer of the gateway's root user, as the parser reports it.
+  for (int i = 1; i <= 80; ++i) screen.gateway.channelMsgCallback("root", "help line " + std::to_string(i));
+  ASSERT_EQ(screen.currentIndex(), 0);
+  screen.frame(0);
+  for (int i = 0; i < 3; ++i) screen.frame(held::l);
+  EXPECT_EQ(screen.pane->newerLines(), 20) << "held for three frames, paged once";
+  screen.frame(0);
+  screen.press(held::l);
+  EXPECT_EQ(screen.pane->newerLines(), 40);
+  screen.press(held::r);
+  EXPECT_EQ(screen.pane->newerLines(), 20);
+  screen.press(held::r);
+  EXPECT_EQ(screen.pane->newerLines(), 0);
+
+  // Shown again (as a switch from another window does) while L is still held from there: L
+  // does nothing until it is let go.
+  screen.frame(held::l);
+  ASSERT_EQ(screen.pane->newerLines(), 20);
+  screen.contacts->show();
+  screen.frame(held::l);
+  screen.frame(held::l);
+  EXPECT_EQ(screen.pane->newerLines(), 20);
+  screen.frame(0);
+  screen.press(held::l);
+  EXPECT_EQ(screen.pane->newerLines(), 40);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/loginFile.h"
+#include "tests/support/traceCapture.h"
 
 namespace {
 class loginFileTest : public testing::Test {
@@ -59,6 +62,29 @@ TEST_F(loginFileTest, words_are_read_whatever_white_space_separates_them) {
   }
 }
 
+TEST_F(loginFileTest, a_word_over_the_bound_refuses_the_file_instead_of_spilling_into_the_next_field) {
+  const std::string longest(loginFile::longestWord, 'h');
+  put(longest + " bob secret");
+  const auto atTheBound = loginFile::read(path);
+  ASSERT_TRUE(atTheBound.has_value());
+  EXPECT_EQ(atTheBound->server, longest);
+  EXPECT_EQ(atTheBound->nick, "bob");
+  // One byte more: cut at the bound, the last "h" would have become the nick.
+  put(longest + "h bob secret");
+  traceCapture trace;
+  EXPECT_FALSE(loginFile::read(path).has_value());
+  EXPECT_EQ(trace.lines(), std::vector<std::string>{"Ignoring " + path + ": a word in it is longer than 4096 bytes"});
+}
+
+TEST_F(loginFileTest, a_fifo_or_a_device_is_refused_without_blocking) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  for (const std::string& notAFile : {path, std::string("/dev/zero"), folder.string()}) {
+    traceCapture trace;
+    EXPECT_FALSE(loginFile::read(notAFile).has_value()) << notAFile;
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"Ignoring " + notAFile + ": it is not a regular file"});
+  }
+}
+
 TEST_F(loginFileTest, a_written_file_holds_three_lines_and_only_its_owner_may_read_it) {
   put("old.example\nold\nold-password\n");
   ::chmod(path.c_str(), 0644);
@@ -78,9 +104,7 @@ TEST_F(loginFileTest, a_failed_write_leaves_the_old_file_whole) {
   EXPECT_EQ(contents(), "old.example\nold\nold-password\n");
 }
 
-TEST_F(loginFileTest, an_absurdly_long_word_is_cut_rather_than_held_whole) {
+TEST_F(loginFileTest, an_absurdly_long_word_refuses_the_file_rather_than_being_held_whole) {
   put(std::string(100000, 'x') + " bob pw");
-  const auto got = loginFile::read(path);
-  ASSERT_TRUE(got.has_value());
-  EXPECT_LT(got->server.size(), 5000u);
+  EXPECT_FALSE(loginFile::read(path).has_value());
 }

@@ -51,13 +51,67 @@ TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_s
   EXPECT_EQ(conversation.shown, &conversationOf("bob"));
 }
 
-TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_is_dropped_with_its_trace) {
-  deliver(privmsgLine("stranger", "psst"));
-  EXPECT_TRUE(trace.contains("privateMsgCallback(stranger, psst)"));
+TEST_F(conversationTest, a_private_message_from_the_gateway_user_is_dropped_with_its_trace) {
+  deliver(":root!root@localhost PRIVMSG me :psst\r\n");
+  EXPECT_TRUE(trace.contains("privateMsgCallback(root, psst)"));
   EXPECT_EQ(gateway.unreadTotal(), 0);
-  EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
-  EXPECT_TRUE(shownLines(conversationOf("bob")).empty());
+  EXPECT_EQ(gateway.contacts().size(), 2u);
   EXPECT_EQ(shownLines(gateway.statusText()).size(), 3u);
+}
+
+TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_makes_it_a_stranger_with_an_unread_message) {
+  int redraws = view.redraws;
+  deliver(privmsgLine("stranger", "psst"));
+  EXPECT_FALSE(trace.contains("privateMsgCallback(stranger, psst)")) << "filed, not dropped";
+  ASSERT_EQ(gateway.contacts().size(), 3u);
+  const contactRecord& stranger = gateway.contacts().back();
+  EXPECT_EQ(stranger.nick, U"stranger");
+  EXPECT_EQ(stranger.channelState, channelPresence::stranger);
+  EXPECT_TRUE(stranger.unread);
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(view.redraws, redraws + 1);
+  EXPECT_EQ(shownLines(stranger.conversation), (std::vector<std::string>{"<green>stranger: <black>psst "}));
+  EXPECT_TRUE(shownLines(conversationOf("ann")).empty());
+  EXPECT_EQ(shownLines(gateway.statusText()).size(), 3u);
+
+  // The user answers from the chat line: the answer goes to the stranger's nick.
+  EXPECT_EQ(gateway.selectConversation(2), U"stranger");
+  gateway.sendMessage(U"who are you?");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG stranger :who are you?"));
+  EXPECT_EQ(lastShownLine(stranger.conversation), "<blue>me: <black>who are you? ");
+  // A stranger is not swept: there is nothing it could leave.
+  platform::advanceFixedClock(60000);
+  gateway.poll();
+  EXPECT_EQ(gateway.contacts().size(), 3u);
+}
+
+TEST_F(conversationTest, control_channel_texts_go_to_the_conversation_they_address_or_show_their_sender) {
+  struct row {
+    const char* what;
+    std::string line;
+    std::string bobsLast;    // bob's last conversation line afterwards
+    std::string statusLast;  // the status text's last line afterwards
+    int32_t unreadTotal;
+  };
+  const std::string status = shownStatus();
+  const row rows[] = {
+      {"a roster contact's reply to the user", ":bob!bob@localhost PRIVMSG &bitlbee :me: reply after channel\r\n",
+       "<green>bob: <black>reply after channel ", status, 1},
+      {"other talk keeps its sender's nick", ":bob!bob@localhost PRIVMSG &bitlbee :dave: not for me\r\n",
+       "<green>bob: <black>reply after channel ", "<green>bob: <black>dave: not for me ", 1},
+      {"the gateway's own text stays as it was", ":root!root@localhost PRIVMSG &bitlbee :me: a gateway notice\r\n",
+       "<green>bob: <black>reply after channel ", "<black>me: a gateway notice ", 1},
+      {"a stranger's message", ":carol!carol@localhost PRIVMSG &bitlbee :me: hi, carol here\r\n",
+       "<green>bob: <black>reply after channel ", "<black>me: a gateway notice ", 2},
+  };
+  for (const row& r : rows) {
+    deliver(r.line);
+    EXPECT_EQ(lastShownLine(conversationOf("bob")), r.bobsLast) << r.what;
+    EXPECT_EQ(lastShownLine(gateway.statusText()), r.statusLast) << r.what;
+    EXPECT_EQ(gateway.unreadTotal(), r.unreadTotal) << r.what;
+  }
+  EXPECT_EQ(shownLines(conversationOf("carol")), (std::vector<std::string>{"<green>carol: <black>hi, carol here "}));
+  EXPECT_TRUE(trace.contains("channelMsgCallback(carol, me: hi, carol here)"));
 }
 
 TEST_F(conversationTest, selecting_past_the_end_changes_nothing_and_minus_one_shows_the_status_text) {
@@ -117,20 +171,60 @@ TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_
   EXPECT_EQ(lastShownLine(offline.statusText()), "<red>me: hello (not sent) ");
 }
 
-TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_its_low_8_bits) {
+TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_utf8) {
   deliver(privmsgLine("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
   ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 2u);
   EXPECT_EQ(conversationOf("ann").lines.front().runs[1].text, U"gr\u00fc\u00df \u20ac ");
   gateway.selectConversation(0);
-  gateway.sendMessage(U"\u00e9\u0141");  // U+0141 keeps only 0x41
-  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xE9\x41"));
+  gateway.sendMessage(U"\u00e9\u0141 \U0001F600 ok");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xC3\xA9\xC5\x81 \xF0\x9F\x98\x80 ok"));
+}
+
+TEST_F(conversationTest, a_reply_goes_to_exactly_the_nick_bytes_the_gateway_sent) {
+  struct row {
+    const char* what;
+    std::string nick;
+  };
+  const row rows[] = {
+      {"a code point whose low byte would vanish", "ev\xC4\x80il"},
+      {"code points whose low bytes are a comma and a blank", "a\xC4\xAC\xC4\xA0" "b"},
+      {"a non-ASCII nick", "jos\xC3\xA9"},
+      {"bytes that are not UTF-8", "x\xE9y"},
+  };
+  for (const row& r : rows) {
+    deliver(joinLine(r.nick));
+    const wideText shown = fromUtf8(r.nick);
+    gateway.openConversation(shown);
+    ASSERT_EQ(gateway.currentNick(), shown) << r.what;
+    gateway.sendMessage(U"hi");
+    EXPECT_TRUE(server.waitForLine("PRIVMSG " + r.nick + " :hi")) << r.what;
+  }
+  for (const std::string& line : server.lines()) {
+    EXPECT_NE(line.rfind("PRIVMSG evil", 0), 0u) << line;
+    EXPECT_NE(line.rfind("PRIVMSG &bitlbee :hi", 0), 0u) << line;
+  }
+}
+
+TEST_F(conversationTest, a_line_typed_for_a_contact_that_left_meanwhile_is_kept_as_not_sent) {
+  platform::setFixedClock(1000);
+  gateway.selectConversation(1);
+  ASSERT_EQ(gateway.currentNick(), U"bob");
+  deliver(quitLine("bob"));
+  platform::advanceFixedClock(5001);
+  gateway.poll();
+  ASSERT_EQ(gateway.currentNick(), U"") << "the status text shows once bob is swept";
+  gateway.sendMessage(U"account delete 0", U"bob");
+  EXPECT_EQ(lastShownLine(gateway.statusText()), "<red>me: account delete 0 (not sent) ");
+  gateway.sendMessage(U"help", U"");
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :help"));
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account delete"), 0);
 }
 
 TEST_F(conversationTest, a_typed_line_cannot_start_a_second_irc_line) {
   gateway.selectConversation(0);
-  // U+010A and U+010D narrow to a line feed and a carriage return.
-  gateway.sendMessage(U"hi\u010AQUIT :x\u010D\nPRIVMSG root :y");
-  gateway.sendMessage(U"/r x\u010AQUIT");
+  // A line feed typed into the line must not end the IRC line.
+  gateway.sendMessage(U"hi QUIT :x\u000D\nPRIVMSG root :y");
+  gateway.sendMessage(U"/r x\nQUIT");
   gateway.sendMessage(U"end");
   EXPECT_TRUE(server.waitForLine("PRIVMSG ann :end"));
   for (const std::string& line : server.lines()) {
@@ -157,4 +251,23 @@ TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_sho
   gateway.selectConversation(-1);
   deliver(":root!root@localhost PRIVMSG &bitlbee :use \x02yes\x02 to accept\r\n");
   EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>use yes to accept ");
+}
+
+TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_history_budget) {
+  // 500 strangers, each with three lines of 4000 characters: some 25 MB of text as stored. They
+  // go straight to the parser's callback: through the socket the client reads 999 bytes a poll.
+  const std::string word(4000, 'x');
+  for (int i = 0; i < 500; ++i) {
+    for (int n = 0; n < 3; ++n) gateway.privateMsgCallback("s" + std::to_string(i), word);
+  }
+  ASSERT_EQ(gateway.contacts().size(), 2u + 500u);
+  size_t total = gateway.statusText().storedBytes();
+  for (const contactRecord& contact : gateway.contacts()) total += contact.conversation.storedBytes();
+  EXPECT_LE(total, historyBudget::totalBytes);
+  EXPECT_GT(total, historyBudget::totalBytes / 2) << "trimmed to the budget, not emptied";
+  // The oldest lines went first: the last stranger still has all three of its messages (each the
+  // nick on one line and the over-long word on the next).
+  EXPECT_EQ(shownLines(conversationOf("s499")).size(), 6u);
+  EXPECT_TRUE(shownLines(conversationOf("s0")).empty()) << "the first stranger's lines went first";
+  EXPECT_EQ(gateway.unreadTotal(), 500) << "every stranger is still listed as unread";
 }

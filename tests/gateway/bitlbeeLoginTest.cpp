@@ -246,3 +246,22 @@ TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
   ASSERT_NE(gateway.client, nullptr);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
 }
+
+TEST_F(loginTest, the_password_leaves_only_in_the_identify_line_and_never_reaches_the_trace_or_the_screen) {
+  const std::string password = "Pw-7xq9z";
+  answerIdentify("Password accepted");
+  gateway.login("127.0.0.1", server.port(), "me", password);
+  ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account list"));
+  int carrying = 0;
+  for (const std::string& line : server.lines()) {
+    if (line.find(password) == std::string::npos) continue;
+    ++carrying;
+    EXPECT_EQ(line, "PRIVMSG &bitlbee :identify " + password);
+  }
+  EXPECT_EQ(carrying, 1);
+  for (const std::string& line : trace.lines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
+  for (const std::string& line : shownLines(gateway.statusText())) {
+    EXPECT_EQ(line.find(password), std::string::npos) << line;
+  }
+}

@@ -1,6 +1,8 @@
 // The roster as channel events arrive from a scripted gateway: order, states, removal, renames.
 #include "tests/gateway/gatewayFixture.h"
 
+#include "irc/ircNick.h"
+
 class rosterTest : public gatewayTest {
  protected:
   void SetUp() override {
@@ -37,7 +39,7 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   EXPECT_EQ(gateway.contacts().front().leaveTime, 100000u);
   // A prefix without '!' is passed on with its ':'.
-  EXPECT_TRUE(trace.contains("channelModeCallback(:localhost, &bitlbee +v bob)"));
+  EXPECT_TRUE(trace.contains("channelModeCallback(localhost, &bitlbee +v bob)"));
   EXPECT_TRUE(trace.contains("redoContactsBox()"));
   EXPECT_TRUE(trace.contains("VOICE -> bob"));
   EXPECT_TRUE(trace.contains("DEVOICE -> bob"));
@@ -72,19 +74,67 @@ TEST_F(rosterTest, a_rejoin_within_5_seconds_keeps_the_contact_and_its_conversat
   platform::advanceFixedClock(10000);
   deliver("");
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_EQ(lastShownLine(gateway.contacts().front().conversation), "<green>bob: <black>remember me ");
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>bob: <black>remember me ", "<grey>bob went offline ",
+                                      "<grey>bob came online "}));
 }
 
-TEST_F(rosterTest, a_rejoin_after_5_seconds_comes_too_late_and_joins_as_a_new_contact) {
+TEST_F(rosterTest, a_contact_swept_after_its_messages_were_read_gets_them_back_when_it_joins_again) {
   deliver(joinLine("bob"));
   gateway.privateMsgCallback("bob", "remember me");
+  gateway.selectConversation(0);
+  gateway.selectConversation(-1);
   deliver(quitLine("bob"));
   platform::advanceFixedClock(6000);
   gateway.poll();
-  deliver(joinLine("bob"));
-  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(gateway.departed().size(), 1u);
+  deliver(joinLine("bob") + voiceLine("bob"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0"}));
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>bob: <black>remember me ", "<grey>bob went offline ",
+                                      "<grey>bob came online "}));
+  EXPECT_EQ(gateway.departed().size(), 0u) << "given back, not copied";
   EXPECT_EQ(gateway.unreadTotal(), 0);
+}
+
+TEST_F(rosterTest, a_contact_without_messages_is_swept_without_a_trace_and_joins_again_as_new) {
+  deliver(joinLine("bob") + voiceLine("bob") + devoiceLine("bob") + quitLine("bob"));
+  platform::advanceFixedClock(6000);
+  gateway.poll();
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(gateway.departed().size(), 0u) << "presence lines alone are not kept";
+  deliver(joinLine("bob"));
+  EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
+}
+
+TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_seconds_after_the_reading) {
+  deliver(joinLine("ann") + joinLine("bob"));
+  gateway.privateMsgCallback("ann", "unread");
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  gateway.selectConversation(1);
+  deliver(quitLine("ann") + quitLine("bob"));
+  platform::advanceFixedClock(60000);
+  gateway.poll();
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "bob, read and shown, is swept; ann is not";
+  EXPECT_EQ(gateway.currentNick(), U"") << "the swept contact's screen gives way to the status text";
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(conversation.unreadTotal, 1);
+  EXPECT_TRUE(gateway.contacts().front().unread);
+
+  EXPECT_EQ(gateway.selectConversation(0), U"ann");
+  EXPECT_EQ(gateway.unreadTotal(), 0);
+  EXPECT_EQ(shownLines(gateway.contacts().front().conversation),
+            (std::vector<std::string>{"<green>ann: <black>unread ", "<grey>ann went offline "}));
+  platform::advanceFixedClock(5000);
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "the 5 s count from the reading";
+  platform::advanceFixedClock(1);
+  gateway.poll();
+  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
@@ -94,22 +144,6 @@ TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
   gateway.poll();
   EXPECT_TRUE(gateway.contacts().empty());
-}
-
-TEST_F(rosterTest, removing_the_shown_unread_contact_lowers_the_total_and_shows_the_status_text) {
-  deliver(joinLine("ann") + joinLine("bob"));
-  gateway.privateMsgCallback("ann", "unread");
-  EXPECT_EQ(gateway.unreadTotal(), 1);
-  gateway.selectConversation(1);
-  deliver(quitLine("ann") + quitLine("bob"));
-  platform::advanceFixedClock(5001);
-  gateway.poll();
-  EXPECT_EQ(gateway.unreadTotal(), 0);
-  EXPECT_EQ(conversation.unreadTotal, 0);
-  EXPECT_EQ(gateway.currentNick(), U"bob");
-  gateway.poll();
-  EXPECT_EQ(gateway.currentNick(), U"");
-  EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
 TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {
@@ -146,6 +180,39 @@ TEST_F(rosterTest, a_rename_of_an_unknown_nick_or_without_a_new_nick_changes_not
   EXPECT_TRUE(trace.contains("unable to find a new nick for renaming in 'bob '"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
   EXPECT_TRUE(view.renames.empty());
+}
+
+TEST_F(rosterTest, a_nick_no_server_could_send_is_refused_where_it_comes_in) {
+  const std::string refused[] = {"", " ", "a b", "a,b", "&bitlbee", "#chan", ":x", "tab\there", "del\x7f",
+                                 std::string(longestNick + 1, 'n')};
+  for (const std::string& nick : refused) {
+    trace.clear();
+    gateway.channelChangeCallback(channelChange::join, nick);
+    EXPECT_TRUE(trace.contains("not a nick, not adding '" + nick + "'")) << nick;
+  }
+  deliver(joinLine("bob"));
+  deliver(nickLine("bob", "#bitlbee"));
+  EXPECT_TRUE(trace.contains("not a nick, not renaming bob to '#bitlbee'"));
+  gateway.channelChangeCallback(channelChange::join, std::string(longestNick, 'n'));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1", std::string(longestNick, 'n') + ":1"}));
+}
+
+TEST_F(rosterTest, a_rename_onto_a_nick_in_the_roster_leaves_one_row_that_gets_the_messages) {
+  deliver(joinLine("ann") + joinLine("bob"));
+  gateway.privateMsgCallback("bob", "stale");
+  deliver(nickLine("ann", "bob"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
+  EXPECT_EQ(gateway.unreadTotal(), 0) << "the stale row's unread mark went with it";
+  gateway.privateMsgCallback("bob", "hello");
+  EXPECT_EQ(gateway.unreadTotal(), 1);
+}
+
+TEST_F(rosterTest, mode_with_two_nicks_voices_both_and_a_prefix_without_user_is_a_nick) {
+  deliver(":bob JOIN :&bitlbee\r\n" + joinLine("carol"));
+  deliver(":localhost MODE &bitlbee +vv bob carol \r\n");
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0", "carol:0"}));
+  deliver(":bob PRIVMSG me :hi\r\n");
+  EXPECT_EQ(gateway.unreadTotal(), 1) << "the message of a prefix without '!' reaches bob";
 }
 
 TEST_F(rosterTest, joins_past_the_contact_limit_are_not_added_and_are_traced) {

@@ -28,6 +28,7 @@ inline std::string describeLine(const textLine& line) {
       case bitlbee::ownNickColour: out += "<blue>"; break;
       case bitlbee::black: out += "<black>"; break;
       case bitlbee::red: out += "<red>"; break;
+      case presenceColour: out += "<grey>"; break;
       default: out += "<other>"; break;
     }
     out += toNarrow(run.text);

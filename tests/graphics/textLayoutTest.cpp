@@ -90,4 +90,51 @@ TEST(textLayoutTest, aLimitOfZeroStillKeepsTheLineBeingFilled) {
   EXPECT_EQ(describe(layout.lines.back()), "[1:b ]");
 }
 
+size_t recounted(const textLayout& layout) {
+  size_t total = 0;
+  for (const textLine& line : layout.lines) total += textLineBytes(line);
+  return total;
+}
+
+TEST(textLayoutTest, theStoredBytesFollowEveryChangeAndTheDroppedLinesAreCounted) {
+  struct step {
+    const char* what;
+    std::u32string text;  // added in colour 1, or U"<drop>" / U"<clear>"
+    uint64_t droppedAfter;
+  };
+  const std::vector<step> steps = {
+      {"a short word kept inside its string", U"hi", 0},
+      {"a long run that allocates", U" " + std::u32string(40, U'a'), 0},
+      {"a line feed in a new colour", U"\n", 0},
+      {"a word longer than the line", std::u32string(300, U'w') + U"\n", 0},
+      {"many lines at once, 12 past the limit of 2 x 3", U"1\n2\n3\n4\n5\n6\n7\n", 6},
+      {"dropping the oldest line", U"<drop>", 7},
+      {"clearing drops the five lines left", U"<clear>", 12},
+      {"text after clearing", U"again and again", 12},
+  };
+  textLayout layout(20, 3);
+  EXPECT_EQ(layout.storedBytes(), recounted(layout)) << "a new layout";
+  uint32_t colour = 1;
+  for (const step& s : steps) {
+    if (s.text == U"<drop>") {
+      EXPECT_TRUE(layout.dropOldestLine()) << s.what;
+    } else if (s.text == U"<clear>") {
+      layout.clear();
+    } else {
+      layout.addText(s.text, colour++);
+    }
+    EXPECT_EQ(layout.storedBytes(), recounted(layout)) << s.what;
+    EXPECT_EQ(layout.droppedLines(), s.droppedAfter) << s.what;
+  }
+  EXPECT_GT(textLineBytes(layout.lines.back()), textLineBytes(textLine{})) << "characters and runs count";
+}
+
+TEST(textLayoutTest, theLineBeingFilledIsNeverDropped) {
+  textLayout layout(10, 21);
+  layout.addText(U"only line", 1);
+  EXPECT_FALSE(layout.dropOldestLine());
+  EXPECT_EQ(layout.lines.size(), 1u);
+  EXPECT_EQ(layout.droppedLines(), 0u);
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ TEST(ircClient, registersJoinsAndReachesStateFourAgainstAGateway) {
   EXPECT_EQ(std::vector<std::string>(listener.calls.begin(), listener.calls.begin() + 3),
             (std::vector<std::string>{"server 1 Resolving", "server 1 Resolved, Connecting",
                                       "server 1 Connected, Identifying"}));
-  EXPECT_THAT(listener.calls, Contains("change 0 &bitlbee :Welcome to the control channel."));
+  EXPECT_THAT(listener.calls, Contains("change 0 Welcome to the control channel."));
   ASSERT_EQ(client.members().size(), 2u);
   EXPECT_EQ(client.members().front().nick, "root");
   EXPECT_EQ(client.members().front().fullName, "User");

@@ -51,7 +51,8 @@ TEST(ircParser, handlesEveryRecognisedLineAsTheTableSays) {
       {"404 is a rejection", 4, {}, ":srv 404 me bob :Cannot send", {"server 6 me bob :Cannot send"}, {}, {}, 4},
       {"silent numerics are recognised", 4, {}, ":srv 366 me &bitlbee :End of /NAMES list", {}, {}, {}, 4},
       {"315 ends the WHO list and joins", 3, {}, ":srv 315 me &bitlbee :End of /WHO list", {}, {}, {}, 4},
-      {"a topic reply", 4, {}, ":srv 332 me &bitlbee :Welcome here", {"change 0 &bitlbee :Welcome here"}, {}, {}, 4},
+      {"a topic reply gives the text without the channel name", 4, {}, ":srv 332 me &bitlbee :Welcome here", {"change 0 Welcome here"}, {}, {}, 4},
+      {"a topic reply without a text is raw", 4, {}, ":srv 332 me &bitlbee", {"server 0 :srv 332 me &bitlbee"}, {}, {}, 4},
       {"a WHO reply adds the member", 4, {}, bobWho, {}, {"bob"}, {}, 4},
       {"a WHO reply for another channel adds nothing", 4, {}, ":srv 352 me #other u h srv bob H :0 Bob", {}, {}, {}, 4},
       {"a WHO reply of ten words is ignored", 4, {}, ":srv 352 me &bitlbee u h srv bob H :0", {}, {}, {}, 4},
@@ -60,7 +61,8 @@ TEST(ircParser, handlesEveryRecognisedLineAsTheTableSays) {
       {"our own JOIN asks for the member list", 3, {}, ":me!u JOIN :&bitlbee", {}, {}, {"WHO &bitlbee\r\n"}, 3},
       {"another JOIN adds the member", 4, {}, ":bob!u@h JOIN :&bitlbee", {"change 1 bob"}, {"bob"}, {}, 4},
       {"a JOIN to another channel is recognised and ignored", 4, {}, ":bob!u JOIN :#x", {}, {}, {}, 4},
-      {"a JOIN without '!' keeps one entry per nick", 4, {":bob JOIN :&bitlbee"}, ":bob JOIN :&bitlbee", {"change 1 :bob"}, {"bob"}, {}, 4},
+      {"a JOIN without '!' keeps one entry per nick and reports the nick without its colon", 4, {":bob JOIN :&bitlbee"}, ":bob JOIN :&bitlbee", {"change 1 bob"}, {"bob"}, {}, 4},
+      {"a PRIVMSG from a prefix without '!' comes from the nick without its colon", 4, {}, ":bob PRIVMSG me :hi", {"private bob hi"}, {}, {}, 4},
       {"PART without a blank after the channel is raw", 4, {bobWho}, ":bob!u PART &bitlbee", {"server 0 :bob!u PART &bitlbee"}, {"bob"}, {}, 4},
       {"PART removes the member", 4, {bobWho}, ":bob!u PART &bitlbee :bye", {"change 2 bob"}, {}, {}, 4},
       {"PART of another channel is silent", 4, {bobWho}, ":bob!u PART #x :bye", {}, {"bob"}, {}, 4},
@@ -69,7 +71,10 @@ TEST(ircParser, handlesEveryRecognisedLineAsTheTableSays) {
       {"MODE -o deops a member", 4, {bobWho}, ":root!r MODE &bitlbee -o bob", {"mode root &bitlbee -o bob", "change 7 bob"}, {"bob"}, {}, 4},
       {"MODE +h half-ops a member", 4, {bobWho}, ":root!r MODE &bitlbee +h bob", {"mode root &bitlbee +h bob", "change 8 bob"}, {"bob"}, {}, 4},
       {"MODE of a stranger reports only the mode", 4, {}, ":root!r MODE &bitlbee +v bob", {"mode root &bitlbee +v bob"}, {}, {}, 4},
-      {"MODE with two nicks changes nobody", 4, {bobWho}, ":root!r MODE &bitlbee +vv bob al", {"mode root &bitlbee +vv bob al"}, {"bob"}, {}, 4},
+      {"MODE +vv with two nicks voices both", 4, {bobWho, ":al!u JOIN :&bitlbee"}, ":root!r MODE &bitlbee +vv bob al", {"mode root &bitlbee +vv bob al", "change 4 bob", "change 4 al"}, {"bob", "al"}, {}, 4},
+      {"MODE +v-o pairs each letter with its nick", 4, {bobWho, ":al!u JOIN :&bitlbee"}, ":root!r MODE &bitlbee +v-o al bob", {"mode root &bitlbee +v-o al bob", "change 4 al", "change 7 bob"}, {"bob", "al"}, {}, 4},
+      {"MODE +tv skips the letter without a nick", 4, {bobWho}, ":root!r MODE &bitlbee +tv bob", {"mode root &bitlbee +tv bob", "change 4 bob"}, {"bob"}, {}, 4},
+      {"a trailing blank after the nick is ignored", 4, {bobWho}, ":root!r MODE &bitlbee +v bob ", {"mode root &bitlbee +v bob ", "change 4 bob"}, {"bob"}, {}, 4},
       {"a user MODE without argument is raw", 4, {}, ":me!me@h MODE me :+s", {"server 0 :me!me@h MODE me :+s"}, {}, {}, 4},
       {"NICK reports and keeps the member", 4, {bobWho}, ":bob!u NICK :bobby", {"server 5 bob bobby"}, {"bob"}, {}, 4},
       {"a private message", 4, {}, ":bob!u PRIVMSG me :hi", {"private bob hi"}, {}, {}, 4},
@@ -121,7 +126,7 @@ TEST(ircParser, fillsEveryMemberFieldFromWhoAndJoin) {
 TEST(ircParser, takesTheNickOfAPrefixUpToTheFirstBang) {
   EXPECT_EQ(ircParser::nickOfPrefix(":bob!u@h"), "bob");
   EXPECT_EQ(ircParser::nickOfPrefix("bob!u"), "bob");
-  EXPECT_EQ(ircParser::nickOfPrefix(":srv"), ":srv");
+  EXPECT_EQ(ircParser::nickOfPrefix(":srv"), "srv");
   EXPECT_EQ(ircParser::nickOfPrefix(":!x"), "");
   EXPECT_EQ(ircParser::nickOfPrefix(""), "");
 }

@@ -84,6 +84,8 @@ const decoderCase decoderCases[] = {
      {left, left | up, left, 0, up, 0, left, 0, up}, {{4, 'Y', 89}, {4, 'y', 89}}, 0},
     {"two buttons changing at once leave the modifier alone",
      {left, up, 0, left}, {{3, 'b', 66}}, 0},
+    {"two buttons held from the first frame on never repeat a key that was never made",
+     std::vector<unsigned>(40, left | up), {}, 0},
 };
 
 class chordDecoderTable : public testing::TestWithParam<decoderCase> {};

@@ -1,5 +1,6 @@
 // The choice of the run's keyboard: from the choice file's first word only, exactly.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "keyboards/keyboardChoice.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
+#include "tests/support/traceCapture.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(words, keyboardChoice,
                                          choiceCase{"rivodar1", false}, choiceCase{"", false},
                                          choiceCase{"grid", false}));
 
-TEST_F(keyboardChoice, theFirstWordOfTheFileIsReadAfterLeadingSpaceAndCappedAt32Characters) {
+TEST_F(keyboardChoice, theFirstWordOfTheFileIsReadAfterLeadingSpaceAndRefusedOver32Characters) {
   struct fileCase {
     const char* what;
     const char* contents;  // null: no file
@@ -52,8 +54,8 @@ TEST_F(keyboardChoice, theFirstWordOfTheFileIsReadAfterLeadingSpaceAndCappedAt32
       {"only white space", " \n\t ", ""},
       {"the first of two words", "rivodar grid\n", "rivodar"},
       {"after leading lines and spaces", "  \n rivodar", "rivodar"},
-      {"a long word cut to 32 characters", "abcdefghijklmnopqrstuvwxyz0123456789 x",
-       "abcdefghijklmnopqrstuvwxyz012345"},
+      {"a word of 32 characters", "abcdefghijklmnopqrstuvwxyz012345 x", "abcdefghijklmnopqrstuvwxyz012345"},
+      {"a longer word refuses the file", "abcdefghijklmnopqrstuvwxyz0123456789 x", ""},
   };
   for (const fileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,6 +65,23 @@ TEST_F(keyboardChoice, theFirstWordOfTheFileIsReadAfterLeadingSpaceAndCappedAt32
   }
   keyboardFolder::writeChoice("rivodar");
   EXPECT_NE(dynamic_cast<chordKeyboard*>(keyboardFromChoiceFile("./wembo.cfg").get()), nullptr);
+}
+
+TEST_F(keyboardChoice, aFileTooLongOrNotAFileIsRefusedWithAMessage) {
+  // One past the bound: cut to the bound, it would read "rivodar" and choose the chord keyboard.
+  keyboardFolder::writeChoice("rivodar" + std::string(26, 'x') + "\n");
+  {
+    traceCapture trace;
+    EXPECT_NE(dynamic_cast<gridKeyboard*>(keyboardFromChoiceFile("./wembo.cfg").get()), nullptr);
+    EXPECT_TRUE(trace.contains("Ignoring ./wembo.cfg: its first word is longer than 32 bytes"));
+  }
+  // A FIFO without a writer would block a plain open for ever; it is refused at once instead.
+  std::remove("./wembo.cfg");
+  ASSERT_EQ(::mkfifo("./wembo.cfg", 0600), 0);
+  traceCapture trace;
+  EXPECT_EQ(readChoiceWord("./wembo.cfg"), "");
+  EXPECT_EQ(trace.lines(), std::vector<std::string>{"Ignoring ./wembo.cfg: it is not a regular file"});
+  std::remove("./wembo.cfg");
 }
 
 TEST_F(keyboardChoice, placesTheGridKeyboardAt228And6) {

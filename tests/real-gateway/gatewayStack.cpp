@@ -159,6 +159,8 @@ std::string gatewayStack::writeFiles() {
                           "prosody.log\"; }\nVirtualHost \"localhost\"\n") &&
             writeFile(data + "accounts/alice.dat", account("alicepw")) &&
             writeFile(data + "accounts/bob.dat", account("bobpw")) &&
+            // carol is on nobody's roster: to alice she is a stranger.
+            writeFile(data + "accounts/carol.dat", account("carolpw")) &&
             writeFile(data + "roster/alice.dat", roster("bob@localhost")) &&
             writeFile(data + "roster/bob.dat", roster("alice@localhost"));
   return ok ? std::string() : "cannot write the configuration in " + tempFolder;

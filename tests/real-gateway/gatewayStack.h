@@ -1,6 +1,7 @@
 // The real BitlBee gateway and an XMPP server (Prosody), started for one test program on a
 // loopback address of its own, each with its configuration and state in a temporary folder,
-// and stopped at the end. The XMPP server knows alice and bob, each on the other's roster.
+// and stopped at the end. The XMPP server knows alice and bob, each on the other's roster, and
+// carol, on nobody's.
 #pragma once
 
 #include <sys/types.h>

@@ -125,6 +125,19 @@ class realGatewayTest : public testing::Test {
     first.quit();
   }
 
+  // A registered nick with alice's account logs in on the second connection, switches the
+  // account on and waits for bob (already online) to join with voice.
+  void loginWithBobJoined(const std::string& nick) {
+    ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount(nick));
+    login(second, nick, "secret");
+    ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
+    second.accountOn(-1);
+    ASSERT_TRUE(pollUntil(second, [&] {
+      const contactRecord* record = contact(second, U"bob");
+      return record != nullptr && record->channelState == channelPresence::available;
+    })) << "bob did not join with voice; the status text was:\n" << joined(status(second));
+  }
+
   void bringBobOnline() {
     std::string failure = bob.logIn(address(), gatewayStack::xmppPort, "bob", "bobpw", "peer");
     ASSERT_EQ(failure, "");
@@ -227,24 +240,20 @@ TEST_F(realGatewayTest, the_xmpp_form_s_commands_add_an_account_that_logs_in_and
 
 TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_after_going_offline) {
   ASSERT_NO_FATAL_FAILURE(bringBobOnline());
-  ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("bobsfriend"));
-  login(second, "bobsfriend", "secret");
-  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
-  second.accountOn(-1);
-
-  ASSERT_TRUE(pollUntil(second, [&] {
-    const contactRecord* record = contact(second, U"bob");
-    return record != nullptr && record->channelState == channelPresence::available;
-  })) << "bob did not join with voice; the status text was:\n" << joined(status(second));
+  ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("bobsfriend"));
 
   ASSERT_TRUE(bob.setAway("gone fishing"));
   EXPECT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::away; }))
       << "bob's away presence did not take his voice";
+  // The gateway gives the away text only when asked (WHOIS); the line waits for it.
+  EXPECT_TRUE(pollUntil(second, [&] { return !shownLines(contact(second, U"bob")->conversation).empty(); }));
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
+            (std::vector<std::string>{"<grey>bob went away: gone fishing "}));
 
   ASSERT_TRUE(bob.sendChat("alice@localhost", "hello from bob"));
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
-            (std::vector<std::string>{"<green>bob: <black>hello from bob "}));
+            (std::vector<std::string>{"<grey>bob went away: gone fishing ", "<green>bob: <black>hello from bob "}));
   EXPECT_EQ(second.unreadTotal(), 1);
 
   int32_t index = contactIndex(second, U"bob");
@@ -266,4 +275,75 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   second.poll();
   EXPECT_EQ(contact(second, U"bob"), nullptr);
   EXPECT_TRUE(second.currentNick().empty()) << "the status text is shown again";
+}
+
+TEST_F(realGatewayTest, bobs_unread_message_outlives_his_going_offline_and_is_there_when_he_comes_back) {
+  ASSERT_NO_FATAL_FAILURE(bringBobOnline());
+  ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("faithful"));
+
+  ASSERT_TRUE(bob.sendChat("alice@localhost", "read this when you can"));
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; })) << "bob's message did not arrive";
+  bob.disconnect();
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::left; }))
+      << "bob's going offline did not reach the roster";
+
+  // Far past the sweep's 5 s: an unread contact stays, mark and icon with it.
+  platform::setFixedClock(platform::nowMs() + 60000);
+  second.poll();
+  second.poll();
+  ASSERT_NE(contact(second, U"bob"), nullptr) << "bob was swept with his unread message";
+  EXPECT_TRUE(contact(second, U"bob")->unread);
+  EXPECT_EQ(second.unreadTotal(), 1);
+
+  EXPECT_EQ(second.selectConversation(contactIndex(second, U"bob")), U"bob");
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>read this when you can ", "<grey>bob went offline "}));
+  // Read now: the 5 s count from the reading, then the conversation waits for bob's return.
+  platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
+  second.poll();
+  EXPECT_EQ(contact(second, U"bob"), nullptr);
+  EXPECT_EQ(second.departed().size(), 1u);
+  platform::useRealClock();
+
+  ASSERT_NO_FATAL_FAILURE(bringBobOnline());
+  ASSERT_TRUE(pollUntil(second, [&] {
+    const contactRecord* record = contact(second, U"bob");
+    return record != nullptr && record->channelState == channelPresence::available;
+  })) << "bob did not come back";
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>read this when you can ", "<grey>bob went offline ",
+                                      "<grey>bob came online "}));
+}
+
+TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_receives_the_answer_byte_for_byte) {
+  xmppPeer carol;  // on nobody's roster
+  ASSERT_EQ(carol.logIn(address(), gatewayStack::xmppPort, "carol", "carolpw", "peer"), "");
+  ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("welcomer"));
+  login(second, "welcomer", "secret");
+  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
+  second.accountOn(-1);
+  ASSERT_TRUE(pollUntil(second, [&] { return !second.accounts().empty() && second.accounts()[0].status == accountStatus::loggedIn; }))
+      << "the account did not log in; the status text was:\n" << joined(status(second));
+
+  // The gateway hands a stranger's message to the control channel as "welcomer: text".
+  ASSERT_TRUE(carol.sendChat("alice@localhost", "hi alice, carol here"));
+  ASSERT_TRUE(pollUntil(second, [&] {
+    const contactRecord* record = contact(second, U"carol");
+    return record != nullptr && record->unread;
+  })) << "carol's message did not make her a contact; the status text was:\n" << joined(status(second));
+  EXPECT_EQ(contact(second, U"carol")->channelState, channelPresence::stranger);
+  EXPECT_EQ(shownLines(contact(second, U"carol")->conversation),
+            (std::vector<std::string>{"<green>carol: <black>hi alice, carol here "}));
+  EXPECT_FALSE(statusShows(second, "<black>welcomer: hi alice, carol here ")) << "not in the status text";
+  EXPECT_EQ(second.unreadTotal(), 1);
+
+  EXPECT_EQ(second.selectConversation(contactIndex(second, U"carol")), U"carol");
+  const std::string answer = "hello carol: yes, I read you (really) & <ok> \"quoted\" 'too'";
+  second.sendMessage(fromUtf8(answer));
+  ASSERT_TRUE(pollUntil(second, [&] {
+    carol.poll();
+    return !carol.received().empty();
+  })) << "the answer did not reach carol";
+  EXPECT_EQ(carol.received().back().body, answer);
+  EXPECT_EQ(carol.received().back().from.substr(0, 16), "alice@localhost/");
 }

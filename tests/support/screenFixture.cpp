@@ -60,6 +60,7 @@ screenFixture::screenFixture(bool upToLogin)
   status->setPosition(475, 238);
   pane = std::make_unique<conversationPane>();
   gateway.setConversationView(pane.get());
+  contacts->setPager(pane.get());
   gateway.setAccountsListener(status);
   addToRenderList(status);
 

@@ -32,6 +32,7 @@ constexpr uint32_t left = buttonBit(padButton::left), right = buttonBit(padButto
 constexpr uint32_t cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
 constexpr uint32_t circle = buttonBit(padButton::circle), triangle = buttonBit(padButton::triangle);
 constexpr uint32_t select = buttonBit(padButton::select), start = buttonBit(padButton::start);
+constexpr uint32_t l = buttonBit(padButton::l), r = buttonBit(padButton::r);
 }  // namespace held
 
 // Stick positions for the grid keyboard's cells.

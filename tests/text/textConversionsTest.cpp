@@ -53,6 +53,27 @@ TEST(textConversionsTest, toNarrowKeepsTheLowByte) {
   EXPECT_EQ(toNarrow(U""), "");
 }
 
+TEST(textConversionsTest, toUtf8EncodesEachCodePointAndReadsBackThroughFromUtf8) {
+  struct row {
+    const char* what;
+    std::u32string text;
+    std::string bytes;
+  };
+  const row rows[] = {
+      {"ASCII byte for byte", U"hi, bob: 0~\x7f", "hi, bob: 0~\x7f"},
+      {"two bytes", U"\u00e9\u0100", "\xC3\xA9\xC4\x80"},
+      {"three bytes", U"\u20ac\uffff", "\xE2\x82\xAC\xEF\xBF\xBF"},
+      {"four bytes", U"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+      {"a surrogate or a value past U+10FFFF is U+FFFD", std::u32string{0xD800, 0x110000}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const row& r : rows) {
+    const wideText text(r.text.begin(), r.text.end());
+    EXPECT_EQ(toUtf8(text), r.bytes) << r.what;
+  }
+  const wideText sample = U"jos\u00e9 \u4e2d \U0001F600";
+  EXPECT_EQ(fromUtf8(toUtf8(sample)), sample);
+}
+
 TEST(textConversionsTest, splitStringDropsEmptyTokens) {
   using tokens = std::vector<std::string>;
   EXPECT_EQ(splitString(",,a,,b,", ','), (tokens{"a", "b"}));

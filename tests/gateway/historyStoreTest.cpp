@@ -1,0 +1,152 @@
+// The bounded keeping of history: the store of departed contacts' conversations and the
+// memory budget over all layouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gateway/departedConversations.h"
+#include "gateway/historyBudget.h"
+#include "text/textConversions.h"
+
+namespace {
+
+textLayout conversationSaying(const std::string& text) {
+  textLayout layout(62, historyBudget::lineLimit);
+  layout.addText(fromUtf8(text + "\n"), 0x000000FF);
+  return layout;
+}
+
+std::string firstLine(const textLayout& layout) {
+  const textLine& line = layout.lines.front();
+  return line.runs.empty() ? std::string() : toNarrow(line.runs.front().text);
+}
+
+std::vector<std::string> nicks(departedConversations& store) {
+  std::vector<std::string> out;
+  for (const departedConversation& entry : store.conversations()) out.push_back(toNarrow(entry.nick));
+  return out;
+}
+
+size_t sumOf(const std::vector<std::unique_ptr<textLayout>>& layouts) {
+  size_t total = 0;
+  for (const auto& layout : layouts) total += layout->storedBytes();
+  return total;
+}
+
+}  // namespace
+
+TEST(departedConversations, gives_a_conversation_back_once_under_its_nick) {
+  departedConversations store;
+  store.keep(U"bob", conversationSaying("bob: hello"));
+  EXPECT_FALSE(store.take(U"Bob").has_value()) << "nicks compare exactly";
+  std::optional<textLayout> back = store.take(U"bob");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(firstLine(*back), "bob: hello ");
+  EXPECT_FALSE(store.take(U"bob").has_value()) << "taken means forgotten";
+  EXPECT_EQ(store.size(), 0u);
+}
+
+TEST(departedConversations, holds_at_most_its_capacity_and_lets_the_longest_kept_go_first) {
+  departedConversations store(3);
+  for (const char* nick : {"a", "b", "c", "d"}) store.keep(fromUtf8(nick), conversationSaying(nick));
+  EXPECT_EQ(nicks(store), (std::vector<std::string>{"b", "c", "d"}));
+  // Keeping a nick again replaces its older conversation and counts as the newest.
+  store.keep(U"b", conversationSaying("b again"));
+  EXPECT_EQ(nicks(store), (std::vector<std::string>{"c", "d", "b"}));
+  EXPECT_EQ(firstLine(*store.take(U"b")), "b again ");
+  departedConversations none(0);
+  none.keep(U"a", conversationSaying("a"));
+  EXPECT_EQ(none.size(), 0u);
+  departedConversations many;
+  for (int i = 0; i < 1000; ++i) many.keep(fromUtf8("n" + std::to_string(i)), conversationSaying("x"));
+  EXPECT_EQ(many.size(), departedConversations::defaultCapacity);
+}
+
+TEST(departedConversations, a_rename_while_gone_takes_the_conversation_along) {
+  departedConversations store;
+  store.keep(U"bob", conversationSaying("from bob"));
+  store.keep(U"robert", conversationSaying("an older robert"));
+  store.rename(U"bob", U"robert");
+  EXPECT_EQ(nicks(store), (std::vector<std::string>{"robert"}));
+  EXPECT_EQ(firstLine(*store.take(U"robert")), "from bob ");
+  store.rename(U"nobody", U"somebody");
+  EXPECT_EQ(store.size(), 0u);
+}
+
+TEST(historyBudget, a_conversation_keeps_256_lines) {
+  textLayout layout(62, historyBudget::lineLimit);
+  for (int i = 0; i < 300; ++i) layout.addText(fromUtf8("line " + std::to_string(i) + "\n"), 0x000000FF);
+  historyBudget::trimLayout(layout);
+  ASSERT_EQ(layout.lines.size(), 256u) << "255 lines of text and the empty line being filled";
+  EXPECT_EQ(firstLine(layout), "line 45 ");
+  EXPECT_LE(layout.storedBytes(), historyBudget::conversationBytes) << "ordinary lines stay within the bytes";
+}
+
+TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
+  textLayout layout(62, historyBudget::lineLimit);
+  // The IRC client passes lines of up to 8192 bytes; one word fills a whole line.
+  const std::u32string word(8000, U'x');
+  for (int i = 0; i < 100; ++i) layout.addText(word + U"\n", 0x000000FF);
+  ASSERT_GT(layout.storedBytes(), historyBudget::conversationBytes);
+  historyBudget::trimLayout(layout);
+  EXPECT_LE(layout.storedBytes(), historyBudget::conversationBytes);
+  EXPECT_GT(layout.lines.size(), 2u) << "only as many lines go as needed";
+  EXPECT_EQ(layout.lines.back().runs.size(), 0u) << "the line being filled stays";
+}
+
+TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven_eighths) {
+  std::vector<std::unique_ptr<textLayout>> layouts;
+  std::vector<textLayout*> all;
+  for (int i = 0; i < 4; ++i) {
+    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
+    all.push_back(layouts.back().get());
+  }
+  // An old talk in the first layout, then newer lines taking turns in the other three.
+  for (int n = 0; n < 100; ++n) layouts[0]->addText(fromUtf8("old words " + std::to_string(n) + "\n"), 1);
+  for (int n = 0; n < 30; ++n) layouts[1 + n % 3]->addText(fromUtf8("new words " + std::to_string(n) + "\n"), 1);
+  const size_t total = sumOf(layouts);
+  EXPECT_EQ(historyBudget::trimTogether(all, total), total) << "within the limit nothing goes";
+
+  const size_t newer = sumOf(layouts) - layouts[0]->storedBytes();
+  size_t after = historyBudget::trimTogether(all, total - total / 4);
+  EXPECT_EQ(after, sumOf(layouts));
+  EXPECT_LE(after, (total - total / 4) - (total - total / 4) / 8);
+  EXPECT_EQ(sumOf(layouts) - layouts[0]->storedBytes(), newer) << "the newer lines elsewhere are untouched";
+  EXPECT_GT(layouts[0]->lines.size(), 2u) << "no more than needed";
+
+  // Past the old talk, the newer lines go in the order they came, whichever layout holds them:
+  // what is kept is the newest run, 29 back to some k, without gaps.
+  historyBudget::trimTogether(all, newer);
+  EXPECT_EQ(layouts[0]->lines.size(), 1u);
+  std::vector<int> kept;
+  for (int i = 1; i < 4; ++i) {
+    for (const textLine& line : layouts[i]->lines) {
+      if (!line.runs.empty()) kept.push_back(std::stoi(toNarrow(line.runs.front().text).substr(10)));
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  ASSERT_FALSE(kept.empty());
+  ASSERT_LT(kept.size(), 30u);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 30 - static_cast<int>(kept.size()) + static_cast<int>(i));
+}
+
+TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
+  std::vector<std::unique_ptr<textLayout>> layouts;
+  std::vector<textLayout*> all;
+  const size_t limit = 1024 * 1024;
+  for (int i = 0; i < 10000; ++i) {
+    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
+    all.push_back(layouts.back().get());
+  }
+  for (int round = 0; round < 5; ++round) {
+    for (auto& layout : layouts) layout->addText(std::u32string(200, U'y') + U"\n", 1);
+    EXPECT_LE(historyBudget::trimTogether(all, limit), limit);
+  }
+  EXPECT_LE(sumOf(layouts), limit);
+  // Even empty layouts cost their line being filled; those can never go.
+  historyBudget::trimTogether(all, 1);
+  for (const auto& layout : layouts) EXPECT_EQ(layout->lines.size(), 1u);
+}
