@@ -22,6 +22,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
+#include "ui/linkBanner.h"
 #include "ui/mainMenu.h"
 #include "ui/textInputKit.h"
 #include "ui/windowManager.h"
@@ -45,10 +46,11 @@ struct ownedScreens {
   drawable* background = nullptr;
   accountsStatus* status = nullptr;
   drawable* currentMarker = nullptr;
+  linkBanner* banner = nullptr;
 };
 
 void destroyOwned(ownedScreens& owned) {
-  drawable* items[] = {owned.status, owned.currentMarker, owned.background};
+  drawable* items[] = {owned.banner, owned.status, owned.currentMarker, owned.background};
   for (drawable* item : items) {
     if (item == nullptr) continue;
     removeFromRenderList(item);
@@ -79,6 +81,8 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
                                                        defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
     if (result == registrationResult::abandoned) return false;
   }
+  // A quit during the connect or the login wait ends the run before the main loop.
+  if (platform::quitRequested()) return false;
   if (gateway.currentLoginState() == loginState::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
     return false;
@@ -117,6 +121,16 @@ int appMain(const hostServices& host) {
   contacts.setPager(&pane);
   gateway.setAccountsListener(owned.status);
   addToRenderList(owned.status);
+  // In the strip at the bottom, right of the menu hint: seen whatever window is current.
+  owned.banner = new linkBanner();
+  owned.banner->setPosition(130, 255);
+  addToRenderList(owned.banner);
+  gateway.setLinkListener(owned.banner);
+  // Every blocking wait for the gateway ends at once when the user quits (window, signal, script).
+  gateway.setStopCheck([] {
+    platform::controllerRefresh();
+    return platform::quitRequested();
+  });
 
   textInputKit inputKit(keyboardFromChoiceFile("./wembo.cfg"));
   appendShownLater(windows, std::make_unique<chatInput>(gateway, windows, inputKit, 79, 2, 234, chatColour));
@@ -124,6 +138,7 @@ int appMain(const hostServices& host) {
   if (!logIn(gateway, pane, windows, inputKit, joystick)) {
     gateway.quit();
     tellHost(host.appFinished, hostAppValue);
+    gateway.setLinkListener(nullptr);
     destroyOwned(owned);
     return 0;
   }
@@ -148,6 +163,7 @@ int appMain(const hostServices& host) {
   refreshScreen();
   gateway.quit();
   tellHost(host.appFinished, hostAppValue);
+  gateway.setLinkListener(nullptr);
   destroyOwned(owned);
   return 0;
 }

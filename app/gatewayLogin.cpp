@@ -9,6 +9,7 @@
 #include "gateway/bitlbee.h"
 #include "graphics/renderList.h"
 #include "text/textConversions.h"
+#include "platform/controller.h"
 #include "platform/trace.h"
 #include "ui/accountForm.h"
 #include "ui/textArea.h"
@@ -17,6 +18,8 @@ bool loginFromFile(bitlbee& gateway, const std::string& path) {
   const std::optional<loginDetails> details = loginFile::read(path);
   if (!details) return false;
   platform::traceLine("Loading...");
+  // A link that is lost later is logged in to again with the same details.
+  gateway.keepLoggedIn(details->server, gatewayPort, details->nick, details->password);
   gateway.login(details->server, gatewayPort, details->nick, details->password);
   return true;
 }
@@ -65,6 +68,7 @@ registrationResult registerFirstRun(bitlbee& gateway, textArea& area, windowMana
     gateway.registerNick(host, port, nick, password);
     form->hide();  // out of the render list, its fields too
     form.reset();
+    if (platform::quitRequested()) return registrationResult::abandoned;
     platform::traceFormat("STATUS:%d", static_cast<int>(gateway.currentLoginState()));
     if (gateway.currentLoginState() == loginState::refused) {
       platform::traceLine("Failed to create account, possibly taken");
@@ -77,7 +81,10 @@ registrationResult registerFirstRun(bitlbee& gateway, textArea& area, windowMana
       return registrationResult::gatewayUnreachable;
     }
     platform::traceLine("Bitlbee account created! :)");
-    if (!loginFile::write({host, nick, password}, path)) {
+    if (loginFile::write({host, nick, password}, path)) {
+      // From now on the user has a login file: a lost link is logged in to again.
+      gateway.keepLoggedIn(host, port, nick, password);
+    } else {
       platform::traceFormat("Could not write %s; the next start registers again", path.c_str());
     }
     return registrationResult::registered;

@@ -1,4 +1,4 @@
-// The gateway's account list lines and log-in notices.
+// The gateway's account list lines.
 #include "gateway/accountListLine.h"
 
 #include <algorithm>
@@ -48,30 +48,10 @@ std::optional<accountRecord> currentListLine(const std::vector<std::string>& wor
                        tag.substr(1, tag.size() - 3)};
 }
 
-// The tag of "<tag> - <state>" when the text from the second byte after the first '-' is state.
-std::optional<std::string> noticeTag(std::string_view text, std::string_view state) {
-  size_t dash = text.find('-');
-  if (dash == std::string_view::npos || dash + 2 > text.size()) return std::nullopt;
-  if (text.substr(dash + 2) != state) return std::nullopt;
-  return std::string(text.substr(0, text.find(' ')));
-}
-
 }  // namespace
 
 std::optional<accountRecord> parseAccountListLine(std::string_view text) {
   std::vector<std::string> words = splitString(text, ' ');
   if (std::optional<accountRecord> older = olderListLine(words)) return older;
   return currentListLine(words);
-}
-
-std::optional<std::string> logInNoticeTag(std::string_view text) { return noticeTag(text, "Logged in"); }
-
-bool loggedInNotice::marks(std::string_view recordTag) const {
-  return anyCase ? compareIgnoreCase(recordTag, tag) == 0 : recordTag == tag;
-}
-
-std::optional<loggedInNotice> parseLoggedInNotice(std::string_view text) {
-  if (std::optional<std::string> tag = logInNoticeTag(text)) return loggedInNotice{*tag, false};
-  if (std::optional<std::string> tag = noticeTag(text, "Logging in: Logged in")) return loggedInNotice{*tag, true};
-  return std::nullopt;
 }

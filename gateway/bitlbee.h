@@ -22,12 +22,14 @@
 #include "gateway/conversationView.h"
 #include "gateway/departedConversations.h"
 #include "gateway/presenceNote.h"
+#include "gateway/linkListener.h"
+#include "gateway/reconnectSchedule.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
 #include "irc/ircClient.h"
 #include "irc/ircListener.h"
 
-struct loggedInNotice;
+struct accountNotice;
 
 class bitlbee : public ircListener {
  public:
@@ -73,6 +75,7 @@ class bitlbee : public ircListener {
   void channelModeCallback(const std::string& setter, const std::string& modeText) override;
   void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
+  void memberListEnded() override;  // roster
 
   // The roster (bitlbeeRoster.cpp).
   void setContactsView(contactsView* view);
@@ -101,6 +104,22 @@ class bitlbee : public ircListener {
   bool addXmppAccount(const wideText& address, const wideText& password, const wideText& server);
   // index -1 switches on every account.
   void accountOn(int32_t index);
+
+  // The link to the gateway (bitlbeeLink.cpp).
+  // From now on a link that was up and is lost is logged in to again with these details, as at
+  // start-up, after growing waits; a refused password ends the attempts.
+  void keepLoggedIn(const std::string& server, int32_t port, const std::string& nick, const std::string& password);
+  // Told what to show about the link whenever that changes (and once a second during a countdown).
+  void setLinkListener(linkListener* listener);
+  // Asked at every step of a blocking wait (connecting, logging in, registering); true ends the
+  // wait at once, the attempt then ends as a deliberate quit would (QUIT sent when a connection is
+  // open) and loginState is notLoggedIn.
+  void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
+  // A link that was up is gone and not back yet.
+  bool linkLost() const { return lost; }
+  const reconnectSchedule& reconnects() const { return schedule; }
+  // Test seam: the chance in the reconnect waits.
+  void setReconnectChance(reconnectSchedule::randomSource source) { schedule = reconnectSchedule(std::move(source)); }
 
   // Test seam: the limit of each wait for the gateway's answer.
   void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
@@ -176,10 +195,23 @@ class bitlbee : public ircListener {
 
   // bitlbeeAccounts.cpp
   void accountListLine(const std::string& text);
-  void logInNotice(const loggedInNotice& notice);
+  void accountNoticeArrived(const accountNotice& notice, const std::string& text);
   void notifyAccounts();
   // Root's answer to an XMPP "account add": sends the settings waiting for the new tag.
   void finishXmppAccount(const std::string& tag);
+
+  // bitlbeeLink.cpp
+  bool stopRequested() const { return stopCheck && stopCheck(); }
+  // Ends a login or registration attempt that a stop check cut short.
+  void abandonAttempt();
+  // After a login or registration: the link is up when it left a client logged in.
+  void noteLinkUp();
+  // Notices a closed, failed or silent link, tries again when the wait is over, keeps the listener told.
+  void watchLink();
+  void loseLink();
+  void tryAgain();
+  void tellLinkState();
+  void markEverythingUnreachable();
 
   uint32_t answerLimitMs = defaultAnswerLimitMs;
   loginState loginStateNow = loginState::notLoggedIn;
@@ -199,4 +231,23 @@ class bitlbee : public ircListener {
   conversationView* conversationViewPtr = nullptr;
   std::function<void()> screenRedraw;
   departedConversations departedStore;
+
+  struct loginDetails {
+    std::string server;
+    int32_t port = 0;
+    std::string nick;
+    std::string password;
+  };
+  std::optional<loginDetails> rejoin;
+  reconnectSchedule schedule;
+  linkListener* linkListenerPtr = nullptr;
+  std::function<bool()> stopCheck;
+  bool linkUp = false;
+  bool lost = false;
+  // The gateway itself refused the last identify or register (not a time-out or a closed link).
+  bool refusedByGateway = false;
+  bool attemptAbandoned = false;
+  // This connection answered yes to taking over an open session: its contacts come in the
+  // channel's member list, not as joins.
+  bool takingOver = false;
 };

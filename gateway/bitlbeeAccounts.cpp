@@ -1,8 +1,10 @@
 // IM account commands, the gateway's account list and its log-in notices.
 #include "gateway/accountAddCommand.h"
 #include "gateway/accountListLine.h"
+#include "gateway/accountNotice.h"
 #include "gateway/bitlbee.h"
 #include "gateway/xmppAccount.h"
+#include "gateway/ircFormatting.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
 
@@ -55,10 +57,15 @@ void bitlbee::finishXmppAccount(const std::string& tag) {
 void bitlbee::accountOn(int32_t index) {
   std::string text = "account on";
   if (index != -1) text += " " + std::to_string(index);
+  // An account the gateway already has logged in (a session taken over) stays so: "account on"
+  // changes nothing for it, and no log-in notice would come to mark it again.
+  auto switchOn = [](accountRecord& account) {
+    if (account.status != accountStatus::loggedIn) account.status = accountStatus::switchingOn;
+  };
   if (index == -1) {
-    for (accountRecord& account : accountList) account.status = accountStatus::switchingOn;
+    for (accountRecord& account : accountList) switchOn(account);
   } else if (index >= 0 && static_cast<size_t>(index) < accountList.size()) {
-    accountList[static_cast<size_t>(index)].status = accountStatus::switchingOn;
+    switchOn(accountList[static_cast<size_t>(index)]);
   }
   notifyAccounts();
   controlCommand(text);
@@ -69,12 +76,13 @@ void bitlbee::accountListLine(const std::string& text) {
   if (std::optional<accountRecord> account = parseAccountListLine(text)) accountList.push_back(*account);
 }
 
-void bitlbee::logInNotice(const loggedInNotice& notice) {
-  for (accountRecord& account : accountList) {
-    const bool ownTag = !account.gatewayTag.empty() && account.gatewayTag == notice.tag;
-    if (ownTag || notice.marks(account.tag)) account.status = accountStatus::loggedIn;
-  }
+void bitlbee::accountNoticeArrived(const accountNotice& notice, const std::string& text) {
+  const accountStatus status = notice.event == accountEvent::loggedIn ? accountStatus::loggedIn : accountStatus::known;
+  for (size_t index : accountsNamedBy(notice, accountList)) accountList[index].status = status;
   notifyAccounts();
+  platform::traceLine("channelMsgCallback(root, " + text + ")");
+  // A failed log-in is what the user has to act on (a wrong password, a server that is down).
+  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), notice.event == accountEvent::loginFailed ? red : black);
 }
 
 void bitlbee::notifyAccounts() {

@@ -1,6 +1,7 @@
 // Logging in to the gateway, registering a nick, the keep-alive, quitting, and the callbacks
 // that carry the gateway's texts.
 #include "gateway/accountListLine.h"
+#include "gateway/accountNotice.h"
 #include "gateway/bitlbee.h"
 #include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
@@ -25,13 +26,16 @@ void bitlbee::login(const std::string& server, int32_t port, const std::string& 
                     const std::string& password) {
   ownNickText = fromUtf8(nick);
   if (loginStateNow != loginState::notLoggedIn) return;
+  refusedByGateway = false;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   identify(password);
+  if (attemptAbandoned) return;
   platform::traceLine("Accounts:");
   for (const accountRecord& account : accountList) platform::traceLine(account.tag + " " + account.name);
   // After a refusal there is no client and so no keep-alive.
   if (client) keepAliveAt = platform::nowMs();
+  noteLinkUp();
 }
 
 void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
@@ -39,15 +43,23 @@ void bitlbee::registerNick(const std::string& server, int32_t port, const std::s
   if (loginStateNow == loginState::refused) loginStateNow = loginState::notLoggedIn;
   ownNickText = fromUtf8(nick);
   if (loginStateNow != loginState::notLoggedIn) return;
+  refusedByGateway = false;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   registerAccount(password);
   if (client) keepAliveAt = platform::nowMs();
+  noteLinkUp();
 }
 
 bool bitlbee::connectClient(const std::string& server, int32_t port, const std::string& nick) {
+  attemptAbandoned = false;
   client = std::make_unique<ircClient>(server, port, controlChannel, nick, this);
+  client->setStopCheck(stopCheck);
   if (client->connectAndJoin() && client->isOpen()) return true;
+  if (client->stopped()) {
+    abandonAttempt();
+    return false;
+  }
   dropClient();
   return false;
 }
@@ -94,6 +106,10 @@ bool bitlbee::waitWhileLoginState(loginState state, const std::string& failureTe
       return false;
     }
     if (loginStateNow != state) break;
+    if (stopRequested()) {
+      abandonAttempt();
+      return false;
+    }
     if (platform::nowMs() - start > answerLimitMs) {
       endRefusedAttempt(failureText + ": the gateway did not answer in time\n");
       return false;
@@ -105,7 +121,8 @@ bool bitlbee::waitWhileLoginState(loginState state, const std::string& failureTe
 
 void bitlbee::endRefusedAttempt(const std::string& text) {
   loginStateNow = loginState::refused;
-  addToShown(fromUtf8(text), red);
+  // In the status text, also when a conversation is on screen (an attempt to come back).
+  showStatusText(fromUtf8(text), red);
   if (!client) return;
   client->quit();
   dropClient();
@@ -125,21 +142,23 @@ void bitlbee::pollClient() {
 void bitlbee::dropClient() { client.reset(); }
 
 void bitlbee::poll() {
-  if (loginStateNow == loginState::notLoggedIn) {
-    pollClient();
-    return;
+  if (loginStateNow != loginState::notLoggedIn) {
+    sweepContacts();
+    finishAwayWaits();
   }
-  sweepContacts();
-  finishAwayWaits();
-  if (!client) return;
-  if (keepAliveAt != 0 && platform::nowMs() - keepAliveAt > keepAliveIntervalMs) {
+  // What has arrived is read before the keep-alive goes out, so that it is not taken for the answer.
+  pollClient();
+  if (loginStateNow != loginState::notLoggedIn && client && keepAliveAt != 0 &&
+      platform::nowMs() - keepAliveAt > keepAliveIntervalMs) {
     keepAliveAt = platform::nowMs();
     client->sendPing();
   }
-  pollClient();
+  watchLink();
 }
 
 void bitlbee::quit() {
+  // Leaving on purpose: nothing is lost and nothing is tried again.
+  linkUp = false;
   if (!client) return;
   keepAliveAt = 0;
   client->quit();
@@ -182,13 +201,27 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
         return;
       case rootAnswer::refused:
         loginStateNow = loginState::refused;
+        refusedByGateway = true;
         return;
+      case rootAnswer::takeOverQuestion:
+        // A session of this nick is still open on the gateway (a link that died without a
+        // close): this connection takes it over, with its accounts and contacts. The login waits
+        // until it has: a command sent meanwhile is lost in the move.
+        takingOver = true;
+        controlCommand("yes");
+        if (loginStateNow == loginState::loggedIn) loginStateNow = loginState::notLoggedIn;
+        break;
+      case rootAnswer::takenOver:
+        if (loginStateNow == loginState::notLoggedIn) loginStateNow = loginState::loggedIn;
+        break;
       case rootAnswer::other:
         break;
     }
-    if (std::optional<loggedInNotice> notice = parseLoggedInNotice(text)) {
-      logInNotice(*notice);
-    } else if (loginStateNow == loginState::readingAccountList) {
+    if (std::optional<accountNotice> notice = parseAccountNotice(text)) {
+      accountNoticeArrived(*notice, text);
+      return;
+    }
+    if (loginStateNow == loginState::readingAccountList) {
       accountListLine(text);
       return;
     }

@@ -27,5 +27,9 @@ rootAnswer recogniseRootAnswer(std::string_view text) {
     return rootAnswer::refused;
   }
   if (text == "End of account list") return rootAnswer::accountListEnd;
+  if (text == "New request: You're already connected to this server. Would you like to take over this session?") {
+    return rootAnswer::takeOverQuestion;
+  }
+  if (text == "You've successfully taken over your old session") return rootAnswer::takenOver;
   return rootAnswer::other;
 }

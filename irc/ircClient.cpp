@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "irc/ircListener.h"
+#include "irc/stepwiseConnect.h"
 #include "platform/frameProbe.h"
 #include "platform/kernel.h"
 
@@ -23,6 +24,8 @@ constexpr size_t receiveBufferSize = 999;
 char receiveBuffer[receiveBufferSize];
 
 constexpr uint32_t waitStepMs = 100;
+// Short steps while connecting, so that a quit is noticed at once.
+constexpr uint32_t connectStepMs = 50;
 
 void delayOneStep() { sceKernelDelayThread(waitStepMs * 1000); }
 
@@ -111,10 +114,17 @@ bool ircClient::openConnection() {
     report(serverEvent::error, "Socket Creation Error");
     return false;
   }
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == -1) {
-    ::close(fd);
-    report(serverEvent::error, "Connect error");
-    return false;
+  switch (connectStepwise(fd, address, connectLimitMs, connectStepMs, [this] { return !stopped(); })) {
+    case connectOutcome::connected:
+      break;
+    case connectOutcome::abandoned:
+      ::close(fd);
+      return false;
+    case connectOutcome::refused:
+    case connectOutcome::timedOut:
+      ::close(fd);
+      report(serverEvent::error, "Connect error");
+      return false;
   }
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -133,6 +143,7 @@ bool ircClient::waitForState(ircConnectionState wanted, const char* timeoutText)
     poll();
     if (state() == wanted || state() == ircConnectionState::joined) return true;
     if (!socketOpen) return false;  // "Connection closed" has been reported by poll
+    if (stopped()) return false;
     if (waitedMs >= waitLimitMs) {
       report(serverEvent::error, timeoutText);
       closeSocket();
@@ -163,6 +174,8 @@ bool ircClient::sendLine(const std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       report(serverEvent::error, "Error sending data");
+      // The peer is gone (reset, broken pipe): nothing more can go out or come in.
+      closeSocket();
       return false;
     }
     sent += static_cast<size_t>(n);
@@ -170,7 +183,11 @@ bool ircClient::sendLine(const std::string& bytes) {
   return true;
 }
 
-bool ircClient::sendPing() { return sendLine("PING LAG123123123\r\n"); }
+bool ircClient::sendPing() {
+  if (!sendLine("PING LAG123123123\r\n")) return false;
+  watch.keepAliveSent();
+  return true;
+}
 
 bool ircClient::sendPrivmsg(const std::string& target, const std::string& text) {
   return sendLine("PRIVMSG " + wireWord(target) + " :" + wireText(text) + "\r\n");
@@ -204,6 +221,7 @@ void ircClient::poll() {
     report(serverEvent::error, "recv() Error");
     n = 0;  // a reset connection is finished: close it below
   }
+  if (n > 0) watch.arrived();
   if (n == 0) {
     closeSocket();
     if (!closeReported) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "irc/ircConnectionState.h"
 #include "irc/ircParser.h"
 #include "irc/lineCutter.h"
+#include "irc/linkWatch.h"
 #include "irc/serverEvent.h"
 
 class ircListener;
@@ -18,6 +20,8 @@ class ircClient {
  public:
   // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up after this.
   static constexpr uint32_t defaultWaitLimitMs = 30000;
+  // The TCP connect gives up after this: a server that has not answered by then is not there.
+  static constexpr uint32_t connectLimitMs = 20000;
 
   ircClient(const std::string& server, int32_t port, const std::string& channel,
             const std::string& nick, ircListener* listener);
@@ -27,11 +31,15 @@ class ircClient {
   ircClient& operator=(const ircClient&) = delete;
 
   // True when the channel is joined; false after a reported resolve, socket, connect,
-  // time-out or closed-connection failure (the socket is then closed).
+  // time-out or closed-connection failure (the socket is then closed), or when the stop check
+  // ended a wait (the connection, if open, is left open for the owner's quit).
   bool connectAndJoin();
+  // Asked at every step of the waits of connectAndJoin; true ends the wait at once (the user quits).
+  void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
+  bool stopped() const { return stopCheck && stopCheck(); }
 
   // Each returns whether the whole line went out; a failure is also reported as
-  // serverCallback(serverError, "Error sending data").
+  // serverCallback(serverError, "Error sending data"), and a connection that failed a send is closed.
   bool sendLine(const std::string& bytes);  // bytes as they are; the caller adds the line end
   bool sendPing();
   bool sendPrivmsg(const std::string& target, const std::string& text);
@@ -52,6 +60,8 @@ class ircClient {
   ircConnectionState state() const { return parser.state(); }
   int32_t socket() const { return socketFd; }
   bool isOpen() const { return socketOpen; }
+  // Open, but a keep-alive has gone unanswered too long (linkWatch.h): the link is dead.
+  bool silentTooLong() const { return socketOpen && watch.lost(); }
   const std::string& server() const { return serverName; }
   int32_t port() const { return serverPort; }
   const std::string& channel() const { return parser.channel(); }
@@ -76,6 +86,8 @@ class ircClient {
   bool socketOpen = false;
   bool closeReported = false;
   uint32_t waitLimitMs = defaultWaitLimitMs;
+  std::function<bool()> stopCheck;
+  linkWatch watch;
   lineCutter cutter;
   ircParser parser;
 };

@@ -13,5 +13,7 @@ class ircListener {
   virtual void channelModeCallback(const std::string& setter, const std::string& modeText) = 0;
   virtual void channelChangeCallback(channelChange kind, const std::string& text) = 0;
   virtual void privateMsgCallback(const std::string& from, const std::string& text) = 0;
+  // The end of the channel's WHO list: the client's member list is complete.
+  virtual void memberListEnded() {}
   virtual ~ircListener() = default;
 };

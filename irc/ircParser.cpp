@@ -117,6 +117,7 @@ bool ircParser::handleNumeric(const std::string& line) {
       return true;
     case 315:
       connectionState = ircConnectionState::joined;
+      listener->memberListEnded();
       return true;
     case 332: {
       // ":srv 332 me &bitlbee :text": the text comes after the channel name.

@@ -46,54 +46,6 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
   for (const row& r : rows) EXPECT_EQ(parseAccountListLine(r.text), r.expected) << r.what;
 }
 
-TEST(accountListLine, log_in_notices_name_their_tag) {
-  struct row {
-    const char* what;
-    const char* text;
-    std::optional<std::string> tag;
-  };
-  const row rows[] = {
-      {"a log-in notice", "MSN - Logged in", "MSN"},
-      {"a progress notice", "MSN - Logging in", std::nullopt},
-      {"the first '-' is the last byte", "MSN -", std::nullopt},
-      {"one byte after the '-'", "MSN -x", std::nullopt},
-      {"no '-'", "Logged in", std::nullopt},
-      {"no blank before the '-'", "JABBER-xLogged in", "JABBER-xLogged"},
-      {"something after Logged in", "MSN - Logged in now", std::nullopt},
-  };
-  for (const row& r : rows) EXPECT_EQ(logInNoticeTag(r.text), r.tag) << r.what;
-}
-
-TEST(accountListLine, log_in_notices_of_both_gateways_mark_records_of_their_tag) {
-  struct row {
-    const char* what;
-    const char* text;
-    std::optional<loggedInNotice> notice;
-  };
-  const row rows[] = {
-      {"the older notice, exact case", "MSN - Logged in", loggedInNotice{"MSN", false}},
-      {"the current notice, any case", "jabber - Logging in: Logged in", loggedInNotice{"jabber", true}},
-      {"the current notice of a second account", "jabber2 - Logging in: Logged in", loggedInNotice{"jabber2", true}},
-      {"a progress notice of the current gateway", "jabber - Logging in: Connecting", std::nullopt},
-      {"the request for the buddy list", "jabber - Logging in: Authenticated, requesting buddy list", std::nullopt},
-      {"a failed log-in", "jabber - Login error: Authentication failure", std::nullopt},
-      {"an error after log-in", "jabber - Error: Short write() to server", std::nullopt},
-      {"more after Logged in", "jabber - Logging in: Logged in again", std::nullopt},
-      {"no dash", "Logging in: Logged in", std::nullopt},
-  };
-  for (const row& r : rows) EXPECT_EQ(parseLoggedInNotice(r.text), r.notice) << r.what;
-
-  loggedInNotice older{"MSN", false};
-  EXPECT_TRUE(older.marks("MSN"));
-  EXPECT_FALSE(older.marks("msn")) << "the older notice names the tag exactly as listed";
-  loggedInNotice current{"jabber", true};
-  EXPECT_TRUE(current.marks("JABBER"));
-  EXPECT_TRUE(current.marks("jabber"));
-  EXPECT_FALSE(current.marks("JABBER2"));
-  EXPECT_FALSE(current.marks("JABBE"));
-  EXPECT_FALSE(current.marks("MSN"));
-}
-
 TEST(rootAnswer, root_texts_of_both_gateways_answer_the_login_or_not) {
   struct row {
     const char* what;
@@ -117,6 +69,12 @@ TEST(rootAnswer, root_texts_of_both_gateways_answer_the_login_or_not) {
       {"the end of the list", "End of account list", rootAnswer::accountListEnd},
       {"the list header", "Account list:", rootAnswer::other},
       {"the password setting", "Setting changed successfully", rootAnswer::other},
+      {"the question about a session still open",
+       "New request: You're already connected to this server. Would you like to take over this session?",
+       rootAnswer::takeOverQuestion},
+      {"the answer to yes", "Accepted: You're already connected to this server. Would you like to take over this session?",
+       rootAnswer::other},
+      {"the session taken over", "You've successfully taken over your old session", rootAnswer::takenOver},
       {"empty", "", rootAnswer::other},
   };
   for (const row& r : rows) EXPECT_EQ(recogniseRootAnswer(r.text), r.answer) << r.what;
@@ -183,6 +141,13 @@ TEST(accountNotice, the_gateway_s_notices_say_which_account_logged_in_signed_off
       {"no dash", "Signing off..", std::nullopt},
       {"the first '-' is the last byte", "jabber -", std::nullopt},
       {"a blank line", " ", std::nullopt},
+      {"the first '-' is the last byte of an older notice", "MSN -", std::nullopt},
+      {"one byte after the '-'", "MSN -x", std::nullopt},
+      {"no '-' before Logged in", "Logged in", std::nullopt},
+      {"no blank before the '-': the tag runs to the first blank", "JABBER-xLogged in",
+       notice("JABBER-xLogged", accountEvent::loggedIn, true)},
+      {"something after the older Logged in", "MSN - Logged in now", std::nullopt},
+      {"no dash before the current Logged in", "Logging in: Logged in", std::nullopt},
   };
   for (const row& r : rows) EXPECT_EQ(parseAccountNotice(r.text), r.notice) << r.what;
 }
@@ -194,6 +159,8 @@ TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_pr
       {accountStatus::known, "TWITTER", "someone", "tw"},
   };
   const std::vector<accountRecord> older = {{accountStatus::known, "MSN", "mary"}, {accountStatus::known, "msn", "mo"}, {accountStatus::known, "JABBER", "joe"}};
+  const std::vector<accountRecord> protocols = {
+      {accountStatus::known, "JABBER", "a"}, {accountStatus::known, "jabber", "b"}, {accountStatus::known, "JABBER2", "c"}, {accountStatus::known, "JABBE", "d"}, {accountStatus::known, "MSN", "e"}};
   const std::vector<accountRecord> addedHere = {{accountStatus::known, "JABBER", "joe@gmail.com"}, {accountStatus::known, "MSN", "mary"}};
   const std::vector<accountRecord> onlySecondTag = {{accountStatus::known, "TWITTER", "someone", "tw"},
                                                     {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}};
@@ -212,6 +179,9 @@ TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_pr
       {"the only jabber account, whose tag is jabber2, under its protocol's name",
        "jabber - Logging in: Logged in", &onlySecondTag, {1}},
       {"the older log-in names its tag exactly", "MSN - Logged in", &older, {0}},
+      {"the older log-in of a tag in another case", "msn - Logged in", &older, {1}},
+      {"the current log-in names its protocol's records in any case, not a longer or shorter tag",
+       "jabber - Logging in: Logged in", &protocols, {0, 1}},
       {"the current log-in names untagged records in any case", "jabber - Logging in: Logged in", &older, {2}},
       {"records added here, by protocol", "jabber - Login error: Authentication failure", &addedHere, {0}},
       {"an empty list", "jabber - Signing off..", nullptr, {}},

@@ -173,12 +173,16 @@ std::string gatewayStack::start() {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }
   if (std::string failure = writeFiles(); !failure.empty()) return failure;
-  const std::string b = tempFolder + "/bitlbee/";
   const std::string p = tempFolder + "/prosody/";
   prosodyPid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
   if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
     return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
   }
+  return startGateway();
+}
+
+std::string gatewayStack::startGateway() {
+  const std::string b = tempFolder + "/bitlbee/";
   bitlbeePid = spawn({bitlbeeProgram, "-c", b + "bitlbee.conf", "-D", "-n", "-P", b + "bitlbee.pid"},
                      b + "stdout.log");
   if (bitlbeePid < 0 || !waitUntilListening(bitlbeePid, listenAddress, ircPort)) {
@@ -186,6 +190,8 @@ std::string gatewayStack::start() {
   }
   return {};
 }
+
+void gatewayStack::stopGateway() { stopProcess(bitlbeePid); }
 
 std::string gatewayStack::logs() const {
   return "\n--- gateway output:\n" + readFile(tempFolder + "/bitlbee/stdout.log") +

@@ -27,6 +27,12 @@ class gatewayStack {
   // Stops both programs (TERM, then KILL after a bounded wait) and removes the folder.
   void stop();
 
+  // The gateway alone, in the middle of a run: stopped as its administrator would stop it (TERM: it
+  // tells its clients it is shutting down), and started again with the same users and settings.
+  void stopGateway();
+  // Empty on success, else what went wrong with the logs of the programs.
+  std::string startGateway();
+
   // One 127.x.y.z address per process, so that test programs run side by side do not meet.
   const std::string& address() const { return listenAddress; }
   const std::string& folder() const { return tempFolder; }

@@ -347,3 +347,67 @@ TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_rec
   EXPECT_EQ(carol.received().back().body, answer);
   EXPECT_EQ(carol.received().back().from.substr(0, 16), "alice@localhost/");
 }
+
+TEST_F(realGatewayTest, the_gateway_restarted_in_a_session_is_logged_in_to_again_and_bob_s_conversation_goes_on) {
+  ASSERT_NO_FATAL_FAILURE(bringBobOnline());
+  second.keepLoggedIn(address(), gatewayStack::ircPort, "comeback", "secret");
+  ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("comeback"));
+  ASSERT_TRUE(bob.sendChat("alice@localhost", "before the restart"));
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; }));
+
+  stack().stopGateway();
+  ASSERT_TRUE(pollUntil(second, [&] { return second.linkLost(); })) << "the gateway's shutdown was not noticed";
+  EXPECT_EQ(contact(second, U"bob")->channelState, channelPresence::left);
+  EXPECT_EQ(second.accounts().at(0).status, accountStatus::known);
+  // Down for three seconds: the first attempt, two seconds after the loss, finds nobody listening.
+  auto downUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < downUntil) {
+    second.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(second.reconnects().failedAttempts(), 1u);
+  ASSERT_EQ(stack().startGateway(), "");
+  const auto back = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pollUntil(second, [&] { return !second.linkLost(); }, 15000)) << joined(status(second));
+  const auto loggedIn = std::chrono::steady_clock::now();
+  EXPECT_TRUE(trace.contains("Logged into Bitlbee!"));
+  std::printf("gateway back -> logged in again: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(loggedIn - back).count()));
+  ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::available; }))
+      << "bob did not come back; the status text was:\n" << joined(status(second));
+  EXPECT_EQ(second.accounts().at(0).status, accountStatus::loggedIn);
+  EXPECT_TRUE(contact(second, U"bob")->unread) << "the unread mark survived";
+
+  ASSERT_TRUE(bob.sendChat("alice@localhost", "after the restart"));
+  ASSERT_TRUE(pollUntil(second, [&] { return shownLines(contact(second, U"bob")->conversation).size() == 3; }));
+  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>before the restart ", "<grey>bob came online ",
+                                      "<green>bob: <black>after the restart "}));
+}
+
+TEST_F(realGatewayTest, a_second_connection_of_the_nick_takes_the_open_session_over_with_its_account_and_contacts) {
+  ASSERT_NO_FATAL_FAILURE(bringBobOnline());
+  bitlbee taker;
+  taker.setAnswerLimitMs(answerLimitMs);
+  ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("twoplaces"));
+
+  // As after a link that died without a close: the gateway still holds that session.
+  login(taker, "twoplaces", "secret");
+  ASSERT_EQ(taker.currentLoginState(), loginState::loggedIn) << joined(status(taker));
+  ASSERT_EQ(taker.accounts().size(), 1u);
+  EXPECT_EQ(taker.accounts()[0].status, accountStatus::loggedIn) << "the account list said (connected)";
+  ASSERT_TRUE(pollUntil(taker, [&] {
+    const contactRecord* record = contact(taker, U"bob");
+    return record != nullptr && record->channelState == channelPresence::available;
+  })) << "bob came with the session taken over; the status text was:\n" << joined(status(taker));
+  EXPECT_TRUE(statusShows(taker, "<black>You've successfully taken over your old session "));
+  ASSERT_TRUE(pollUntil(second, [&] { return second.linkLost(); })) << "the old connection was not closed";
+
+  taker.accountOn(-1);
+  EXPECT_EQ(taker.accounts()[0].status, accountStatus::loggedIn);
+  ASSERT_TRUE(bob.sendChat("alice@localhost", "who gets this now?"));
+  ASSERT_TRUE(pollUntil(taker, [&] { return contact(taker, U"bob")->unread; }));
+  EXPECT_EQ(shownLines(contact(taker, U"bob")->conversation),
+            (std::vector<std::string>{"<green>bob: <black>who gets this now? "}));
+  taker.quit();
+}

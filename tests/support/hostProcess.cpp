@@ -27,7 +27,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 processResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& folder, const std::vector<std::string>& environment, int timeoutMs,
-                         int terminateAfterMs) {
+                         int terminateAfterMs, const std::function<bool()>& terminateWhen) {
   processResult result;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -64,17 +64,23 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + std::chrono::milliseconds(timeoutMs);
   const auto terminateAt = start + std::chrono::milliseconds(terminateAfterMs);
-  bool terminated = terminateAfterMs <= 0;
+  bool terminated = terminateAfterMs <= 0 && !terminateWhen;
+  std::chrono::steady_clock::time_point terminatedAt{};
+  std::vector<std::chrono::steady_clock::time_point> errLineTimes;
+  // The condition is asked this often while the output is quiet.
+  constexpr int askEveryMs = 5;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
   while (open > 0) {
     const auto now = std::chrono::steady_clock::now();
-    if (!terminated && now >= terminateAt) {
+    if (!terminated && ((terminateAfterMs > 0 && now >= terminateAt) || (terminateWhen && terminateWhen()))) {
       kill(child, SIGTERM);
       terminated = true;
+      terminatedAt = std::chrono::steady_clock::now();
     }
-    const auto until = terminated ? deadline : std::min(deadline, terminateAt);
+    auto until = terminated || terminateAfterMs <= 0 ? deadline : std::min(deadline, terminateAt);
+    if (!terminated && terminateWhen) until = std::min(until, now + std::chrono::milliseconds(askEveryMs));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     if (now >= deadline) {
       result.timedOut = true;
@@ -88,12 +94,24 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(got));
+        if (i == 1) {
+          for (ssize_t c = 0; c < got; ++c) {
+            if (buffer[c] == '\n') errLineTimes.push_back(std::chrono::steady_clock::now());
+          }
+        }
       } else {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open;
       }
     }
+  }
+  if (terminatedAt != std::chrono::steady_clock::time_point{} && !result.timedOut) {
+    auto since = [&](std::chrono::steady_clock::time_point at) {
+      return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(at - terminatedAt).count());
+    };
+    result.exitAfterTerminateMs = since(std::chrono::steady_clock::now());
+    for (const auto& at : errLineTimes) result.errLineAfterTerminateMs.push_back(since(at));
   }
   for (const pollfd& fd : fds) {
     if (fd.fd >= 0) close(fd.fd);

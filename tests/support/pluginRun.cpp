@@ -33,13 +33,14 @@ void pluginRun::writeFile(const std::string& name, const std::string& text) cons
   std::ofstream(pluginFolder() / name, std::ios::binary) << text;
 }
 
-processResult pluginRun::run(const std::string& script, int timeoutMs) const {
+processResult pluginRun::run(const std::string& script, int timeoutMs,
+                             const std::function<bool()>& terminateWhen) const {
   const fs::path scriptPath = folder / "script.txt";
   std::ofstream(scriptPath) << script;
   return runProcess(WEMBO_HOST_PATH,
                     {"--plugin-folder", pluginFolder().string(), "--controller-script", scriptPath.string(),
                      "--screenshot-folder", (folder / "shots").string()},
-                    folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, timeoutMs);
+                    folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, timeoutMs, 0, terminateWhen);
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {

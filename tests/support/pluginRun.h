@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ class pluginRun {
 
   // Writes a file into the plug-in folder (bitlbee.cfg, wembo.cfg).
   void writeFile(const std::string& name, const std::string& text) const;
-  // Runs the host with the controller script (format: README, "Controls").
-  processResult run(const std::string& script, int timeoutMs = 60000) const;
+  // Runs the host with the controller script (format: README, "Controls"); SIGTERM as soon as
+  // terminateWhen says so, when given.
+  processResult run(const std::string& script, int timeoutMs = 60000,
+                    const std::function<bool()>& terminateWhen = nullptr) const;
 
   std::filesystem::path pluginFolder() const { return folder / "APP_wembo"; }
   std::filesystem::path shot(const std::string& name) const { return folder / "shots" / name; }

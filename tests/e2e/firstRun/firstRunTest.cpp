@@ -1,10 +1,12 @@
 // A first run without a login file, in the desktop host with the test module whose default
-// gateway is a loopback address: registration refused then accepted, and a gateway that cannot
-// be reached.
+// gateway is a loopback address: registration refused then accepted, a gateway that cannot be
+// reached, and a quit while the gateway has not answered.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,3 +143,31 @@ TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_a
 }
 
 }  // namespace
+
+TEST(firstRun, a_quit_while_the_gateway_has_not_answered_the_registration_ends_the_run_at_once) {
+  scriptedIrcServer server(defaultGateway, 6667);
+  ASSERT_TRUE(server.listening());
+  welcomeNick(server, "bob");
+  answerWho(server);  // "register go" is never answered
+  pluginRun run("registerquit", WEMBO_E2E_MODULE_DIR);
+  std::string script = "5\n" + freeNick;
+  for (int i = 0; i < 10; ++i) script += "1000\n";
+  const processResult result =
+      run.run(script, 60000, [&] { return server.waitForLine("PRIVMSG &bitlbee :register go", 0); });
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> err = linesOf(result.err);
+  const auto finished = std::find(err.begin(), err.end(), "wembo-host: application finished (2)");
+  ASSERT_NE(finished, err.end()) << result.err;
+  const size_t index = static_cast<size_t>(finished - err.begin());
+  ASSERT_LT(index, result.errLineAfterTerminateMs.size());
+  EXPECT_GE(result.errLineAfterTerminateMs[index], 0);
+  EXPECT_LT(result.errLineAfterTerminateMs[index], 250) << result.out;
+  std::printf("registration wait: finished %d ms after SIGTERM\n", result.errLineAfterTerminateMs[index]);
+  EXPECT_THAT(registrationTrace(linesOf(result.out)), ElementsAre("No accounts file, need to register..."))
+      << "neither created nor refused: the run just ended\n" << result.out;
+  EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg"));
+  ASSERT_TRUE(server.waitForClientGone());
+  ASSERT_FALSE(server.lines().empty());
+  EXPECT_EQ(server.lines().back(), "QUIT :bai") << "the open connection is left as at any quit";
+}
