@@ -52,7 +52,8 @@ def contact_bar():
 MENU_AT = (1, 146)
 MENU_ROW0 = (13, 168)         # where the highlight bar sits on row 0
 MENU_ROW_H = 12
-MENU_LABELS = [("AIM", "toc"), ("ICQ", "icq"), ("MSN", "msn"), ("GTalk", "jabber"), ("Yahoo", "yahoo"), ("Quit", None)]
+MENU_LABELS = [("AIM", "toc"), ("ICQ", "icq"), ("MSN", "msn"), ("GTalk", "jabber"), ("Yahoo", "yahoo"),
+               ("XMPP", "xmpp"), ("Quit", None)]
 MENU_BAR_W = 104
 
 
@@ -61,7 +62,8 @@ def network_badge(network, size, grey=False):
     fill = (150, 150, 150, 255) if grey else colour
     ring = (110, 110, 110, 255) if grey else tuple(int(c * 0.7) for c in colour[:3]) + (255,)
     ink = (236, 236, 236, 255) if grey else WHITE
-    shape = {"toc": "circle", "icq": "round", "msn": "diamond", "jabber": "bubble", "yahoo": "square"}[network]
+    shape = {"toc": "circle", "icq": "round", "msn": "diamond", "jabber": "bubble", "yahoo": "square",
+             "xmpp": "hexagon"}[network]
 
     def paint(d, s):
         full = size * s - 1
@@ -72,6 +74,10 @@ def network_badge(network, size, grey=False):
         elif shape == "diamond":
             c = full / 2
             d.polygon([(c, 0), (full, c), (c, full), (0, c)], fill=fill, outline=ring)
+        elif shape == "hexagon":
+            q = full / 4
+            d.polygon([(q, 0), (full - q, 0), (full, full / 2), (full - q, full), (q, full), (0, full / 2)],
+                      fill=fill, outline=ring)
         elif shape == "bubble":
             d.rounded_rectangle((0, 0, full, full * 0.8), radius=full * 0.25, fill=fill, outline=ring, width=s)
             d.polygon([(full * 0.2, full * 0.7), (full * 0.5, full * 0.7), (full * 0.15, full)], fill=fill)
@@ -86,7 +92,7 @@ def network_badge(network, size, grey=False):
 
 def menu():
     # Drawn at (1, 146); the rows are labelled where the highlight bar lands, 12 px apart from y 168.
-    w, h = 124, 100
+    w, h = 124, 28 + MENU_ROW_H * len(MENU_LABELS)
     img, d = canvas(w, h)
     shadowed_pane(d, (0, 0, w - 3, h - 3))
     d.rounded_rectangle((1, 1, w - 4, 17), radius=2, fill=ACCENT)
@@ -116,12 +122,13 @@ def menu_bar():
 FORM_AT = (2, 148)
 PROMPT = (11, 168, 258, 33)
 FIELDS = [((61, 203), "user"), ((61, 223), "password")]
+XMPP_FIELDS = [((61, 203), "address"), ((61, 223), "password"), ((61, 243), "server")]
 FIELD_SIZE = (240, 13)
 
 
-def account_form():
-    # Drawn at (2, 148): a title, the prompt box and the two fields with their labels.
-    w, h = 310, 96
+def account_form(fields=FIELDS):
+    # Drawn at (2, 148): a title, the prompt box and the fields with their labels.
+    w, h = 310, 56 + 20 * len(fields)
     img, d = canvas(w, h)
     shadowed_pane(d, (0, 0, w - 3, h - 3))
     d.rounded_rectangle((1, 1, w - 4, 15), radius=2, fill=ACCENT)
@@ -130,7 +137,7 @@ def account_form():
     ax, ay = FORM_AT
     px, py, pw, ph = PROMPT
     d.rectangle((px - ax - 3, py - ay - 1, px - ax + pw + 2, py - ay + ph), fill=ACCENT_PALE)
-    for (fx, fy), label in FIELDS:
+    for (fx, fy), label in fields:
         x, y = fx - ax, fy - ay
         d.rectangle((x - 2, y - 1, x + FIELD_SIZE[0] + 1, y + FIELD_SIZE[1]), fill=WHITE, outline=BORDER)
         f = font(10)
@@ -178,6 +185,7 @@ def images():
         "pics/menu.png": menu(),
         "pics/selected.png": menu_bar(),
         "pics/accc.png": account_form(),
+        "pics/accx.png": account_form(XMPP_FIELDS),
         "pics/blinker.png": blinker(),
         "pics/newmsg.png": new_message(),
     }

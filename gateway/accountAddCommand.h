@@ -9,7 +9,7 @@
 #include "gateway/accountRecord.h"
 
 // The IM networks, in the order of the main menu's rows.
-enum class accountType : int32_t { aim = 0, icq = 1, msn = 2, gtalk = 3, yahoo = 4 };
+enum class accountType : int32_t { aim = 0, icq = 1, msn = 2, gtalk = 3, yahoo = 4, xmpp = 5 };
 
 struct accountAddCommand {
   // "account add <protocol> <user> <password>", then the "account <protocol>(<user>) set ..."
@@ -18,6 +18,7 @@ struct accountAddCommand {
   accountRecord record;
 };
 
-// None for a value outside the named types.
+// None for a value outside the named types, and for xmpp, whose commands depend on the
+// gateway's answer (xmppAccount.h).
 std::optional<accountAddCommand> makeAccountAddCommand(accountType type, const std::string& user,
                                                        const std::string& password);

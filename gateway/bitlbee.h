@@ -98,6 +98,10 @@ class bitlbee : public ircListener {
   // IM accounts (bitlbeeAccounts.cpp).
   void setAccountsListener(accountsListener* listener);
   void addAccount(accountType type, const wideText& user, const wideText& password);
+  // An XMPP account: "account add jabber", then, once the gateway has answered with the new
+  // account's tag, its server settings, "account <tag> on" and "save". False (with a red status
+  // text, nothing sent) when a typed value cannot be sent unchanged (xmppAccount.h).
+  bool addXmppAccount(const wideText& address, const wideText& password, const wideText& server);
   // index -1 switches on every account.
   void accountOn(int32_t index);
 
@@ -193,6 +197,8 @@ class bitlbee : public ircListener {
   void accountListLine(const std::string& text);
   void accountNoticeArrived(const accountNotice& notice, const std::string& text);
   void notifyAccounts();
+  // Root's answer to an XMPP "account add": sends the settings waiting for the new tag.
+  void finishXmppAccount(const std::string& tag);
 
   // bitlbeeLink.cpp
   bool stopRequested() const { return stopCheck && stopCheck(); }
@@ -219,6 +225,8 @@ class bitlbee : public ircListener {
   int32_t unreadCount = 0;
   wideText ownNickText;
   accountsListener* accountsListenerPtr = nullptr;
+  // The settings of the XMPP account added last, until the gateway names its tag.
+  std::optional<std::vector<std::string>> xmppSettingsWaiting;
   contactsView* contactsViewPtr = nullptr;
   conversationView* conversationViewPtr = nullptr;
   std::function<void()> screenRedraw;

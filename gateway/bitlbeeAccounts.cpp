@@ -3,6 +3,7 @@
 #include "gateway/accountListLine.h"
 #include "gateway/accountNotice.h"
 #include "gateway/bitlbee.h"
+#include "gateway/xmppAccount.h"
 #include "gateway/ircFormatting.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
@@ -19,6 +20,36 @@ void bitlbee::addAccount(accountType type, const wideText& user, const wideText&
     platform::traceLine("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!");
   }
   controlCommand("account on");
+  controlCommand("save");
+  notifyAccounts();
+}
+
+bool bitlbee::addXmppAccount(const wideText& address, const wideText& password, const wideText& server) {
+  std::optional<xmppAccountPlan> plan = makeXmppAccountPlan(toNarrow(address), toNarrow(password), toNarrow(server));
+  if (!plan) {
+    showStatusText(fromUtf8("This XMPP account cannot be added: the address, password or server holds "
+                            "characters the gateway's commands cannot carry.\n"),
+                   red);
+    return false;
+  }
+  controlCommand(plan->addCommand);
+  xmppSettingsWaiting = std::move(plan->settings);
+  accountList.push_back(plan->record);
+  notifyAccounts();
+  return true;
+}
+
+void bitlbee::finishXmppAccount(const std::string& tag) {
+  const std::vector<std::string> settings = std::move(*xmppSettingsWaiting);
+  xmppSettingsWaiting.reset();
+  for (auto account = accountList.rbegin(); account != accountList.rend(); ++account) {
+    if (account->tag != xmppRecordTag || !account->gatewayTag.empty()) continue;
+    account->gatewayTag = tag;
+    account->status = accountStatus::switchingOn;
+    break;
+  }
+  for (const std::string& setting : settings) controlCommand("account " + tag + " " + setting);
+  controlCommand("account " + tag + " on");
   controlCommand("save");
   notifyAccounts();
 }

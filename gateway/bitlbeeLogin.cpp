@@ -6,6 +6,7 @@
 #include "gateway/controlMessage.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/rootAnswer.h"
+#include "gateway/xmppAccount.h"
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
@@ -231,7 +232,18 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
   if (message.kind == controlMessageKind::addressedToUser && fileMessage(from, message.text)) return;
   // Anyone else's words are shown with their nick, so they never read as the gateway's or the user's.
   if (message.kind != controlMessageKind::gatewayText) showStatusText(fromUtf8(from) + U": ", contactNickColour);
-  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), black);
+  const bool fromRoot = from == "root" && message.kind == controlMessageKind::gatewayText;
+  const bool refusal = fromRoot && isAccountRefusal(text);
+  showStatusText(fromUtf8(withoutFormatting(text) + "\n"), refusal ? red : black);
+  if (fromRoot && text == "Unknown protocol") {
+    showStatusText(fromUtf8("This network is not available at this gateway.\n"), red);
+  }
+  if (!fromRoot || !xmppSettingsWaiting) return;
+  if (std::optional<std::string> tag = addedAccountTag(text)) {
+    finishXmppAccount(*tag);
+  } else if (refusal) {
+    xmppSettingsWaiting.reset();
+  }
 }
 
 void bitlbee::channelModeCallback(const std::string& setter, const std::string& modeText) {

@@ -9,8 +9,18 @@
 namespace {
 constexpr int32_t contactsIndex = 0;
 constexpr uint32_t promptColour = 0x000000FF;
-// Made by the first form and kept for the rest of the run, like the other fixed images.
+// Made by the first form that needs one and kept for the rest of the run, like the other fixed
+// images; the XMPP form has a third field and so a taller background.
 drawable* formBackground = nullptr;
+drawable* xmppFormBackground = nullptr;
+
+drawable* sharedBackground(drawable*& image, const char* path) {
+  if (image == nullptr) {
+    image = new drawable(path);
+    image->setPosition(2, 148);
+  }
+  return image;
+}
 }  // namespace
 
 accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
@@ -18,14 +28,17 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
     : accountForm(windows, kit, prompt, backIndex) {
   accountKind = type;
   this->gateway = &gateway;
+  if (type == accountType::xmpp) {
+    background = sharedBackground(xmppFormBackground, "./pics/accx.png");
+    serverField = std::make_unique<formField>(windows, kit, 61, 243);
+    serverField->setIndex(2);
+    serverField->setOptional(true);
+  }
 }
 
 accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex)
     : returnIndex(backIndex) {
-  if (formBackground == nullptr) {
-    formBackground = new drawable("./pics/accc.png");
-    formBackground->setPosition(2, 148);
-  }
+  background = sharedBackground(formBackground, "./pics/accc.png");
   promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   promptArea->setPosition(11, 168);
@@ -42,6 +55,7 @@ accountForm::~accountForm() = default;
 
 bool accountForm::needsRedraw() {
   if (userField->needsRedraw() || passwordField->needsRedraw()) return true;
+  if (serverField && serverField->needsRedraw()) return true;
   return changed;
 }
 
@@ -54,18 +68,32 @@ bool accountForm::onlyBlinks() {
 void accountForm::draw() {
   if (!shown) return;
   platform::traceLine("redrawing AC");
-  formBackground->draw();
+  background->draw();
   promptArea->draw();
   userField->draw();
   passwordField->draw();
+  if (serverField) serverField->draw();
+}
+
+formField* accountForm::fieldAt(int32_t field) const {
+  if (field == 0) return userField.get();
+  if (field == 1) return passwordField.get();
+  return serverField.get();
 }
 
 void accountForm::focusField(int32_t field) {
-  formField* gaining = field == 0 ? userField.get() : passwordField.get();
-  formField* losing = field == 0 ? passwordField.get() : userField.get();
-  gaining->show();
-  losing->hide();
+  fieldAt(focus)->hide();
+  fieldAt(field)->show();
   focus = field;
+}
+
+void accountForm::submit() {
+  if (gateway == nullptr || !accountKind) return;
+  if (*accountKind == accountType::xmpp) {
+    gateway->addXmppAccount(userField->getText(), passwordField->getText(), serverField->getText());
+  } else {
+    gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
+  }
 }
 
 int32_t accountForm::handleInput(SDL_Joystick* joystick) {
@@ -74,27 +102,23 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
     waitRelease = false;
   }
   changed = false;
-  formField* focused = focus == 0 ? userField.get() : passwordField.get();
+  formField* focused = fieldAt(focus);
+  focused->movedOn = false;
   const int32_t result = focused->handleInput(joystick);
   if (focused->dirty) changed = true;
   if (result == focus) return index;
-  switch (result) {
-    case 1:
-      focusField(1);
-      return index;
-    case 2:
-      if (gateway != nullptr && accountKind) {
-        gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
-        // Done with the menu too: the contacts show, where the new account's log-in appears.
-        return contactsIndex;
-      }
-      return returnIndex;
-    case 0:
-      focusField(0);
-      return index;
-    default:
-      return returnIndex;
+  const int32_t lastField = serverField ? 2 : 1;
+  if (focused->movedOn && result == lastField + 1) {
+    submit();
+    // An account form is done with the menu too: the contacts show, where the log-in appears.
+    return gateway != nullptr && accountKind ? contactsIndex : returnIndex;
   }
+  if (result >= 0 && result <= lastField) {
+    focusField(result);
+    return index;
+  }
+  // Select: leave without adding.
+  return returnIndex;
 }
 
 void accountForm::show() {
@@ -107,4 +131,5 @@ void accountForm::hide() {
   window::hide();
   userField->hide();
   passwordField->hide();
+  if (serverField) serverField->hide();
 }

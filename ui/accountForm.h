@@ -1,4 +1,5 @@
-// A two-field form under a short prompt: adds an IM account, or registers a new gateway nick.
+// A two-field form under a short prompt (three for XMPP: the server): adds an IM account, or
+// registers a new gateway nick.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "ui/windowManager.h"
 
 class bitlbee;
+class drawable;
 
 class accountForm : public window {
  public:
@@ -39,10 +41,12 @@ class accountForm : public window {
 
   std::unique_ptr<formField> userField;
   std::unique_ptr<formField> passwordField;
+  // The XMPP form's third, optional field: the server to connect to; null on other forms.
+  std::unique_ptr<formField> serverField;
   bool changed = true;
   // The network of the account it adds; none for the registration form.
   std::optional<accountType> accountKind;
-  // 0: the user field has the focus; 1: the password field.
+  // 0: the user field has the focus; 1: the password field; 2: the server field.
   int32_t focus = 0;
   int32_t returnIndex;
   textLayout promptLayout{43, 3};
@@ -51,7 +55,10 @@ class accountForm : public window {
 
  private:
   void focusField(int32_t field);
+  formField* fieldAt(int32_t field) const;
+  void submit();
 
   // Null for the registration form.
   bitlbee* gateway = nullptr;
+  drawable* background = nullptr;
 };

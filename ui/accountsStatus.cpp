@@ -7,8 +7,8 @@
 #include "platform/trace.h"
 
 namespace {
-const char* const iconNames[] = {"toc",    "toc_bw",    "icq", "icq_bw", "jabber",
-                                 "jabber_bw", "msn", "msn_bw", "yahoo", "yahoo_bw"};
+const char* const iconNames[] = {"toc", "toc_bw", "icq",   "icq_bw",   "jabber", "jabber_bw",
+                                 "msn", "msn_bw", "yahoo", "yahoo_bw", "xmpp",   "xmpp_bw"};
 }  // namespace
 
 accountsStatus::accountsStatus() {

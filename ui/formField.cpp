@@ -7,8 +7,9 @@ formField::formField(windowManager& windows, textInputKit& kit, int32_t x, int32
 }
 
 int32_t formField::onEnter() {
-  if (text.empty()) return index;
+  if (text.empty() && !optional) return index;
   dirty = true;
+  movedOn = true;
   return index + 1;
 }
 

@@ -11,8 +11,12 @@ class formField : public textLineInput {
 
   formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y);
 
-  // Own index on an empty field, own index + 1 otherwise.
+  // Own index on an empty field, own index + 1 otherwise; an optional field always moves on.
   int32_t onEnter() override;
+  void setOptional(bool on) { optional = on; }
+  // Set when Enter moved on from this field; its owner clears it. Select also gives a window
+  // index, which on a three-field form equals "moved on from the last field".
+  bool movedOn = false;
 
   // Draw one '*' per character instead of the text (the text itself is kept as typed).
   void setMasked(bool on);
@@ -23,4 +27,5 @@ class formField : public textLineInput {
 
  private:
   bool masked = false;
+  bool optional = false;
 };

@@ -46,6 +46,8 @@ std::string mainMenu::promptText(accountType type) {
              gtalkMailDomain + "'.\nIt is done automatically.";
     case accountType::yahoo:
       return "Enter details for your Yahoo Account";
+    case accountType::xmpp:
+      return "Enter details for your XMPP Account\nAddress like you@example.org. Server only\nif not the domain: host or host:port";
     default:
       return "";
   }

@@ -1,4 +1,5 @@
-// The main menu (window 2): five rows that open an account form, a sixth that quits.
+// The main menu (window 2): six rows that open an account form (the legacy networks, then XMPP),
+// a last one that quits.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class bitlbee;
 
 class mainMenu : public listWindow {
  public:
-  static constexpr int32_t rowCount = 6;
-  static constexpr int32_t quitRow = 5;
+  static constexpr int32_t rowCount = 7;
+  static constexpr int32_t quitRow = 6;
 
   // The account forms it opens add their accounts through gateway and type with kit.
   mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit);
@@ -23,9 +24,9 @@ class mainMenu : public listWindow {
 
   // The menu image and the highlight bar while shown; nothing otherwise.
   void draw() override;
-  // Wraps the selection around the six rows.
+  // Wraps the selection around the rows.
   int32_t onMove() override;
-  // Rows 0 to 4 append a fresh account form and switch to it; row 5 quits (-1).
+  // The rows above quit append a fresh account form and switch to it; the quit row gives -1.
   int32_t onActivate() override;
   int32_t onBack() override;
 

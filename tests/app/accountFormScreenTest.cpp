@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "text/textConversions.h"
@@ -166,6 +167,55 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
     if (std::memcmp(rowA, rowB, rowBytes) != 0) return false;
   }
   return true;
+}
+
+TEST(accountFormScreen, the_xmpp_form_has_an_optional_server_field_submitted_by_enter_even_when_empty) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 5);
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->serverField, nullptr);
+  EXPECT_TRUE(form->passwordField->isMasked());
+  EXPECT_FALSE(form->serverField->isMasked());
+  screen.press(held::square);  // 'm'
+  screen.press(held::down);
+  screen.press(held::circle);  // 'n'
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 2);
+  EXPECT_TRUE(form->serverField->shown);
+  EXPECT_FALSE(form->passwordField->shown);
+  screen.snapshot("form-xmpp-server");
+  screen.press(held::start);  // back to the first field, the typed texts kept
+  EXPECT_EQ(form->focus, 0);
+  screen.press(held::down);
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 2);
+  // Enter on the empty server submits; "m" is no XMPP address, so nothing is added and the status
+  // text says so in red.
+  screen.press(held::down);
+  EXPECT_EQ(screen.currentIndex(), 0) << "the menu closes with the form: the contacts show";
+  EXPECT_EQ(screen.openForm(), nullptr);
+  EXPECT_TRUE(screen.gateway.accounts().empty());
+  const textLine& said = *std::prev(screen.gateway.statusText().lines.end(), 2);
+  ASSERT_FALSE(said.runs.empty());
+  EXPECT_EQ(said.runs[0].colour, bitlbee::red);
+}
+
+TEST(accountFormScreen, select_in_the_xmpp_server_field_leaves_without_adding) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 5);
+  ASSERT_NE(form, nullptr);
+  screen.press(held::square);
+  screen.press(held::down);
+  screen.press(held::circle);
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 2);
+  screen.press(held::select);
+  EXPECT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.openForm(), nullptr);
+  EXPECT_TRUE(screen.gateway.accounts().empty());
+  for (const textLine& line : screen.gateway.statusText().lines) {
+    EXPECT_TRUE(line.runs.empty()) << "nothing was submitted, so nothing was said";
+  }
 }
 
 TEST(accountFormScreen, the_password_is_drawn_as_one_star_per_character_and_kept_as_typed) {

@@ -122,6 +122,8 @@ TEST(mainMenuScreen, each_row_opens_the_form_of_its_network_with_its_prompt) {
       {2, "Enter details for your MSN Account|Full email address, like:|someone@hotmail.com|"},
       {3, "Enter details for your GTalk Account|You do not need to add " + gtalkDomain + "|It is done automatically.|"},
       {4, "Enter details for your Yahoo Account|"},
+      {5, "Enter details for your XMPP Account|Address like you@example.org. Server only|if not the domain: "
+          "host or host:port|"},
   };
   screenFixture screen;
   screen.press(held::select);

@@ -165,3 +165,65 @@ TEST_F(accountsTest, an_account_list_longer_than_the_limit_keeps_only_the_first_
   ASSERT_EQ(gateway.accounts().size(), bitlbee::listedAccountLimit);
   EXPECT_EQ(gateway.accounts().back().name, "m" + std::to_string(bitlbee::listedAccountLimit - 1));
 }
+
+TEST_F(accountsTest, an_xmpp_account_is_set_up_under_the_tag_the_gateway_gives_it_and_logs_in) {
+  loginWithAccounts({" 0 (jabber): jabber, bob@localhost"});
+  int notified = listener.notifications;
+  ASSERT_TRUE(gateway.addXmppAccount(U"alice@localhost", U"my pw", U"127.0.0.1:5222"));
+  EXPECT_EQ(listener.notifications, notified + 1);
+  EXPECT_EQ(gateway.accounts().back(), (accountRecord{accountStatus::known, "XMPP", "alice@localhost"}));
+  ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 1; }));
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account add jabber alice@localhost \"my pw\""}));
+  // Nothing more is sent until the gateway names the account.
+  deliver(std::string(root) + "Account successfully added with tag jabber2\r\n");
+  const std::vector<std::string> expected{"account add jabber alice@localhost \"my pw\"",
+                                          "account jabber2 set server 127.0.0.1",
+                                          "account jabber2 set port 5222",
+                                          "account jabber2 set tls false",
+                                          "account jabber2 on",
+                                          "save"};
+  ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == expected.size(); }));
+  EXPECT_EQ(commandsSinceLogin(), expected);
+  EXPECT_EQ(gateway.accounts().back(),
+            (accountRecord{accountStatus::switchingOn, "XMPP", "alice@localhost", "jabber2"}));
+  EXPECT_EQ(shownStatus(), "<black>Account successfully added with tag jabber2 ");
+  // A second "added" answer (an account added by typing) sends nothing more.
+  deliver(std::string(root) + "Account successfully added with tag jabber3\r\n");
+  deliver(std::string(root) + "jabber2 - Logging in: Logged in\r\n");
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::known) << "bob's account is another one";
+  EXPECT_EQ(gateway.accounts().back().status, accountStatus::loggedIn);
+  EXPECT_EQ(commandsSinceLogin(), expected);
+}
+
+TEST_F(accountsTest, refusals_and_login_errors_are_shown_in_red_and_unknown_protocols_explained) {
+  loginWithAccounts({});
+  gateway.addAccount(accountType::msn, U"mary", U"pw");
+  deliver(std::string(root) + "Unknown protocol\r\n");
+  const std::vector<std::string> shown = shownLines(gateway.statusText());
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[shown.size() - 2], "<red>Unknown protocol ");
+  EXPECT_EQ(shown.back(), "<red>This network is not available at this gateway. ");
+  deliver(std::string(root) + "jabber - Login error: Authentication failure\r\n");
+  EXPECT_EQ(shownStatus(), "<red>jabber - Login error: Authentication failure ");
+  deliver(std::string(root) + "jabber - Logging in: Connecting\r\n");
+  EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Connecting ");
+}
+
+TEST_F(accountsTest, an_xmpp_account_the_gateway_refuses_sends_no_settings_and_hostile_input_sends_nothing) {
+  loginWithAccounts({});
+  ASSERT_TRUE(gateway.addXmppAccount(U"a@localhost", U"pw", U""));
+  deliver(std::string(root) + "Unknown protocol\r\n");
+  deliver(std::string(root) + "Account successfully added with tag jabber\r\n");
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account add jabber a@localhost pw"}));
+
+  const size_t accountsBefore = gateway.accounts().size();
+  EXPECT_FALSE(gateway.addXmppAccount(U"a@localhost tls false", U"pw", U""));
+  EXPECT_FALSE(gateway.addXmppAccount(U"a@example.org", U"pw\nQUIT", U""));
+  EXPECT_FALSE(gateway.addXmppAccount(U"a@example.org", U"pw", U"10.0.0.1 tls false"));
+  EXPECT_EQ(gateway.accounts().size(), accountsBefore);
+  const std::vector<std::string> shown = shownLines(gateway.statusText());
+  EXPECT_EQ(countLinesStartingWith(shown, "<red>This XMPP account cannot be added"), 3) << "once per refusal";
+  ASSERT_TRUE(gateway.controlCommand("save"));
+  ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 2; }));
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account add jabber a@localhost pw", "save"}));
+}

@@ -12,6 +12,7 @@
 #include "gateway/accountAddCommand.h"
 #include "gateway/bitlbee.h"
 #include "platform/clock.h"
+#include "text/textConversions.h"
 #include "tests/gateway/gatewayFixture.h"
 #include "tests/real-gateway/gatewayStack.h"
 #include "tests/real-gateway/xmppPeer.h"
@@ -225,6 +226,34 @@ TEST_F(realGatewayTest, the_gtalk_form_commands_add_the_account_and_set_its_serv
   EXPECT_TRUE(pollUntil(first, [&] { return statusShows(first, answers.back()); })) << joined(status(first));
   for (const std::string& answer : answers) EXPECT_TRUE(statusShows(first, answer)) << answer << "\n" << joined(status(first));
   for (const std::string& line : status(first)) EXPECT_EQ(line.find("deprecated"), std::string::npos) << line;
+}
+
+TEST_F(realGatewayTest, the_xmpp_form_s_commands_add_an_account_that_logs_in_and_a_legacy_network_is_refused_in_red) {
+  registerNick(first, "formuser", "secret");
+  ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
+  const std::string server = address() + ":" + std::to_string(gatewayStack::xmppPort);
+  ASSERT_TRUE(first.addXmppAccount(U"alice@localhost", U"alicepw", fromUtf8(server)));
+  ASSERT_TRUE(pollUntil(first, [&] { return first.accounts().back().status == accountStatus::loggedIn; }))
+      << "the account did not log in; the status text was:\n" << joined(status(first));
+  EXPECT_EQ(first.accounts().back(), (accountRecord{accountStatus::loggedIn, "XMPP", "alice@localhost", "jabber"}));
+  for (const std::string& line : {std::string("<black>Account successfully added with tag jabber "),
+                                 "<black>server = `" + address() + "' ", std::string("<black>port = `5222' "),
+                                 std::string("<black>tls = `false' "),
+                                 std::string("<black>jabber - Logging in: Logged in ")}) {
+    EXPECT_TRUE(statusShows(first, line)) << line << "\n" << joined(status(first));
+  }
+
+  first.addAccount(accountType::msn, U"mary", U"marypw");
+  EXPECT_TRUE(pollUntil(first, [&] { return statusShows(first, "<red>This network is not available at this gateway. "); }))
+      << joined(status(first));
+  EXPECT_TRUE(statusShows(first, "<red>Unknown protocol ")) << joined(status(first));
+
+  // The saved account is listed at the next login under the gateway's tag.
+  ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); }));
+  first.quit();
+  login(second, "formuser", "secret");
+  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost", "jabber"}}));
 }
 
 TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_after_going_offline) {

@@ -77,7 +77,8 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
     })) << "the trace lacks " << message << "\n" << result.out;
   }
 
-  for (const char* shot : {"1-greeting-arrived.png", "2-greeting.png", "3-reply.png", "4-echo.png", "5-menu.png"}) {
+  for (const char* shot : {"1-greeting-arrived.png", "2-greeting.png", "3-reply.png", "4-echo.png", "5-menu.png",
+                           "6-xmpp-form.png"}) {
     EXPECT_EQ(compareWithReference(run.shot(shot), std::string("tour-") + shot, bobsRow), "") << shot;
   }
 }

@@ -115,7 +115,7 @@ TEST_F(accountsStatusTest, an_account_without_an_icon_is_traced_and_leaves_no_ga
   traceCapture trace;
   accountsStatus panel;
   EXPECT_TRUE(trace.contains("Unable to load image! icq_bw"));
-  EXPECT_EQ(panel.iconEntries().size(), 10u) << "a missing icon keeps its entry";
+  EXPECT_EQ(panel.iconEntries().size(), 12u) << "a missing icon keeps its entry";
 
   show(panel, {{accountStatus::loggedIn, "MSN", "mary"}, {accountStatus::loggedIn, "TOC", "tom"}});
   const std::vector<uint32_t> withoutIcq = iconRow();
