@@ -29,7 +29,7 @@ checkRun() {  # checkRun NAME SHOTS: the run's log, its status, its screenshots
 
 started=$(date +%s)
 env -u DISPLAY -u SDL_VIDEODRIVER bash "$root/scripts/run.sh" > "$log" 2>&1 || fail "scripts/run.sh ended with status $?"
-checkRun tour 5
+checkRun tour 6
 cmp "$demo/stack/received.log" "$root/demo/tour.received" >&2 ||
   fail "the contacts received other bytes than demo/tour.received: $(cat "$demo/stack/received.log")"
 tour=$(($(date +%s) - started))

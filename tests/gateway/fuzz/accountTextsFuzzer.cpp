@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary text through the account list line and the account notice rules.
-// The list rule must give records that list back as themselves; the notice rules, which different
-// parts of the gateway object use, must agree with each other on every log-in notice.
+// The list rule must give records that list back as themselves; the
+// notice rule must name only real records that carry its tag.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,16 +33,9 @@ void checkListLine(std::string_view text) {
 
 void checkNotice(std::string_view text, const std::vector<accountRecord>& accounts) {
   const std::optional<accountNotice> notice = parseAccountNotice(text);
-  const std::optional<loggedInNotice> loggedIn = parseLoggedInNotice(text);
-  const std::optional<std::string> olderTag = logInNoticeTag(text);
-  // The three rules agree on which texts are log-in notices, which gateway wrote them and the tag.
-  check(loggedIn.has_value() == (notice && notice->event == accountEvent::loggedIn));
-  check(olderTag.has_value() == (notice && notice->olderGateway));
   if (!notice) return;
   check(oneWord(notice->tag) && text.starts_with(notice->tag));
   check(notice->event == accountEvent::loginFailed || notice->reason.empty());
-  if (loggedIn) check(loggedIn->tag == notice->tag && loggedIn->anyCase == !notice->olderGateway);
-  if (olderTag) check(*olderTag == notice->tag);
   // The records named are real positions, in order, each carrying the notice's tag.
   size_t previous = 0;
   bool first = true;
