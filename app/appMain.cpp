@@ -77,15 +77,24 @@ void tellHost(void (*call)(int), int value) {
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
            SDL_Joystick* joystick) {
   if (!loginFromFile(gateway, loginFile::defaultPath)) {
-    const registrationResult result = registerFirstRun(gateway, pane.area(), windows, inputKit, joystick,
-                                                       defaultGatewayHost(), gatewayPort, loginFile::defaultPath);
+    const nickFormTarget target{defaultGatewayHost(), gatewayPort, loginFile::defaultPath};
+    const registrationResult result =
+        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, nickFormStart{});
     if (result == registrationResult::abandoned) return false;
   }
   // A quit during the connect or the login wait ends the run before the main loop.
   if (platform::quitRequested()) return false;
   if (gateway.currentLoginState() == loginState::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
-    return false;
+    // The gateway itself said no: the user may fix the details on the form, or leave, which ends
+    // the run as the refusal did.
+    const std::optional<loginDetails> details = loginFile::read(loginFile::defaultPath);
+    if (gateway.lastRefusal() == loginRefusal::none || !details) return false;
+    const nickFormTarget target{details->server, gatewayPort, loginFile::defaultPath};
+    const nickFormStart start{nickFormMode::logIn, details->nick, gateway.lastRefusal()};
+    const registrationResult result = logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start);
+    if (result == registrationResult::abandoned) return false;
+    if (platform::quitRequested()) return false;
   }
   if (gateway.currentLoginState() == loginState::loggedIn) platform::traceLine("Logged into Bitlbee!");
   return true;

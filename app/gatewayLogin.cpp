@@ -1,4 +1,5 @@
-// The login file read at start-up and the first-run registration loop around the form.
+// The login file read at start-up and the loop around the nick form: registering, logging in
+// to a nick the user has, and trying again after a refusal.
 #include "app/gatewayLogin.h"
 
 #include <memory>
@@ -7,11 +8,10 @@
 #include "app/frameLoop.h"
 #include "app/loginFile.h"
 #include "gateway/bitlbee.h"
+#include "gateway/rootAnswer.h"
 #include "graphics/renderList.h"
-#include "text/textConversions.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
-#include "ui/accountForm.h"
 #include "ui/textArea.h"
 
 bool loginFromFile(bitlbee& gateway, const std::string& path) {
@@ -24,68 +24,78 @@ bool loginFromFile(bitlbee& gateway, const std::string& path) {
   return true;
 }
 
-std::string registrationPrompt(const std::string& host) {
-  return "No bitlbee account found, Lets create one.\nWEMBO uses the " + host + " server.\nThanks bitlbee crew :)";
-}
-
 namespace {
-// The form's own index while the user edits; the index it returns when submitted.
-constexpr int32_t formIndex = 0;
-constexpr int32_t submittedIndex = 1;
-
-// Shows a fresh form and runs frames until it is submitted; null when the run is to end first.
-std::unique_ptr<accountForm> filledInForm(bitlbee& gateway, windowManager& windows, textInputKit& inputKit,
-                                          SDL_Joystick* joystick, const std::string& host) {
-  auto form = std::make_unique<accountForm>(windows, inputKit, fromUtf8(registrationPrompt(host)), submittedIndex);
-  form->setIndex(formIndex);
-  form->show();
+// Shows the form and runs frames until it is submitted; false when the run is to end first
+// (a quit, or the user chose to leave).
+bool filledIn(loginForm& form, bitlbee& gateway, SDL_Joystick* joystick) {
+  form.show();
   refreshScreen();
   frameLoop frames(joystick, [&gateway] { gateway.poll(); });
-  const loopEnd end = frames.run([&form](SDL_Joystick* pad) {
-    return form->handleInput(pad) == formIndex ? frameStep::carryOn : frameStep::lastFrame;
+  bool left = false;
+  const loopEnd end = frames.run([&form, &left](SDL_Joystick* pad) {
+    const nickFormStep step = form.handleInput(pad);
+    left = step == nickFormStep::left;
+    return step == nickFormStep::editing ? frameStep::carryOn : frameStep::lastFrame;
   });
-  if (end == loopEnd::quitRequested) {
-    form->hide();
-    return nullptr;
+  if (end == loopEnd::quitRequested || left) {
+    form.hide();
+    return false;
   }
-  return form;
+  return true;
+}
+
+void traceFormShown(const nickFormStart& start) {
+  platform::traceLine(start.mode == nickFormMode::registerNick ? "No accounts file, need to register..."
+                                                               : "Login refused, showing the login form");
+  const std::string reason = refusalText(start.refusal, start.nick);
+  if (!reason.empty()) platform::traceLine("Refused: " + reason);
 }
 }  // namespace
 
-registrationResult registerFirstRun(bitlbee& gateway, textArea& area, windowManager& windows,
-                                    textInputKit& inputKit, SDL_Joystick* joystick, const std::string& host,
-                                    int32_t port, const std::string& path) {
+registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowManager& windows, textInputKit& inputKit,
+                                    SDL_Joystick* joystick, const nickFormTarget& target, const nickFormStart& start) {
   area.setTopDown(true);
+  nickFormStart next = start;
   for (;;) {
-    platform::traceLine("No accounts file, need to register...");
-    std::unique_ptr<accountForm> form = filledInForm(gateway, windows, inputKit, joystick, host);
-    if (!form) return registrationResult::abandoned;
-    const std::string nick = toNarrow(form->userField->getText());
-    const std::string password = toNarrow(form->passwordField->getText());
+    loginForm form(windows, inputKit, target.host, next.mode);
+    traceFormShown(next);
+    if (next.refusal != loginRefusal::none || !next.nick.empty()) form.showRefusal(next.nick, next.refusal);
+    if (!filledIn(form, gateway, joystick)) {
+      platform::traceLine("Left the login form");
+      return registrationResult::abandoned;
+    }
+    const nickFormMode mode = form.mode();
+    const std::string nick = form.nick();
+    const std::string password = form.password();
     if (area.getLayout() != nullptr) area.getLayout()->clear();
     area.clearSurface();
     // The form stays on screen while the gateway answers.
-    gateway.registerNick(host, port, nick, password);
-    form->hide();  // out of the render list, its fields too
-    form.reset();
+    if (mode == nickFormMode::registerNick) {
+      gateway.registerNick(target.host, target.port, nick, password);
+    } else {
+      gateway.loginAfterRefusal(target.host, target.port, nick, password);
+    }
+    form.hide();  // out of the render list, its fields too
     if (platform::quitRequested()) return registrationResult::abandoned;
     platform::traceFormat("STATUS:%d", static_cast<int>(gateway.currentLoginState()));
     if (gateway.currentLoginState() == loginState::refused) {
-      platform::traceLine("Failed to create account, possibly taken");
+      platform::traceLine(mode == nickFormMode::registerNick ? "Failed to create account, possibly taken"
+                                                             : "Failed to login to Bitlbee :(");
+      next = nickFormStart{mode, nick, gateway.lastRefusal()};
       continue;
     }
     area.setTopDown(false);
     if (gateway.currentLoginState() == loginState::notLoggedIn) {
       // No connection means no account: keep the file missing so that the next start registers.
-      platform::traceFormat("Could not reach the Bitlbee server %s, no account created", host.c_str());
+      platform::traceFormat("Could not reach the Bitlbee server %s, no account created", target.host.c_str());
       return registrationResult::gatewayUnreachable;
     }
-    platform::traceLine("Bitlbee account created! :)");
-    if (loginFile::write({host, nick, password}, path)) {
+    if (mode == nickFormMode::registerNick) platform::traceLine("Bitlbee account created! :)");
+    if (loginFile::write({target.host, nick, password}, target.loginFilePath)) {
       // From now on the user has a login file: a lost link is logged in to again.
-      gateway.keepLoggedIn(host, port, nick, password);
+      gateway.keepLoggedIn(target.host, target.port, nick, password);
     } else {
-      platform::traceFormat("Could not write %s; the next start registers again", path.c_str());
+      platform::traceFormat("Could not write %s; the next start registers again", target.loginFilePath.c_str());
     }
     return registrationResult::registered;
   }

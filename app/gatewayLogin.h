@@ -1,10 +1,14 @@
-// Logging in at start-up: from the login file, or through the first-run registration form.
+// Logging in at start-up: from the login file, through the first-run form (register a new nick or
+// log in to one the user has), and again through that form after the gateway refused a login.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+
+#include "gateway/loginState.h"
+#include "ui/loginForm.h"
 
 class bitlbee;
 class textArea;
@@ -14,20 +18,32 @@ class windowManager;
 enum class registrationResult {
   registered,          // the gateway accepted the nick; the login file was written
   gatewayUnreachable,  // the connection failed; nothing was written, the error texts stay on screen
-  abandoned,           // the run was asked to end (window closed, script over) while the form was open
+  abandoned,           // the run was asked to end (window closed, script over, quit chosen) on the form
 };
 
 // "Loading...", then login with the file's three words. False, with nothing done, when the
 // file cannot be opened.
 bool loginFromFile(bitlbee& gateway, const std::string& path);
 
-// The prompt above the registration form's fields, naming host.
-std::string registrationPrompt(const std::string& host);
+// Where the form sends its details and where a login that succeeded is written down.
+struct nickFormTarget {
+  std::string host;
+  int32_t port = 0;
+  std::string loginFilePath;
+};
 
-// Shows the registration form until the gateway at host:port accepts a nick (a refused nick
-// brings a fresh form), then writes the login file at path with host, nick and password.
-// conversationArea is the area that shows the gateway object's status text. The form is no window
-// of windows; its fields count them, as every text input does, and type with inputKit.
-registrationResult registerFirstRun(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
-                                    textInputKit& inputKit, SDL_Joystick* joystick, const std::string& host,
-                                    int32_t port, const std::string& path);
+// What the form shows first: its mode and, after a refused attempt, the nick and the refusal.
+struct nickFormStart {
+  nickFormMode mode = nickFormMode::registerNick;
+  std::string nick;
+  loginRefusal refusal = loginRefusal::none;
+};
+
+// Shows the nick form until the gateway at the target accepts a nick, registered or logged in to
+// (a refusal brings the form again with the nick kept and the reason in red), then writes the
+// login file with host, nick and password: the file is written only after a login that
+// succeeded. conversationArea is the area that shows the gateway object's status text. The form
+// is no window of windows; its fields count them, as every text input does, and type with inputKit.
+registrationResult logInThroughForm(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
+                                    textInputKit& inputKit, SDL_Joystick* joystick, const nickFormTarget& target,
+                                    const nickFormStart& start);

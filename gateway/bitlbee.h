@@ -63,6 +63,11 @@ class bitlbee : public ircListener {
   // Login and registration (bitlbeeLogin.cpp).
   void login(const std::string& server, int32_t port, const std::string& nick,
              const std::string& password);
+  // login refuses to start while the last attempt stands refused; this one starts a new attempt
+  // with other details (the user typed them after the refusal).
+  void loginAfterRefusal(const std::string& server, int32_t port, const std::string& nick,
+                         const std::string& password);
+  // A refused registration may be followed by another one.
   void registerNick(const std::string& server, int32_t port, const std::string& nick,
                     const std::string& password);
   void poll();
@@ -126,6 +131,8 @@ class bitlbee : public ircListener {
   void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
 
   loginState currentLoginState() const { return loginStateNow; }
+  // Why the gateway refused the last login or registration; none when it did not refuse it.
+  loginRefusal lastRefusal() const { return refusalReason; }
   const std::vector<accountRecord>& accounts() const { return accountList; }
   // Sorted by nick (rosterOrder.h).
   const std::list<contactRecord>& contacts() const { return roster; }
@@ -252,6 +259,7 @@ class bitlbee : public ircListener {
   bool lost = false;
   // The gateway itself refused the last identify or register (not a time-out or a closed link).
   bool refusedByGateway = false;
+  loginRefusal refusalReason = loginRefusal::none;
   bool attemptAbandoned = false;
   // This connection answered yes to taking over an open session: its contacts come in the
   // channel's member list, not as joins.

@@ -27,6 +27,7 @@ void bitlbee::login(const std::string& server, int32_t port, const std::string& 
   ownNickText = fromUtf8(nick);
   if (loginStateNow != loginState::notLoggedIn) return;
   refusedByGateway = false;
+  refusalReason = loginRefusal::none;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   identify(password);
@@ -38,12 +39,19 @@ void bitlbee::login(const std::string& server, int32_t port, const std::string& 
   noteLinkUp();
 }
 
+void bitlbee::loginAfterRefusal(const std::string& server, int32_t port, const std::string& nick,
+                                const std::string& password) {
+  if (loginStateNow == loginState::refused) loginStateNow = loginState::notLoggedIn;
+  login(server, port, nick, password);
+}
+
 void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
                            const std::string& password) {
   if (loginStateNow == loginState::refused) loginStateNow = loginState::notLoggedIn;
   ownNickText = fromUtf8(nick);
   if (loginStateNow != loginState::notLoggedIn) return;
   refusedByGateway = false;
+  refusalReason = loginRefusal::none;
   if (!connectClient(server, port, nick)) return;
   traceMembers();
   registerAccount(password);
@@ -73,7 +81,9 @@ void bitlbee::identify(const std::string& password) {
   controlCommand("identify " + password);
   if (!waitWhileLoginState(loginState::notLoggedIn, "Unable to connect")) return;
   if (loginStateNow == loginState::refused) {
-    endRefusedAttempt("Unable to connect!\n");
+    // The gateway's own reason when it gave one: a wrong password is no failure to connect.
+    const std::string reason = refusalText(refusalReason, toNarrow(ownNickText));
+    endRefusedAttempt((reason.empty() ? std::string("Unable to connect!") : reason) + "\n");
     return;
   }
   loginStateNow = loginState::readingAccountList;
@@ -202,6 +212,7 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
       case rootAnswer::refused:
         loginStateNow = loginState::refused;
         refusedByGateway = true;
+        refusalReason = refusalOf(text);
         return;
       case rootAnswer::takeOverQuestion:
         // A session of this nick is still open on the gateway (a link that died without a

@@ -33,3 +33,27 @@ rootAnswer recogniseRootAnswer(std::string_view text) {
   if (text == "You've successfully taken over your old session") return rootAnswer::takenOver;
   return rootAnswer::other;
 }
+
+loginRefusal refusalOf(std::string_view text) {
+  if (recogniseRootAnswer(text) != rootAnswer::refused) return loginRefusal::none;
+  if (text == "Incorrect Password" || text == "Incorrect password") return loginRefusal::wrongPassword;
+  if (text == "The nick is (probably) not registered") return loginRefusal::nickNotRegistered;
+  if (text == "Nick is already registered") return loginRefusal::nickTaken;
+  return loginRefusal::otherRefusal;
+}
+
+std::string refusalText(loginRefusal refusal, const std::string& nick) {
+  switch (refusal) {
+    case loginRefusal::none:
+      return "";
+    case loginRefusal::wrongPassword:
+      return "The gateway refused the password for nick " + nick;
+    case loginRefusal::nickNotRegistered:
+      return "The nick " + nick + " is not registered on the gateway";
+    case loginRefusal::nickTaken:
+      return "The nick " + nick + " is already registered on the gateway";
+    case loginRefusal::otherRefusal:
+      return "The gateway refused nick " + nick;
+  }
+  return "";
+}

@@ -2,7 +2,10 @@
 // exact texts and the texts of the current one.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "gateway/loginState.h"
 
 enum class rootAnswer {
   other,           // not an answer the login waits for
@@ -21,3 +24,9 @@ enum class rootAnswer {
 // this server. Would you like to take over this session?"; once it is answered yes: "You've
 // successfully taken over your old session".
 rootAnswer recogniseRootAnswer(std::string_view text);
+
+// Which refusal a text that recogniseRootAnswer calls refused is; none for any other text.
+loginRefusal refusalOf(std::string_view text);
+// What the user is told of a refusal of nick: "The gateway refused the password for nick <nick>",
+// "The nick <nick> is not registered on the gateway", ...; empty for none.
+std::string refusalText(loginRefusal refusal, const std::string& nick);

@@ -25,7 +25,7 @@ drawable* sharedBackground(drawable*& image, const char* path) {
 
 accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
                          const wideText& prompt, int32_t backIndex)
-    : accountForm(windows, kit, prompt, backIndex) {
+    : accountForm(windows, kit, prompt, backIndex, backIndex) {
   accountKind = type;
   this->gateway = &gateway;
   if (type == accountType::xmpp) {
@@ -36,11 +36,12 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
   }
 }
 
-accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex)
-    : returnIndex(backIndex) {
+accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex,
+                         int32_t selectIndex)
+    : returnIndex(backIndex), selectIndex(selectIndex) {
   background = sharedBackground(formBackground, "./pics/accc.png");
-  promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
+  setPrompt({textRun{prompt, promptColour}});
   promptArea->setPosition(11, 168);
   userField = std::make_unique<formField>(windows, kit, 61, 203);
   userField->setIndex(0);
@@ -104,8 +105,10 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   changed = false;
   formField* focused = fieldAt(focus);
   focused->movedOn = false;
+  focused->selectPressed = false;
   const int32_t result = focused->handleInput(joystick);
   if (focused->dirty) changed = true;
+  if (focused->selectPressed) return gateway != nullptr ? returnIndex : selectIndex;
   if (result == focus) return index;
   const int32_t lastField = serverField ? 2 : 1;
   if (focused->movedOn && result == lastField + 1) {
@@ -124,7 +127,20 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
 void accountForm::show() {
   waitRelease = true;
   window::show();
-  userField->show();
+  fieldAt(focus)->show();
+}
+
+void accountForm::focusOn(int32_t field) {
+  if (field == focus || fieldAt(field) == nullptr) return;
+  focusField(field);
+  changed = true;
+}
+
+void accountForm::setPrompt(const std::vector<textRun>& runs) {
+  promptLayout.clear();
+  for (const textRun& run : runs) promptLayout.addText(run.text, run.colour);
+  promptArea->layoutChanged();
+  changed = true;
 }
 
 void accountForm::hide() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gateway/accountAddCommand.h"
 #include "graphics/textLayout.h"
@@ -25,8 +26,10 @@ class accountForm : public window {
   // and type with kit.
   accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
               const wideText& prompt, int32_t returnIndex);
-  // The registration form: submitting only returns; the caller reads the fields.
-  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t returnIndex);
+  // The form of a gateway nick (log in or register): submitting returns returnIndex and select
+  // returns selectIndex; the caller reads the fields.
+  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t returnIndex,
+              int32_t selectIndex);
   ~accountForm() override;
 
   bool needsRedraw() override;
@@ -35,9 +38,14 @@ class accountForm : public window {
   // Background, prompt and both fields ("redrawing AC"), only while shown.
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;
-  // Waits for cross to be released before taking input; focuses the user field.
+  // Waits for cross to be released before taking input; shows the focused field (the user field
+  // unless focusOn chose another).
   void show() override;
   void hide() override;
+  // Moves the focus to field (0 user, 1 password, 2 server) of a shown form.
+  void focusOn(int32_t field);
+  // Replaces the prompt with runs of text, each in its colour (a run ends its lines with '\n').
+  void setPrompt(const std::vector<textRun>& runs);
 
   std::unique_ptr<formField> userField;
   std::unique_ptr<formField> passwordField;
@@ -49,6 +57,8 @@ class accountForm : public window {
   // 0: the user field has the focus; 1: the password field; 2: the server field.
   int32_t focus = 0;
   int32_t returnIndex;
+  // Where select goes from a gateway nick form; account forms leave for returnIndex.
+  int32_t selectIndex;
   textLayout promptLayout{43, 3};
   std::unique_ptr<textArea> promptArea;
   bool waitRelease = false;

@@ -13,6 +13,11 @@ int32_t formField::onEnter() {
   return index + 1;
 }
 
+int32_t formField::onSelect() {
+  selectPressed = true;
+  return textLineInput::onSelect();
+}
+
 void formField::setMasked(bool on) {
   if (masked == on) return;
   masked = on;

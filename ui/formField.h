@@ -17,6 +17,9 @@ class formField : public textLineInput {
   // Set when Enter moved on from this field; its owner clears it. Select also gives a window
   // index, which on a three-field form equals "moved on from the last field".
   bool movedOn = false;
+  // Set when select was pressed in this field; its owner clears it.
+  bool selectPressed = false;
+  int32_t onSelect() override;
 
   // Draw one '*' per character instead of the text (the text itself is kept as typed).
   void setMasked(bool on);

@@ -51,6 +51,12 @@ void textLineInput::insertCharacter(char32_t character) {
   dirty = true;
 }
 
+void textLineInput::setText(const wideText& newText) {
+  text = newText.substr(0, static_cast<size_t>(maxLength));
+  cursor = static_cast<int32_t>(text.size());
+  dirty = true;
+}
+
 int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
   onScreenKeyboard* keyboard = kit.keyboard();
   int code = keyboard != nullptr ? keyboard->readKey(joystick) : keyNone;
@@ -73,7 +79,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       }
       break;
     case keySelect:
-      return windows.lastIndex();
+      return onSelect();
     case keyStart:
       return 0;
     case keyBackspace:

@@ -35,7 +35,11 @@ class textLineInput : public window {
   virtual void initInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
   // Called for the Enter codes 10 and 13; returns the next window index.
   virtual int32_t onEnter() = 0;
+  // Called for select; returns the next window index (the highest index in use).
+  virtual int32_t onSelect() { return windows.lastIndex(); }
 
+  // Replaces the text (cut to the input's length), the cursor after it.
+  void setText(const wideText& newText);
   wideText getText() const { return text; }
   int32_t cursorPosition() const { return cursor; }
 

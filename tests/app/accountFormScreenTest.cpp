@@ -111,12 +111,12 @@ TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_addin
   }
 }
 
-// The registration form as the first-run registration drives it: outside the window list, with
-// only the contacts box and the chat input in it.
+// The gateway nick form as the first-run loop drives it: outside the window list, with only the
+// contacts box and the chat input in it; it returns 1 when submitted and 2 on select.
 class registrationDriver {
  public:
   registrationDriver(windowManager& windows, textInputKit& kit)
-      : form(windows, kit, fromUtf8("No bitlbee account found, Lets create one."), 1) {
+      : form(windows, kit, fromUtf8("No bitlbee account found, Lets create one."), 1, 2) {
     form.setIndex(0);
     form.show();
   }
@@ -131,21 +131,23 @@ class registrationDriver {
   accountForm form;
 };
 
-TEST(accountFormScreen, on_the_registration_form_select_moves_to_the_password_and_then_does_nothing) {
+TEST(accountFormScreen, on_the_nick_form_select_is_told_to_the_owner_from_either_field_and_keeps_the_focus) {
   screenFixture screen(true);
   ASSERT_EQ(screen.windows.count(), 2);
   registrationDriver driver(screen.windows, *screen.inputKit);
   accountForm& form = driver.form;
   EXPECT_EQ(driver.press(0), 0);
-  // Select with an empty nick still moves on.
-  EXPECT_EQ(driver.press(held::select), 0);
-  EXPECT_EQ(form.focus, 1);
-  EXPECT_EQ(driver.press(held::select), 0);
+  EXPECT_EQ(driver.press(held::select), 2) << "select with an empty nick";
+  EXPECT_EQ(form.focus, 0);
+  EXPECT_EQ(driver.press(held::square), 0);
+  EXPECT_EQ(driver.press(held::down), 0);
+  ASSERT_EQ(form.focus, 1);
+  EXPECT_EQ(driver.press(held::select), 2) << "select in the password field";
   EXPECT_EQ(form.focus, 1);
   EXPECT_EQ(driver.press(held::down), 0) << "Enter on an empty password";
   EXPECT_EQ(driver.press(held::circle), 0);
   EXPECT_EQ(driver.press(held::down), 1) << "submitted";
-  EXPECT_TRUE(form.userField->getText().empty());
+  EXPECT_EQ(toNarrow(form.userField->getText()), "m");
   EXPECT_EQ(toNarrow(form.passwordField->getText()), "n");
   EXPECT_TRUE(screen.gateway.accounts().empty()) << "registration adds no IM account";
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
@@ -116,6 +118,57 @@ TEST(session, a_refused_login_ends_the_run_without_the_main_loop) {
   ASSERT_TRUE(server.waitForClientGone());
   EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :identify wrong"));
   EXPECT_THAT(server.lines(), Not(Contains("PRIVMSG &bitlbee :account list")));
+}
+
+// A refused password brings the login form back with the nick typed in and the reason in red: the
+// password typed again logs in and only then is the login file rewritten; leaving through the
+// form's menu ends the run as the refusal did, with the file untouched.
+TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_again_or_is_left) {
+  struct row {
+    const char* what;
+    std::string script;
+    bool loggedIn;
+    std::string fileAfter;
+  };
+  const std::string fileBefore = "127.0.11.41 alice wrong";
+  const row rows[] = {
+      {"typed again", "10\nshot refused.png\n" + gridTyping("quiz") + "1 down\n1\n20\nshot retried.png\n" + quitThroughTheMenu,
+       true, "127.0.11.41\nalice\nquiz\n"},
+      {"left through the menu", "10\n1 select\n1\nshot choice.png\n1 down\n1\n1 cross\n1\n20\n", false, fileBefore},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    scriptedIrcServer server("127.0.11.41", 6667);
+    ASSERT_TRUE(server.listening());
+    server.actAsGateway("alice");
+    server.reply("PRIVMSG &bitlbee :identify wrong", root + "Incorrect password\r\n");
+    server.reply("PRIVMSG &bitlbee :identify quiz", root + "Password accepted\r\n");
+    server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
+    pluginRun run("retry");
+    run.writeFile("bitlbee.cfg", fileBefore);
+    const processResult result = run.run(r.script);
+    expectCleanEnd(result);
+
+    const std::vector<std::string> trace = linesOf(result.out);
+    EXPECT_TRUE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
+    EXPECT_TRUE(hasLine(trace, "Login refused, showing the login form")) << result.out;
+    EXPECT_TRUE(hasLine(trace, "Refused: The gateway refused the password for nick alice")) << result.out;
+    EXPECT_EQ(hasLine(trace, "Logged into Bitlbee!"), r.loggedIn) << result.out;
+    EXPECT_EQ(hasLine(trace, "Left the login form"), !r.loggedIn) << result.out;
+    EXPECT_THAT(trace, Not(Contains(HasSubstr("quiz")))) << "the password is never traced";
+    EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), r.fileAfter);
+
+    ASSERT_TRUE(server.waitForClientGone());
+    const std::vector<std::string> sent = server.lines();
+    EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :identify wrong"));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :identify quiz"), r.loggedIn ? 1 : 0);
+    EXPECT_EQ(server.connections(), r.loggedIn ? 2 : 1);
+    if (r.loggedIn) {
+      EXPECT_EQ(compareWithReference(run.shot("refused.png"), "session-refused.png"), "");
+    } else {
+      EXPECT_EQ(compareWithReference(run.shot("choice.png"), "session-refused-choice.png"), "");
+    }
+  }
 }
 
 TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_quits) {

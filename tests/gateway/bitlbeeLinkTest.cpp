@@ -223,7 +223,7 @@ TEST_F(linkTest, a_password_refused_on_return_ends_the_attempts_with_a_clear_mes
   EXPECT_EQ(server.connections(), 2);
   EXPECT_EQ(gateway.reconnects().state(), reconnectState::givenUp);
   EXPECT_EQ(banner.last(), "The gateway refused the password; not trying again");
-  EXPECT_EQ(shownStatus(), "<red>Unable to connect! ");
+  EXPECT_EQ(shownStatus(), "<red>The gateway refused the password for nick me ");
   ASSERT_TRUE(server.waitForLine("QUIT :bai"));
   platform::advanceFixedClock(3600000);
   gateway.poll();

@@ -34,7 +34,7 @@ TEST_F(loginTest, a_refused_identify_leaves_state_3_no_client_and_the_red_line_l
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(gateway.keepAliveStamp(), 0u);
-  EXPECT_EQ(shownStatus(), "<red>Unable to connect! ");
+  EXPECT_EQ(shownStatus(), "<red>The gateway refused the password for nick me ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :account list"), 0);
 }
@@ -235,7 +235,7 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
   EXPECT_EQ(wrong.currentLoginState(), loginState::refused);
   EXPECT_EQ(wrong.client, nullptr);
-  EXPECT_EQ(lastShownLine(wrong.statusText()), "<red>Unable to connect! ");
+  EXPECT_EQ(lastShownLine(wrong.statusText()), "<red>The gateway refused the password for nick me ");
 }
 
 TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
@@ -263,5 +263,46 @@ TEST_F(loginTest, the_password_leaves_only_in_the_identify_line_and_never_reache
   for (const std::string& line : trace.lines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
   for (const std::string& line : shownLines(gateway.statusText())) {
     EXPECT_EQ(line.find(password), std::string::npos) << line;
+  }
+}
+
+TEST_F(loginTest, each_refusal_of_the_gateway_says_why_and_a_login_after_it_starts_a_new_attempt) {
+  struct row {
+    const char* what;
+    bool registering;
+    const char* answer;
+    loginRefusal refusal;
+  };
+  const row rows[] = {
+      {"wrong password, the older text", false, "Incorrect Password", loginRefusal::wrongPassword},
+      {"wrong password, today's text", false, "Incorrect password", loginRefusal::wrongPassword},
+      {"unknown nick", false, "The nick is (probably) not registered", loginRefusal::nickNotRegistered},
+      {"taken nick", true, "Nick is already registered", loginRefusal::nickTaken},
+      {"second register on one connection", true, "Error registering", loginRefusal::otherRefusal},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    bitlbee attempt;
+    attempt.setAnswerLimitMs(3000);
+    const std::string command = r.registering ? "register " : "identify ";
+    server.reply("PRIVMSG &bitlbee :" + command, std::string(root) + r.answer + "\r\n", true);
+    if (r.registering) {
+      attempt.registerNick("127.0.0.1", server.port(), "me", "secret");
+    } else {
+      attempt.login("127.0.0.1", server.port(), "me", "secret");
+    }
+    EXPECT_EQ(attempt.currentLoginState(), loginState::refused);
+    EXPECT_EQ(attempt.lastRefusal(), r.refusal);
+    ASSERT_TRUE(server.waitForClientGone());
+
+    // The user types the details again: a new connection, and this time the gateway accepts.
+    const int before = server.connections();
+    answerIdentify("Password accepted");
+    attempt.loginAfterRefusal("127.0.0.1", server.port(), "me", "secret");
+    EXPECT_EQ(attempt.currentLoginState(), loginState::loggedIn);
+    EXPECT_EQ(attempt.lastRefusal(), loginRefusal::none);
+    EXPECT_EQ(server.connections(), before + 1);
+    attempt.quit();
+    ASSERT_TRUE(server.waitForClientGone());
   }
 }

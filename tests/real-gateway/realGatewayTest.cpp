@@ -194,7 +194,7 @@ TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
   EXPECT_EQ(second.currentLoginState(), loginState::refused);
   EXPECT_EQ(second.client, nullptr);
   EXPECT_EQ(second.keepAliveStamp(), 0u);
-  EXPECT_EQ(status(second).back(), "<red>Unable to connect! ");
+  EXPECT_EQ(status(second).back(), "<red>The gateway refused the password for nick doorman ");
 }
 
 TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_at_the_next_login_and_logs_in) {

@@ -37,3 +37,6 @@ class pluginRun {
 
 // Whether the trace (the host's standard output) holds the line.
 bool hasLine(const std::vector<std::string>& lines, const std::string& line);
+
+// The whole text of a file the run left (a login file, say); empty when there is none.
+std::string fileText(const std::filesystem::path& path);

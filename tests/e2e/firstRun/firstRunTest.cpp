@@ -1,6 +1,6 @@
 // A first run without a login file, in the desktop host with the test module whose default
-// gateway is a loopback address: registration refused then accepted, a gateway that cannot be
-// reached, and a quit while the gateway has not answered.
+// gateway is a loopback address: registration refused then accepted, logging in to a nick the
+// user has, a gateway that cannot be reached, and a quit while the gateway has not answered.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
@@ -61,13 +62,6 @@ const std::string freeNick = gridKey(upLeft, "cross") + gridKey(right, "square")
 
 const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> registrationTrace(const std::vector<std::string>& trace) {
   std::vector<std::string> out;
   for (const std::string& line : trace) {
@@ -79,7 +73,8 @@ std::vector<std::string> registrationTrace(const std::vector<std::string>& trace
   return out;
 }
 
-TEST(firstRun, a_taken_nick_brings_a_fresh_form_and_a_free_one_writes_an_owner_only_login_file) {
+// The taken nick stays on the form (with the reason in red above it): two backspaces clear it.
+TEST(firstRun, a_taken_nick_stays_on_the_form_and_a_free_one_writes_an_owner_only_login_file) {
   scriptedIrcServer server(defaultGateway, 6667);
   ASSERT_TRUE(server.listening());
   welcomeNick(server, "mn");
@@ -89,7 +84,8 @@ TEST(firstRun, a_taken_nick_brings_a_fresh_form_and_a_free_one_writes_an_owner_o
   server.reply("PRIVMSG &bitlbee :register go", root + "Password accepted\r\n", true);
   pluginRun run("register", WEMBO_E2E_MODULE_DIR);
 
-  const std::string script = "5\nshot form.png\n" + takenNick + "5\nshot refused.png\n" + freeNick + "10\n" +
+  const std::string script = "5\nshot form.png\n" + takenNick + "5\nshot refused.png\n" + "1 up\n1\n1 up\n1\n" +
+                             freeNick + "10\n" +
                              "shot registered.png\n" + quitThroughTheMenu;
   const processResult result = run.run(script);
   ASSERT_FALSE(result.timedOut) << result.err;
@@ -164,6 +160,63 @@ TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_a
   EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg"));
   EXPECT_FALSE(std::filesystem::exists(run.pluginFolder() / "bitlbee.cfg.new"));
   EXPECT_EQ(compareWithReference(run.shot("unreachable.png"), "firstrun-unreachable.png"), "");
+}
+
+// A user who has a nick on the gateway logs in to it from the first-run form (select opens the
+// form's menu, whose first row then is logging in). A wrong password brings the form back with the
+// nick and the reason; the login file is written only once a login succeeded.
+TEST(firstRun, the_form_s_menu_logs_in_to_a_nick_the_user_has_and_the_file_is_written_only_after_success) {
+  struct row {
+    const char* what;
+    std::string afterRefusal;
+    bool loggedIn;
+  };
+  const row rows[] = {
+      {"the right password typed next", gridTyping("go") + enter + "10\n" + quitThroughTheMenu, true},
+      {"the form left through its menu", "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n", false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    scriptedIrcServer server(defaultGateway, 6667);
+    ASSERT_TRUE(server.listening());
+    welcomeNick(server, "bob");
+    answerWho(server);
+    server.reply("PRIVMSG &bitlbee :identify no", root + "Incorrect password\r\n");
+    server.reply("PRIVMSG &bitlbee :identify go", root + "Password accepted\r\n");
+    server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
+    pluginRun run("login", WEMBO_E2E_MODULE_DIR);
+    const std::string script = "5\n1 select\n1\nshot choice.png\n1 cross\n1\n5\nshot login.png\n" + gridTyping("bob") +
+                               enter + gridTyping("no") + enter + "10\nshot refused.png\n" + r.afterRefusal;
+    const processResult result = run.run(script);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(linesOf(result.err), Contains("wembo-host: application finished (2)"));
+
+    const std::vector<std::string> trace = linesOf(result.out);
+    std::vector<std::string> expected = {"No accounts file, need to register...", "STATUS:3"};
+    if (r.loggedIn) expected.insert(expected.end(), {"STATUS:1", "Logged into Bitlbee!"});
+    EXPECT_EQ(registrationTrace(trace), expected) << result.out;
+    EXPECT_TRUE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
+    EXPECT_EQ(hasLine(trace, "Left the login form"), !r.loggedIn) << result.out;
+
+    const std::filesystem::path file = run.pluginFolder() / "bitlbee.cfg";
+    if (r.loggedIn) {
+      EXPECT_EQ(fileText(file), defaultGateway + "\nbob\ngo\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file)) << "a refused login writes no file";
+    }
+    ASSERT_TRUE(server.waitForClientGone());
+    const std::vector<std::string> sent = server.lines();
+    EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :identify no"));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :identify go"), r.loggedIn ? 1 : 0);
+    EXPECT_THAT(sent, Not(Contains(testing::HasSubstr("register")))) << "logging in registers nothing";
+    EXPECT_EQ(server.connections(), r.loggedIn ? 2 : 1);
+    if (r.loggedIn) {
+      EXPECT_EQ(compareWithReference(run.shot("choice.png"), "firstrun-choice.png"), "");
+      EXPECT_EQ(compareWithReference(run.shot("login.png"), "firstrun-login.png"), "");
+      EXPECT_EQ(compareWithReference(run.shot("refused.png"), "firstrun-login-refused.png"), "");
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The gateway nick form: its prompts, the refusal in red, and the choice that select opens.
+#include "ui/loginForm.h"
+
+#include <utility>
+#include <vector>
+
+#include "gateway/bitlbee.h"
+#include "gateway/rootAnswer.h"
+#include "platform/controller.h"
+#include "platform/trace.h"
+#include "text/textConversions.h"
+
+namespace {
+// The form's own index while the user types; what it returns when submitted; on select.
+constexpr int32_t editingIndex = 0;
+constexpr int32_t submittedIndex = 1;
+constexpr int32_t selectIndex = 2;
+
+constexpr uint32_t promptColour = 0x000000FF;
+constexpr uint32_t chosenColour = 0x163C9DFF;
+
+enum choiceButton : uint32_t { upBit = 1, downBit = 2, takeBit = 4, backBit = 8 };
+}  // namespace
+
+loginForm::loginForm(windowManager& windows, textInputKit& kit, std::string host, nickFormMode mode)
+    : form(windows, kit, fromUtf8(promptText(mode, host)), submittedIndex, selectIndex),
+      host(std::move(host)),
+      formMode(mode) {
+  form.setIndex(editingIndex);
+}
+
+std::string loginForm::promptText(nickFormMode mode, const std::string& host) {
+  if (mode == nickFormMode::registerNick) {
+    return "No bitlbee account found, Lets create one.\nWEMBO uses the " + host + " server.\nThanks bitlbee crew :)";
+  }
+  return "Log in to a nick you have on the gateway:\ntype the nick, then its password.\nSELECT: menu (register a new nick, quit)";
+}
+
+void loginForm::showRefusal(const std::string& nick, loginRefusal refusal) {
+  this->refusal = refusal;
+  reason = refusalText(refusal, nick);
+  form.userField->setText(fromUtf8(nick));
+  // A wrong password is fixed in the password field; any other refusal is about the nick.
+  if (refusal == loginRefusal::wrongPassword) form.focusOn(1);
+  showPrompt();
+}
+
+void loginForm::showPrompt() {
+  if (choiceOpen) {
+    const char* const labels[choiceRows] = {"Register a new nick", "Log in to a nick you have", "Quit"};
+    std::vector<textRun> runs;
+    for (int32_t i = 0; i < choiceRows; ++i) {
+      const bool chosen = i == static_cast<int32_t>(row);
+      // The layout drops spaces at the start of a line: only the chosen row has a mark.
+      const std::string line = std::string(chosen ? "> " : "") + labels[i] + (i + 1 < choiceRows ? "\n" : "");
+      runs.push_back(textRun{fromUtf8(line), chosen ? chosenColour : promptColour});
+    }
+    form.setPrompt(runs);
+    return;
+  }
+  if (reason.empty()) {
+    form.setPrompt({textRun{fromUtf8(promptText(formMode, host)), promptColour}});
+    return;
+  }
+  const char* hint = "Try again, or SELECT: menu";
+  if (refusal == loginRefusal::wrongPassword) hint = "Type the password again, or SELECT: menu";
+  if (refusal == loginRefusal::nickNotRegistered) hint = "Fix the nick, or SELECT: menu to register";
+  if (refusal == loginRefusal::nickTaken) hint = "Type another nick, or SELECT: menu";
+  form.setPrompt({textRun{fromUtf8(reason + "\n"), bitlbee::red}, textRun{fromUtf8(hint), promptColour}});
+}
+
+void loginForm::show() {
+  form.show();
+  showPrompt();
+}
+
+void loginForm::hide() { form.hide(); }
+
+std::string loginForm::nick() const { return toNarrow(form.userField->getText()); }
+
+std::string loginForm::password() const { return toNarrow(form.passwordField->getText()); }
+
+uint32_t loginForm::choiceButtons(SDL_Joystick* joystick) {
+  const auto held = [joystick](padButton button) { return platform::controllerButton(joystick, button) != 0; };
+  uint32_t bits = 0;
+  if (held(padButton::up)) bits |= upBit;
+  if (held(padButton::down)) bits |= downBit;
+  if (held(padButton::cross) || held(padButton::start) || held(padButton::enter)) bits |= takeBit;
+  if (held(padButton::select)) bits |= backBit;
+  return bits;
+}
+
+void loginForm::openChoice() {
+  choiceOpen = true;
+  // The row offered first is the other way in.
+  row = formMode == nickFormMode::registerNick ? choiceRow::logIn : choiceRow::registerNick;
+  heldBefore = backBit;  // the select that opened it is still down
+  platform::traceLine("Login form: choice opened");
+  showPrompt();
+}
+
+nickFormStep loginForm::choose(SDL_Joystick* joystick) {
+  const uint32_t held = choiceButtons(joystick);
+  const uint32_t pressed = held & ~heldBefore;
+  heldBefore = held;
+  if (pressed & (upBit | downBit)) {
+    const int32_t step = (pressed & upBit) ? choiceRows - 1 : 1;
+    row = static_cast<choiceRow>((static_cast<int32_t>(row) + step) % choiceRows);
+    showPrompt();
+    return nickFormStep::editing;
+  }
+  if (pressed & takeBit) {
+    if (row == choiceRow::quit) return nickFormStep::left;
+    const nickFormMode chosen = row == choiceRow::logIn ? nickFormMode::logIn : nickFormMode::registerNick;
+    if (chosen != formMode) {
+      // The refusal was about the other way in.
+      reason.clear();
+      refusal = loginRefusal::none;
+    }
+    formMode = chosen;
+  } else if (!(pressed & backBit)) {
+    return nickFormStep::editing;
+  }
+  choiceOpen = false;
+  waitForRelease = true;
+  platform::traceLine(formMode == nickFormMode::logIn ? "Login form: log in to a nick" : "Login form: register a nick");
+  showPrompt();
+  return nickFormStep::editing;
+}
+
+nickFormStep loginForm::handleInput(SDL_Joystick* joystick) {
+  if (choiceOpen) return choose(joystick);
+  if (waitForRelease) {
+    if (choiceButtons(joystick) != 0) return nickFormStep::editing;
+    waitForRelease = false;
+  }
+  const int32_t next = form.handleInput(joystick);
+  if (next == submittedIndex) return nickFormStep::submitted;
+  if (next == selectIndex) openChoice();
+  return nickFormStep::editing;
+}
