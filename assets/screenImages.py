@@ -118,7 +118,8 @@ def menu():
         elif network:
             img.alpha_composite(network_badge(network, 10), (ox + 5, top + 1))
         else:
-            d.line((ox, top - 1, ox + MENU_BAR_W - 1, top - 1), fill=BORDER)
+            # Set off with the keyboard row above it by that row's line: a line here would cut
+            # through the keyboard row's descenders.
             d.ellipse((ox + 5, top + 2, ox + 13, top + 10), outline=ALERT, width=1)
             d.rectangle((ox + 8, top + 1, ox + 10, top + 5), fill=PANE)
             d.line((ox + 9, top + 1, ox + 9, top + 6), fill=ALERT)
@@ -129,7 +130,7 @@ def menu():
 def menu_choice(word):
     # The keyboard row's choice, drawn at (13 + MENU_CHOICE_X, 145 + 12 * KEYBOARD_ROW).
     f = font(10, bold=True)
-    img, d = canvas(text_width(word, f) + 2, MENU_ROW_H - 1)
+    img, d = canvas(text_width(word, f) + 2, MENU_ROW_H + 1)
     d.text((0, 0), word, font=f, fill=ACCENT)
     return img
 
