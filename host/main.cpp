@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "host/hostFunctions.h"
 #include "host/hostOptions.h"
@@ -25,6 +24,8 @@ constexpr int exitRefused = 3;
 constexpr uint32_t nidModuleStartApp = 0x1F5A35A4;
 // How long the module's threads get to end once they were told to.
 constexpr uint32_t threadEndMs = 5000;
+// How often the host looks at the application's state while it runs.
+constexpr uint32_t applicationCheckMs = 100;
 
 int fail(int status, const std::string& message) {
   std::fprintf(stderr, "wembo-host: %s\n", message.c_str());
@@ -100,7 +101,10 @@ void waitForApplication(int threadsBeforeApplication, int quitAfterSeconds) {
       platform::requestQuit();
       quitAsked = true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Woken at once when one of the module's threads ends (the application's thread ends right after
+    // it says it has finished); otherwise the conditions are looked at ten times a second, so that
+    // an idle run costs the host next to nothing.
+    platform::waitForKernelThreads(threadsBeforeApplication, applicationCheckMs);
   }
   // hostAppFinished comes just before appMain returns: let its thread end before the module stops.
   platform::waitForKernelThreads(threadsBeforeApplication, threadEndMs);

@@ -2,6 +2,7 @@
 #include "ui/accountsStatus.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
@@ -30,7 +31,7 @@ void drawNumber(int number, int x, int bottom, uint32_t colour) {
               static_cast<uint32_t>(digits[n]), colour);
   }
   SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(bottom - cellHeight), 0, 0};
-  SDL_BlitSurface(text, nullptr, screenSurface, &at);
+  blitSurface(text, nullptr, screenSurface, &at);
   SDL_FreeSurface(text);
 }
 }  // namespace
@@ -100,7 +101,7 @@ void accountsStatus::draw() {
     if (numbers[n] > 0) x -= cellWidth * static_cast<int>(std::to_string(numbers[n]).size());
     x = x - icon->w + overlap;
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    if (screenSurface != nullptr) SDL_BlitSurface(icon, nullptr, screenSurface, &at);
+    if (screenSurface != nullptr) blitSurface(icon, nullptr, screenSurface, &at);
     if (numbers[n] > 0) drawNumber(numbers[n], x + icon->w - overlap, y + icon->h, loggedIn ? numberInk : greyNumberInk);
     x -= 2;
   }

@@ -2,6 +2,7 @@
 #include "ui/listWindow.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
@@ -61,7 +62,7 @@ void listWindow::draw() {
   if (selected < 0 || !shown || surface == nullptr || screenSurface == nullptr) return;
   // A copy: the blit writes the clipped rectangle back into it.
   SDL_Rect at{originX, static_cast<Sint16>(originY + selected * rowHeight), 0, 0};
-  SDL_BlitSurface(surface, &source, screenSurface, &at);
+  blitSurface(surface, &source, screenSurface, &at);
 }
 
 void listWindow::show() {
