@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/controllerScript.h"
 #include "platform/keyboardMap.h"
@@ -64,6 +65,8 @@ windowEnd windowEndOf(const SDL_Event& event) {
 // Looks at window system events as they arrive and queues none of them: queued, one for every X
 // event, they filled SDL's small queue at start-up and crowded out keys and the close request.
 int keepEvent(const SDL_Event* event) {
+  // A close request is noted as it arrives, so that no discarding of the queue can lose it.
+  if (event->type == SDL_QUIT) requestQuit();
   if (event->type != SDL_SYSWMEVENT) return 1;
   const windowEnd end = windowEndOf(*event);
   if (end == windowEnd::destroyed && !quitFlag) {
@@ -76,8 +79,15 @@ int keepEvent(const SDL_Event* event) {
 void handleEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) {
+    // Setting the filter and switching a type on each discard every event still queued: on a
+    // slow start the window manager's close request arrived before the first frame and was lost.
+    // They are taken first and put back after.
+    std::vector<SDL_Event> waiting;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) > 0) waiting.push_back(event);
     SDL_SetEventFilter(keepEvent);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    for (SDL_Event& kept : waiting) SDL_PushEvent(&kept);
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
