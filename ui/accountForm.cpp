@@ -38,7 +38,7 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
 
 accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex,
                          int32_t selectIndex)
-    : returnIndex(backIndex), selectIndex(selectIndex) {
+    : returnIndex(backIndex), selectIndex(selectIndex), kit(kit) {
   background = sharedBackground(formBackground, "./pics/accc.png");
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   setPrompt({textRun{prompt, promptColour}});
@@ -122,6 +122,14 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   }
   // Select: leave without adding.
   return returnIndex;
+}
+
+std::string accountForm::keyHint() const {
+  if (serverField) return {};
+  std::string hint = std::string(kit.enterKeyName()) + "/Return: next field";
+  hint += accountKind ? " · SELECT: leave" : " · SELECT: menu";
+  hint += kit.kind() == keyboardKind::chord ? " · R: chart" : " · UP: delete";
+  return hint;
 }
 
 void accountForm::show() {

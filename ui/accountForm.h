@@ -46,6 +46,9 @@ class accountForm : public window {
   void focusOn(int32_t field);
   // Replaces the prompt with runs of text, each in its colour (a run ends its lines with '\n').
   void setPrompt(const std::vector<textRun>& runs);
+  // The keys of the keyboard in use and what select does (leave an account form, open the menu
+  // of a gateway nick form); none on the XMPP form, whose third field covers the strip.
+  std::string keyHint() const override;
 
   std::unique_ptr<formField> userField;
   std::unique_ptr<formField> passwordField;
@@ -71,4 +74,5 @@ class accountForm : public window {
   // Null for the registration form.
   bitlbee* gateway = nullptr;
   drawable* background = nullptr;
+  textInputKit& kit;
 };

@@ -23,7 +23,8 @@ enum choiceButton : uint32_t { upBit = 1, downBit = 2, takeBit = 4, backBit = 8 
 }  // namespace
 
 loginForm::loginForm(windowManager& windows, textInputKit& kit, std::string host, nickFormMode mode)
-    : form(windows, kit, fromUtf8(promptText(mode, host)), submittedIndex, selectIndex),
+    : windows(windows),
+      form(windows, kit, fromUtf8(promptText(mode, host)), submittedIndex, selectIndex),
       host(std::move(host)),
       formMode(mode) {
   form.setIndex(editingIndex);
@@ -45,7 +46,13 @@ void loginForm::showRefusal(const std::string& nick, loginRefusal refusal) {
   showPrompt();
 }
 
+std::string loginForm::keyHint() const {
+  return choiceOpen ? "UP/DOWN: choose · CROSS/START: take · SELECT: back" : form.keyHint();
+}
+
 void loginForm::showPrompt() {
+  // The strip says what the keys do now; the prompt's change redraws it with the screen.
+  windows.showKeyHint(keyHint());
   if (choiceOpen) {
     const char* const labels[choiceRows] = {"Register a new nick", "Log in to a nick you have", "Quit"};
     std::vector<textRun> runs;

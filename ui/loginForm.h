@@ -37,6 +37,8 @@ class loginForm {
   void hide();
   nickFormStep handleInput(SDL_Joystick* joystick);
 
+  // What the keys do: those of the fields, or of the menu while it is open.
+  std::string keyHint() const;
   nickFormMode mode() const { return formMode; }
   bool choosing() const { return choiceOpen; }
   std::string nick() const;
@@ -56,6 +58,7 @@ class loginForm {
   // The buttons the choice reacts to, one bit each, held this frame.
   static uint32_t choiceButtons(SDL_Joystick* joystick);
 
+  windowManager& windows;
   accountForm form;
   std::string host;
   nickFormMode formMode;

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/drawable.h"
 #include "ui/window.h"
+
+class keyHintLine;
 
 class windowManager {
  public:
@@ -27,6 +30,13 @@ class windowManager {
   void markMenu(int32_t* returnIndex);
   // The marker of the current permanent pane: (378, 0) for window 0, (150, 0) for window 1. May be null.
   void setCurrentMarker(drawable* marker) { currentMarker = marker; }
+
+  // The status strip's key hint, told the current window's hint at every switch. May be null.
+  void setKeyHintLine(keyHintLine* line) { hintLine = line; }
+  // Tells the hint line the current window's hint now (the start-up's first window, say).
+  void refreshKeyHint();
+  // Shows the hint of a screen outside the window list (the first-run and login forms).
+  void showKeyHint(const std::string& text);
 
   // Makes index current without the switching steps (window 0 is current at the start without a show).
   void setCurrent(int32_t index) { current = index; }
@@ -52,6 +62,7 @@ class windowManager {
   int32_t menuIndex = 2;
   int32_t current = 0;
   drawable* currentMarker = nullptr;
+  keyHintLine* hintLine = nullptr;
   int32_t* menuReturnIndex = nullptr;
   bool latch = false;
 };

@@ -88,7 +88,9 @@ TEST(loginFormScreen, the_choice_shows_its_three_rows_with_a_mark_on_the_chosen_
   screenFixture screen(true);
   loginForm form(screen.windows, *screen.inputKit, "127.0.0.9", nickFormMode::registerNick);
   form.show();
+  EXPECT_NE(form.keyHint().find("SELECT: menu"), std::string::npos) << form.keyHint();
   press(form, held::select);
+  EXPECT_EQ(form.keyHint(), "UP/DOWN: choose · CROSS/START: take · SELECT: back");
   EXPECT_EQ(promptLine(form, 0), "Register a new nick ");
   EXPECT_EQ(promptLine(form, 1), "> Log in to a nick you have ");
   EXPECT_EQ(promptLine(form, 2), "Quit ");
