@@ -3,23 +3,8 @@
 
 #include "graphics/imageFile.h"
 #include "graphics/renderList.h"
+#include "graphics/surfaceBlit.h"
 #include "platform/trace.h"
-
-namespace {
-// Whether a loaded image has an alpha channel in which every pixel is fully opaque.
-bool opaqueWithAlphaChannel(SDL_Surface* image) {
-  const SDL_PixelFormat* format = image->format;
-  if (format->Amask == 0 || format->BytesPerPixel != 4) return false;
-  if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < image->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
-    for (int x = 0; x < image->w && opaque; ++x) opaque = (row[x] & format->Amask) == format->Amask;
-  }
-  if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
-  return opaque;
-}
-}  // namespace
 
 drawable::drawable() = default;
 
@@ -43,10 +28,12 @@ drawable::~drawable() {
 
 bool drawable::needsRedraw() { return false; }
 
+bool drawable::onlyBlinks() { return false; }
+
 void drawable::draw() {
-  // A drawable whose image could not be loaded draws nothing (SDL_BlitSurface rejects a null surface).
+  // A drawable whose image could not be loaded draws nothing.
   if (surface == nullptr || screenSurface == nullptr) return;
-  SDL_BlitSurface(surface, &source, screenSurface, &destination);
+  blitSurface(surface, &source, screenSurface, &destination);
 }
 
 void drawable::setPosition(Sint16 x, Sint16 y) {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "host/hostFunctions.h"
 #include "host/hostOptions.h"
 #include "host/moduleLoader.h"
+#include "host/xErrorHandler.h"
 #include "platform/controller.h"
 #include "platform/kernel.h"
 
@@ -24,6 +24,8 @@ constexpr int exitRefused = 3;
 constexpr uint32_t nidModuleStartApp = 0x1F5A35A4;
 // How long the module's threads get to end once they were told to.
 constexpr uint32_t threadEndMs = 5000;
+// How often the host looks at the application's state while it runs.
+constexpr uint32_t applicationCheckMs = 100;
 
 int fail(int status, const std::string& message) {
   std::fprintf(stderr, "wembo-host: %s\n", message.c_str());
@@ -66,12 +68,25 @@ bool enterRunFolder(const hostOptions& options, std::string* pluginFolder, std::
   return true;
 }
 
-bool applyControllerOptions(const hostOptions& options, std::string* error) {
+std::string workingFolder() {
+  char folder[4096];
+  return getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string(".");
+}
+
+// Screenshots go to the folder the host was started in, or to the given one taken from there: the
+// application works in its plug-in folder, where a relative path would otherwise land.
+std::string screenshotFolder(const hostOptions& options, const std::string& startFolder) {
+  if (options.screenshotFolder.empty()) return startFolder;
+  if (options.screenshotFolder.front() == '/') return options.screenshotFolder;
+  return startFolder + "/" + options.screenshotFolder;
+}
+
+bool applyControllerOptions(const hostOptions& options, const std::string& startFolder, std::string* error) {
   if (!options.controllerScript.empty() && !platform::useControllerScript(options.controllerScript, error)) {
     *error = "controller script " + options.controllerScript + ": " + *error;
     return false;
   }
-  if (!options.screenshotFolder.empty()) platform::setScreenshotFolder(options.screenshotFolder);
+  platform::setScreenshotFolder(screenshotFolder(options, startFolder));
   platform::setPrintButtons(options.printButtons);
   return true;
 }
@@ -86,7 +101,10 @@ void waitForApplication(int threadsBeforeApplication, int quitAfterSeconds) {
       platform::requestQuit();
       quitAsked = true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Woken at once when one of the module's threads ends (the application's thread ends right after
+    // it says it has finished); otherwise the conditions are looked at ten times a second, so that
+    // an idle run costs the host next to nothing.
+    platform::waitForKernelThreads(threadsBeforeApplication, applicationCheckMs);
   }
   // hostAppFinished comes just before appMain returns: let its thread end before the module stops.
   platform::waitForKernelThreads(threadsBeforeApplication, threadEndMs);
@@ -106,14 +124,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wembo-host: no display; running headless\n");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
+  const std::string startFolder = workingFolder();
   std::string pluginFolder;
   if (!enterRunFolder(options, &pluginFolder, &error)) return fail(exitUsage, error);
   if (!isFolder(pluginFolder)) return fail(exitUsage, "no plug-in folder at " + pluginFolder);
   const std::string modulePath = pluginFolder + "/APP_wembo.so";
   if (!isFile(modulePath)) return fail(exitUsage, "no plug-in module at " + modulePath);
-  if (!applyControllerOptions(options, &error)) return fail(exitUsage, error);
+  if (!applyControllerOptions(options, startFolder, &error)) return fail(exitUsage, error);
   setHostVersion(options.version);
   platform::installQuitSignals();
+  surviveXErrors();
 
   moduleLoader module;
   if (!module.load(modulePath, &error)) return fail(exitRefused, error);

@@ -2,6 +2,7 @@
 #include "keyboards/chordKeyboard.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
@@ -17,7 +18,7 @@ void blitToScreen(SDL_Surface* image, Sint16 x, Sint16 y) {
   if (image == nullptr || screenSurface == nullptr) return;
   SDL_Rect source{0, 0, static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)};
   SDL_Rect destination{x, y, 0, 0};
-  SDL_BlitSurface(image, &source, screenSurface, &destination);
+  blitSurface(image, &source, screenSurface, &destination);
 }
 
 bool held(SDL_Joystick* joystick, padButton button) { return platform::controllerButton(joystick, button) != 0; }

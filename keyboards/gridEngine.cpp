@@ -2,6 +2,7 @@
 #include "keyboards/gridEngine.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/trace.h"
 
@@ -79,7 +80,7 @@ void gridEngine::freeImages() {
 void gridEngine::blit(SDL_Surface* image, SDL_Rect* source, int x, int y) {
   if (image == nullptr || target == nullptr) return;
   SDL_Rect destination{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  SDL_BlitSurface(image, source, target, &destination);
+  blitSurface(image, source, target, &destination);
 }
 
 // The first rule that matches the buttons pressed after everything but R was released.

@@ -2,6 +2,7 @@
 #include "ui/accountsStatus.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
@@ -57,7 +58,7 @@ void accountsStatus::draw() {
     }
     x = x - icon->w + 8;
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    if (screenSurface != nullptr) SDL_BlitSurface(icon, nullptr, screenSurface, &at);
+    if (screenSurface != nullptr) blitSurface(icon, nullptr, screenSurface, &at);
     x -= 2;
   }
   destination = anchor;

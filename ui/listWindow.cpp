@@ -2,6 +2,7 @@
 #include "ui/listWindow.h"
 
 #include "graphics/imageFile.h"
+#include "graphics/surfaceBlit.h"
 #include "keyboards/controllerMapping.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
@@ -31,7 +32,9 @@ int32_t listWindow::handleInput(SDL_Joystick* joystick) {
   const bool down = platform::controllerButton(joystick, padButton::down) != 0;
   const bool cross = platform::controllerButton(joystick, padButton::cross) != 0;
   const bool select = platform::controllerButton(joystick, padButton::select) != 0;
-  const bool start = platform::controllerButton(joystick, padButton::start) != 0;
+  // The desktop's Return key acts as start in a list.
+  const bool start = platform::controllerButton(joystick, padButton::start) != 0 ||
+                     platform::controllerButton(joystick, padButton::enter) != 0;
   const bool any = up || down || cross || select || start;
   if (windows.latched()) {
     if (!any) windows.setLatch(false);
@@ -59,7 +62,7 @@ void listWindow::draw() {
   if (selected < 0 || !shown || surface == nullptr || screenSurface == nullptr) return;
   // A copy: the blit writes the clipped rectangle back into it.
   SDL_Rect at{originX, static_cast<Sint16>(originY + selected * rowHeight), 0, 0};
-  SDL_BlitSurface(surface, &source, screenSurface, &at);
+  blitSurface(surface, &source, screenSurface, &at);
 }
 
 void listWindow::show() {

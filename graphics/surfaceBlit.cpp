@@ -1,0 +1,156 @@
+// The exact per-pixel alpha blend of blitSurface and the clipping it shares with SDL_BlitSurface.
+#include "graphics/surfaceBlit.h"
+
+#include <cstdint>
+
+namespace {
+
+bool blendedHere(const SDL_Surface* source, const SDL_Surface* destination) {
+  const SDL_PixelFormat* from = source->format;
+  const SDL_PixelFormat* to = destination->format;
+  return (source->flags & SDL_SRCALPHA) != 0 && from->Amask != 0 && from->BytesPerPixel == 4 &&
+         to->BytesPerPixel == 4 && to->Amask == 0 && to->Rloss == 0 && to->Gloss == 0 && to->Bloss == 0 &&
+         from->Rloss == 0 && from->Gloss == 0 && from->Bloss == 0 && from->Aloss == 0;
+}
+
+// SDL's generic blend of one channel: d + ((s - d) * a + 255) / 256, the division rounding down.
+inline uint32_t channel(uint32_t s, uint32_t d, int a) {
+  const int from = static_cast<int>(s), to = static_cast<int>(d);
+  return static_cast<uint32_t>((((from - to) * a + 255) >> 8) + to) & 0xFF;
+}
+
+// Where each channel sits in a pixel: the source's alpha and colours, the destination's colours.
+struct channelShifts {
+  int as, rs, gs, bs;
+  int rd, gd, bd;
+};
+
+// Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
+// the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
+template <typename shifts>
+inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) {
+  for (int x = 0; x < w; ++x) {
+    const uint32_t s = in[x];
+    const int a = static_cast<int>((s >> k.aS()) & 0xFF);
+    // A transparent pixel leaves the destination alone, as in SDL.
+    if (a == 0) continue;
+    const uint32_t d = out[x];
+    out[x] = channel((s >> k.rS()) & 0xFF, (d >> k.rD()) & 0xFF, a) << k.rD() |
+             channel((s >> k.gS()) & 0xFF, (d >> k.gD()) & 0xFF, a) << k.gD() |
+             channel((s >> k.bS()) & 0xFF, (d >> k.bD()) & 0xFF, a) << k.bD();
+  }
+}
+
+template <int as, int rs, int gs, int bs, int rd, int gd, int bd>
+struct fixedShifts {
+  constexpr int aS() const { return as; }
+  constexpr int rS() const { return rs; }
+  constexpr int gS() const { return gs; }
+  constexpr int bS() const { return bs; }
+  constexpr int rD() const { return rd; }
+  constexpr int gD() const { return gd; }
+  constexpr int bD() const { return bd; }
+};
+
+struct runtimeShifts {
+  channelShifts c;
+  int aS() const { return c.as; }
+  int rS() const { return c.rs; }
+  int gS() const { return c.gs; }
+  int bS() const { return c.bs; }
+  int rD() const { return c.rd; }
+  int gD() const { return c.gd; }
+  int bD() const { return c.bd; }
+};
+
+template <typename shifts>
+void blendRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h,
+               const shifts& k) {
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                        (sy + y) * source->pitch) + sx;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(destination->pixels) +
+                                            (dy + y) * destination->pitch) + dx;
+    blendRow(in, out, w, k);
+  }
+}
+
+bool same(const channelShifts& a, const channelShifts& b) {
+  return a.as == b.as && a.rs == b.rs && a.gs == b.gs && a.bs == b.bs && a.rd == b.rd && a.gd == b.gd &&
+         a.bd == b.bd;
+}
+
+void blend(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
+  const SDL_PixelFormat* from = source->format;
+  const SDL_PixelFormat* to = destination->format;
+  const channelShifts k{from->Ashift, from->Rshift, from->Gshift, from->Bshift, to->Rshift, to->Gshift, to->Bshift};
+  // The text surfaces (0xRRGGBBAA) and the images in the screen's format (0xAARRGGBB), over the screen.
+  if (same(k, {0, 24, 16, 8, 16, 8, 0})) {
+    blendRows(source, sx, sy, destination, dx, dy, w, h, fixedShifts<0, 24, 16, 8, 16, 8, 0>{});
+  } else if (same(k, {24, 16, 8, 0, 16, 8, 0})) {
+    blendRows(source, sx, sy, destination, dx, dy, w, h, fixedShifts<24, 16, 8, 0, 16, 8, 0>{});
+  } else {
+    blendRows(source, sx, sy, destination, dx, dy, w, h, runtimeShifts{k});
+  }
+}
+
+// One axis of the source rectangle (start, length) cut to a source of size pixels; at follows it.
+void clipToSource(int& start, int& length, Sint16& at, int size) {
+  if (start < 0) {
+    length += start;
+    at = static_cast<Sint16>(at - start);
+    start = 0;
+  }
+  if (length > size - start) length = size - start;
+}
+
+// One axis of the placed rectangle cut to the clip range [low, low + extent).
+void clipToRange(int& start, int& length, Sint16& at, int low, int extent) {
+  const int before = low - at;
+  if (before > 0) {
+    length -= before;
+    at = static_cast<Sint16>(at + before);
+    start += before;
+  }
+  const int after = at + length - low - extent;
+  if (after > 0) length -= after;
+}
+
+}  // namespace
+
+int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect) {
+  if (source == nullptr || destination == nullptr || !blendedHere(source, destination)) {
+    return SDL_BlitSurface(source, sourceRect, destination, destinationRect);
+  }
+  SDL_Rect whole{0, 0, 0, 0};
+  SDL_Rect& at = destinationRect != nullptr ? *destinationRect : whole;
+  // The clipping of SDL_UpperBlit: the source rectangle to the source, then to the clip rectangle.
+  int sx = 0, sy = 0, w = source->w, h = source->h;
+  if (sourceRect != nullptr) {
+    sx = sourceRect->x;
+    sy = sourceRect->y;
+    w = sourceRect->w;
+    h = sourceRect->h;
+    clipToSource(sx, w, at.x, source->w);
+    clipToSource(sy, h, at.y, source->h);
+  }
+  const SDL_Rect& clip = destination->clip_rect;
+  clipToRange(sx, w, at.x, clip.x, clip.w);
+  clipToRange(sy, h, at.y, clip.y, clip.h);
+  if (w <= 0 || h <= 0) {
+    at.w = at.h = 0;
+    return 0;
+  }
+  at.w = static_cast<Uint16>(w);
+  at.h = static_cast<Uint16>(h);
+  const bool lockSource = SDL_MUSTLOCK(source), lockDestination = SDL_MUSTLOCK(destination);
+  if (lockSource && SDL_LockSurface(source) != 0) return -1;
+  if (lockDestination && SDL_LockSurface(destination) != 0) {
+    if (lockSource) SDL_UnlockSurface(source);
+    return -1;
+  }
+  blend(source, sx, sy, destination, at.x, at.y, w, h);
+  if (lockDestination) SDL_UnlockSurface(destination);
+  if (lockSource) SDL_UnlockSurface(source);
+  return 0;
+}

@@ -1,0 +1,11 @@
+// Blitting of the program's surfaces to the screen, with SDL's alpha blend done exactly but fast.
+#pragma once
+
+#include <SDL.h>
+
+// As SDL_BlitSurface (same clipping, the clipped rectangle written back into destinationRect when
+// given, 0 on success). A 32-bit source with per-pixel alpha over a 32-bit destination without
+// alpha is blended here: pixel for pixel what SDL's generic blend gives, rounding and all (SDL's
+// own fast path for the screen's format rounds differently, and the screenshots would change),
+// at a fraction of the generic path's cost. Everything else goes to SDL_BlitSurface.
+int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect);
