@@ -125,14 +125,14 @@ rosterRun runRoster(const std::string& name, const std::string& host, const std:
   faults::prepareRun(run, host);
   const std::filesystem::path frameLog = run.folder / "frames.log";
   run.environment.push_back("WEMBO_FRAME_LOG=" + frameLog.string());
-  // The joins take about one frame per KiB to read, the quits as long, the sweep 5 s.
+  // The joins take about one frame per KiB to read (430 frames), the quits as long, the sweep 5 s.
   const std::string script = std::string(
-      "800\n"
+      "600\n"
       "1 up\n1\n5\nshot last.png\n"         // up from none: the last contact
       "1 down\n1\n1 down\n1\n5\n"            // past the end to none, then the first contact
       "shot first.png\n") +
       faults::answerWithB +
-      "1300\n"                               // all quit and are swept
+      "1100\n"                               // all quit and are swept
       "1 cross\n1\n1 left\n1\n1 left\n1\n1 start\n1\n60\n1 l\n1\n5\n"  // a line to the gateway: the next three join
       "1 down\n1\n1 down\n1\n5\nshot end.png\n" +
       faults::quitThroughTheMenu;
@@ -152,8 +152,6 @@ rosterRun runRoster(const std::string& name, const std::string& host, const std:
 }  // namespace
 
 TEST(faults, ten_thousand_joins_then_ten_thousand_quits_keep_the_selection_and_the_drawn_list_in_step) {
-  GTEST_SKIP() << "the contacts list keeps only its last 2,000 rows while the selection counts them all, and the "
-                  "sweep removes one departed contact per frame; enabled with the roster that keeps them in step";
   // The two runs side by side: the few contacts' run shows what the big one must show.
   pluginRun bigRun("bigroster");
   pluginRun smallRun("ends");
