@@ -123,7 +123,9 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
 
 std::string accountForm::keyHint() const {
   if (serverField) return {};
-  std::string hint = std::string(kit.enterKeyName()) + "/Return: next field · SELECT: leave";
+  std::string hint = std::string(kit.enterKeyName()) + "/Return: next field";
+  // Select leaves an account form; on the registration form its loop decides what select does.
+  if (accountKind) hint += " · SELECT: leave";
   hint += kit.kind() == keyboardKind::chord ? " · R: chart" : " · UP: delete";
   return hint;
 }

@@ -9,6 +9,7 @@
 #include "keyboards/keyboardChoice.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/screenKit.h"
+#include "ui/accountForm.h"
 #include "ui/keyHintLine.h"
 #include "ui/linkBanner.h"
 #include "ui/mainMenu.h"
@@ -52,6 +53,10 @@ TEST(keyHintScreen, each_window_names_its_keys_for_the_keyboard_in_use) {
       }
       EXPECT_EQ(hints.shownHint(), kind == keyboardKind::grid ? step.grid : step.chord);
     }
+    // The registration form runs outside the window list; its select is not the account forms'.
+    const accountForm registration(screen.windows, *screen.inputKit, U"prompt", 1);
+    EXPECT_EQ(registration.keyHint(), kind == keyboardKind::grid ? "DOWN/Return: next field · UP: delete"
+                                                                 : "START/Return: next field · R: chart");
     screen.windows.setKeyHintLine(nullptr);
   }
 }
