@@ -28,6 +28,8 @@ drawable::~drawable() {
 
 bool drawable::needsRedraw() { return false; }
 
+bool drawable::onlyBlinks() { return false; }
+
 void drawable::draw() {
   // A drawable whose image could not be loaded draws nothing.
   if (surface == nullptr || screenSurface == nullptr) return;

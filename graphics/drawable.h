@@ -14,6 +14,9 @@ class drawable {
   drawable& operator=(const drawable&) = delete;
 
   virtual bool needsRedraw();
+  // True when the redraw that needsRedraw just asked for shows nothing new but a cursor blink;
+  // such a refresh draws as usual but leaves the trace alone.
+  virtual bool onlyBlinks();
   // Blits source of the surface to the screen at destination (nothing without a surface).
   virtual void draw();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "graphics/font.h"
 #include "platform/kernel.h"
@@ -22,9 +23,21 @@ void removeFromRenderList(drawable* item) {
 }
 
 bool refreshScreen() {
-  // Idle frames cost one question per entry up to the first that wants a redraw.
-  const bool wanted = std::any_of(renderList.begin(), renderList.end(), [](drawable* d) { return d->needsRedraw(); });
+  // Idle frames cost one question per entry up to the first that wants a redraw for a change
+  // (past one that only blinks: the blink alone redraws without a trace).
+  bool wanted = false;
+  bool changed = false;
+  for (drawable* d : renderList) {
+    if (!d->needsRedraw()) continue;
+    wanted = true;
+    if (!d->onlyBlinks()) {
+      changed = true;
+      break;
+    }
+  }
   if (!wanted) return false;
+  std::optional<platform::traceMute> quiet;
+  if (!changed) quiet.emplace();
   platform::traceLine("<GUI>");
   for (drawable* d : renderList) d->draw();
   if (screenSurface != nullptr) SDL_UpdateRect(screenSurface, 0, 0, 0, 0);

@@ -11,9 +11,14 @@ TraceSink& currentSink() {
   static TraceSink sink;
   return sink;
 }
+thread_local int muteDepth = 0;
 }  // namespace
 
+traceMute::traceMute() { ++muteDepth; }
+traceMute::~traceMute() { --muteDepth; }
+
 void traceLine(std::string_view line) {
+  if (muteDepth > 0) return;
   if (currentSink()) {
     currentSink()(line);
     return;

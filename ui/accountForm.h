@@ -30,6 +30,8 @@ class accountForm : public window {
   ~accountForm() override;
 
   bool needsRedraw() override;
+  // Nothing changed but the focused field's cursor blink.
+  bool onlyBlinks() override;
   // Background, prompt and both fields ("redrawing AC"), only while shown.
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;

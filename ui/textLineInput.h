@@ -22,6 +22,8 @@ class textLineInput : public window {
   textLineInput& operator=(const textLineInput&) = delete;
 
   bool needsRedraw() override;
+  // The last needsRedraw was for the cursor blink alone.
+  bool onlyBlinks() override { return blinkOnly; }
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Activates the keyboard and takes the focus; never touches the render list.
@@ -50,4 +52,7 @@ class textLineInput : public window {
   uint32_t colour = 0x000000FF;
   int32_t maxLength = 0;
   int32_t cursor = 0;
+
+ private:
+  bool blinkOnly = false;
 };
