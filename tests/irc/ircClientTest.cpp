@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "irc/ircClient.h"
@@ -187,6 +188,8 @@ TEST(ircClient, waitsAsLongAsTheServerKeepsSendingAndGivesUpAfterTheLimitOfSilen
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(client.connectAndJoin(), r.ended);
     const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("%s: the wait ended after %lld ms\n", r.what,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_EQ(client.members().size(), static_cast<size_t>(r.members));
     if (r.ended) {
       EXPECT_EQ(client.state(), ircConnectionState::joined);
