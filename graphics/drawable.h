@@ -14,10 +14,16 @@ class drawable {
   drawable& operator=(const drawable&) = delete;
 
   virtual bool needsRedraw();
+  // The part of the screen the next refresh's draw of this drawable may change; asked of every
+  // entry when a refresh is due. By default the whole screen when it needs a redraw, nothing
+  // otherwise; a drawable that knows where it draws says so, and the refresh then draws only there.
+  virtual SDL_Rect changedArea();
   // Blits source of the surface to the screen at destination (nothing without a surface).
   virtual void draw();
 
   void setPosition(Sint16 x, Sint16 y);
+  // Where draw puts the source rectangle on the screen.
+  SDL_Rect placedArea() const;
 
   SDL_Rect source{0, 0, 0, 0};
   SDL_Surface* surface = nullptr;

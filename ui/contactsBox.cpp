@@ -101,6 +101,15 @@ void contactsBox::draw() {
   listArea->draw();
 }
 
+SDL_Rect contactsBox::changedArea() {
+  if (!dirty) return {0, 0, 0, 0};
+  // The bar may have been on any row and the nicks fill the list area: the column they share.
+  const SDL_Rect list = listArea->placedArea();
+  const int left = std::min<int>(originX, list.x);
+  const int right = std::max<int>(originX + source.w, list.x + list.w);
+  return {static_cast<Sint16>(left), 0, static_cast<Uint16>(right - left), screenRect.h};
+}
+
 int32_t contactsBox::onMove() {
   const int32_t n = contactCount();
   if (selected < -1) selected = n - 1;

@@ -33,6 +33,8 @@ class contactsBox : public listWindow, public contactsView {
 
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.
   void draw() override;
+  // The column of the bar and the nicks, top to bottom, while dirty.
+  SDL_Rect changedArea() override;
   // L pages the conversation pane back, R forward; then the list's own buttons.
   int32_t handleInput(SDL_Joystick* joystick) override;
   // A shoulder button held on arrival counts only once let go, like the list's buttons.

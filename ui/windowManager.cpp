@@ -34,5 +34,6 @@ void windowManager::switchTo(int32_t next) {
     if (next == 1) currentMarker->setPosition(150, 0);
   }
   at(0).dirty = true;
+  redrawWholeScreen();
   current = next;
 }
