@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gateway/accountRecord.h"
 
@@ -11,7 +12,9 @@
 enum class accountType : int32_t { aim = 0, icq = 1, msn = 2, gtalk = 3, yahoo = 4, xmpp = 5 };
 
 struct accountAddCommand {
-  std::string command;  // the "account add ..." text for the control channel
+  // "account add <protocol> <user> <password>", then the "account <protocol>(<user>) set ..."
+  // commands for a login server; the gateway deprecates naming the server in "account add".
+  std::vector<std::string> commands;
   accountRecord record;
 };
 

@@ -24,6 +24,7 @@
 #include "gateway/presenceNote.h"
 #include "gateway/linkListener.h"
 #include "gateway/reconnectSchedule.h"
+#include "gateway/rosterIndex.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
 #include "irc/ircClient.h"
@@ -217,11 +218,16 @@ class bitlbee : public ircListener {
   loginState loginStateNow = loginState::notLoggedIn;
   std::vector<accountRecord> accountList;
   std::list<contactRecord> roster;
+  // Every record of the roster under its nick.
+  rosterIndex contactsByNick;
   uint32_t keepAliveAt = 0;
   wideText shownNick;
   // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
   textLayout statusLayout{62, historyBudget::lineLimit};
   textLayout* shownLayout = &statusLayout;
+  // At least the bytes all layouts hold together (each addition counts, a removal does not):
+  // the layouts are walked to trim them only when this passes the history budget.
+  size_t storedBytesAtMost = statusLayout.storedBytes();
   int32_t unreadCount = 0;
   wideText ownNickText;
   accountsListener* accountsListenerPtr = nullptr;

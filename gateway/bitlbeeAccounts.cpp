@@ -13,7 +13,7 @@ void bitlbee::setAccountsListener(accountsListener* listener) { accountsListener
 void bitlbee::addAccount(accountType type, const wideText& user, const wideText& password) {
   std::optional<accountAddCommand> add = makeAccountAddCommand(type, toNarrow(user), toNarrow(password));
   if (add) {
-    controlCommand(add->command);
+    for (const std::string& command : add->commands) controlCommand(command);
     accountList.push_back(add->record);
     if (type == accountType::aim) controlCommand("account on");
   } else {

@@ -5,34 +5,43 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/historyBudget.h"
-#include "gateway/rosterOrder.h"
 
 void bitlbee::addText(textLayout& layout, const wideText& text, uint32_t colour) {
   const uint64_t shownDropped = shownLayout->droppedLines();
+  const size_t before = layout.storedBytes();
   layout.addText(text, colour);
   historyBudget::trimLayout(layout);
-  std::vector<textLayout*> everything{&statusLayout};
-  everything.reserve(1 + roster.size() + departedStore.size());
-  for (contactRecord& contact : roster) everything.push_back(&contact.conversation);
-  for (departedConversation& entry : departedStore.conversations()) everything.push_back(&entry.conversation);
-  historyBudget::trimTogether(everything);
+  if (layout.storedBytes() > before) storedBytesAtMost += layout.storedBytes() - before;
+  // Walking every conversation at every line would cost a big roster dearly at each of its
+  // presence lines; the walk is due only when the layouts may hold more than the budget.
+  if (storedBytesAtMost > historyBudget::totalBytes) {
+    std::vector<textLayout*> everything{&statusLayout};
+    everything.reserve(1 + roster.size() + departedStore.size());
+    for (contactRecord& contact : roster) everything.push_back(&contact.conversation);
+    for (departedConversation& entry : departedStore.conversations()) everything.push_back(&entry.conversation);
+    storedBytesAtMost = historyBudget::trimTogether(everything);
+  }
   const bool shownChanged = &layout == shownLayout || shownLayout->droppedLines() != shownDropped;
   if (shownChanged && conversationViewPtr) conversationViewPtr->lineAdded();
 }
 
 std::list<contactRecord>::iterator bitlbee::addContact(const wideText& nick, const std::string& wireNick,
                                                       channelPresence state) {
-  auto contact = roster.emplace(rosterInsertPoint(roster.begin(), roster.end(), nick), nick, wireNick);
+  auto contact = roster.emplace(contactsByNick.insertPoint(nick, roster.end()), nick, wireNick);
+  contactsByNick.add(contact);
   contact->channelState = state;
   if (std::optional<textLayout> kept = departedStore.take(nick)) {
     contact->conversation = std::move(*kept);
     contact->hasMessages = true;
   }
+  // A kept conversation was counted already; counting it again only brings the next walk closer.
+  storedBytesAtMost += contact->conversation.storedBytes();
   return contact;
 }
 
 void bitlbee::removeContact(std::list<contactRecord>::iterator contact) {
   // Only conversations with messages are worth a place; presence lines alone are not.
   if (contact->hasMessages) departedStore.keep(contact->nick, std::move(contact->conversation));
+  contactsByNick.remove(contact->nick);
   roster.erase(contact);
 }

@@ -1,19 +1,17 @@
 // The roster: contacts joining, leaving, changing voice and nick, and the delayed removal of
 // contacts that left (never while their unread mark is set).
-#include <algorithm>
+#include <iterator>
 
 #include "gateway/bitlbee.h"
 #include "gateway/contactSweep.h"
 #include "gateway/renameText.h"
-#include "gateway/rosterOrder.h"
 #include "irc/ircNick.h"
 #include "text/textConversions.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 
 std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
-  return std::find_if(roster.begin(), roster.end(),
-                      [&nick](const contactRecord& contact) { return contact.nick == nick; });
+  return contactsByNick.find(nick, roster.end());
 }
 
 void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
@@ -61,19 +59,23 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
 }
 
 void bitlbee::sweepContacts() {
-  uint32_t now = platform::nowMs();
-  for (auto contact = roster.begin(); contact != roster.end(); ++contact) {
+  const uint32_t now = platform::nowMs();
+  bool removed = false;
+  // Every contact that is due goes in this one pass, however many left together.
+  for (auto contact = roster.begin(); contact != roster.end();) {
+    const auto next = std::next(contact);
     const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
                                         contact->unread, now, contactRemovalDelayMs);
-    if (step == sweepStep::keep) continue;
-    contact->leaveTime = 0;
+    if (step != sweepStep::keep) contact->leaveTime = 0;
     // A contact that joined again in time keeps its place and its conversation.
-    if (step == sweepStep::cameBack) continue;
-    if (contact->nick == shownNick) showConversationOf(nullptr);
-    removeContact(contact);
-    redoContactsBox();
-    return;
+    if (step == sweepStep::remove) {
+      if (contact->nick == shownNick) showConversationOf(nullptr);
+      removeContact(contact);
+      removed = true;
+    }
+    contact = next;
   }
+  if (removed) redoContactsBox();
 }
 
 void bitlbee::renameContact(const std::string& text) {
@@ -104,9 +106,11 @@ void bitlbee::renameContact(const std::string& text) {
   // Move the record itself, so its conversation (possibly on screen) stays where it is.
   std::list<contactRecord> moving;
   moving.splice(moving.begin(), roster, contact);
+  contactsByNick.remove(oldNick);
   moving.front().nick = newNick;
   moving.front().wireNick = rename->newNick;
-  roster.splice(rosterInsertPoint(roster.begin(), roster.end(), newNick), moving);
+  roster.splice(contactsByNick.insertPoint(newNick, roster.end()), moving);
+  contactsByNick.add(contact);
   if (shownNick == oldNick) openConversation(newNick);
   if (contactsViewPtr) contactsViewPtr->contactRenamed(oldNick, newNick);
 }

@@ -32,6 +32,8 @@ SDL_Rect drawable::changedArea() { return needsRedraw() ? screenRect : SDL_Rect{
 
 SDL_Rect drawable::placedArea() const { return {destination.x, destination.y, source.w, source.h}; }
 
+bool drawable::onlyBlinks() { return false; }
+
 void drawable::draw() {
   // A drawable whose image could not be loaded draws nothing.
   if (surface == nullptr || screenSurface == nullptr) return;

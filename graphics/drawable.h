@@ -18,6 +18,9 @@ class drawable {
   // entry when a refresh is due. By default the whole screen when it needs a redraw, nothing
   // otherwise; a drawable that knows where it draws says so, and the refresh then draws only there.
   virtual SDL_Rect changedArea();
+  // True when the redraw that needsRedraw just asked for shows nothing new but a cursor blink;
+  // such a refresh draws as usual but leaves the trace alone.
+  virtual bool onlyBlinks();
   // Blits source of the surface to the screen at destination (nothing without a surface).
   virtual void draw();
 

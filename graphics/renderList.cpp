@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "graphics/font.h"
 #include "platform/kernel.h"
@@ -67,10 +68,22 @@ void removeFromRenderList(drawable* item) {
 void redrawWholeScreen() { wholeScreenDue = true; }
 
 bool refreshScreen() {
-  // Idle frames cost one question per entry up to the first that wants a redraw.
-  const bool wanted = std::any_of(renderList.begin(), renderList.end(), [](drawable* d) { return d->needsRedraw(); });
+  // Idle frames cost one question per entry up to the first that wants a redraw for a change
+  // (past one that only blinks: the blink alone redraws without a trace).
+  bool wanted = false;
+  bool changed = false;
+  for (drawable* d : renderList) {
+    if (!d->needsRedraw()) continue;
+    wanted = true;
+    if (!d->onlyBlinks()) {
+      changed = true;
+      break;
+    }
+  }
   if (!wanted) return false;
   const SDL_Rect area = areaToDraw();
+  std::optional<platform::traceMute> quiet;
+  if (!changed) quiet.emplace();
   platform::traceLine("<GUI>");
   // Every entry draws (its own bookkeeping included); the screen takes only what falls in the area.
   if (screenSurface != nullptr) SDL_SetClipRect(screenSurface, &area);

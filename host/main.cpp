@@ -12,6 +12,7 @@
 #include "host/hostFunctions.h"
 #include "host/hostOptions.h"
 #include "host/moduleLoader.h"
+#include "host/xErrorHandler.h"
 #include "platform/controller.h"
 #include "platform/kernel.h"
 
@@ -67,12 +68,25 @@ bool enterRunFolder(const hostOptions& options, std::string* pluginFolder, std::
   return true;
 }
 
-bool applyControllerOptions(const hostOptions& options, std::string* error) {
+std::string workingFolder() {
+  char folder[4096];
+  return getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string(".");
+}
+
+// Screenshots go to the folder the host was started in, or to the given one taken from there: the
+// application works in its plug-in folder, where a relative path would otherwise land.
+std::string screenshotFolder(const hostOptions& options, const std::string& startFolder) {
+  if (options.screenshotFolder.empty()) return startFolder;
+  if (options.screenshotFolder.front() == '/') return options.screenshotFolder;
+  return startFolder + "/" + options.screenshotFolder;
+}
+
+bool applyControllerOptions(const hostOptions& options, const std::string& startFolder, std::string* error) {
   if (!options.controllerScript.empty() && !platform::useControllerScript(options.controllerScript, error)) {
     *error = "controller script " + options.controllerScript + ": " + *error;
     return false;
   }
-  if (!options.screenshotFolder.empty()) platform::setScreenshotFolder(options.screenshotFolder);
+  platform::setScreenshotFolder(screenshotFolder(options, startFolder));
   platform::setPrintButtons(options.printButtons);
   return true;
 }
@@ -110,14 +124,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wembo-host: no display; running headless\n");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
+  const std::string startFolder = workingFolder();
   std::string pluginFolder;
   if (!enterRunFolder(options, &pluginFolder, &error)) return fail(exitUsage, error);
   if (!isFolder(pluginFolder)) return fail(exitUsage, "no plug-in folder at " + pluginFolder);
   const std::string modulePath = pluginFolder + "/APP_wembo.so";
   if (!isFile(modulePath)) return fail(exitUsage, "no plug-in module at " + modulePath);
-  if (!applyControllerOptions(options, &error)) return fail(exitUsage, error);
+  if (!applyControllerOptions(options, startFolder, &error)) return fail(exitUsage, error);
   setHostVersion(options.version);
   platform::installQuitSignals();
+  surviveXErrors();
 
   moduleLoader module;
   if (!module.load(modulePath, &error)) return fail(exitRefused, error);

@@ -1,12 +1,15 @@
 // Controller reads: the test state, or the merged joystick, desktop keyboard and script.
 #include "platform/controller.h"
 
+#include <SDL_syswm.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/controllerScript.h"
 #include "platform/keyboardMap.h"
@@ -39,8 +42,53 @@ void writeShot(const std::string& name) {
   }
 }
 
+// A window destroyed outright (not closed) sends no quit event; SDL hands it over as a window
+// system event, once these are switched on. With them on, SDL may hand over the window manager's
+// close request that way too, instead of as a quit event.
+enum class windowEnd { none, destroyed, closeRequested };
+
+windowEnd windowEndOf(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return windowEnd::none;
+  XEvent& x = event.syswm.msg->event.xevent;
+  if (x.type == DestroyNotify) return windowEnd::destroyed;
+  if (x.type == ClientMessage && x.xclient.format == 32 &&
+      static_cast<Atom>(x.xclient.data.l[0]) == XInternAtom(x.xclient.display, "WM_DELETE_WINDOW", True)) {
+    return windowEnd::closeRequested;
+  }
+#else
+  (void)event;
+#endif
+  return windowEnd::none;
+}
+
+// Looks at window system events as they arrive and queues none of them: queued, one for every X
+// event, they filled SDL's small queue at start-up and crowded out keys and the close request.
+int keepEvent(const SDL_Event* event) {
+  // A close request is noted as it arrives, so that no discarding of the queue can lose it.
+  if (event->type == SDL_QUIT) requestQuit();
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const windowEnd end = windowEndOf(*event);
+  if (end == windowEnd::destroyed && !quitFlag) {
+    std::fprintf(stderr, "window destroyed; ending the run as after a close\n");
+  }
+  if (end != windowEnd::none) requestQuit();
+  return 0;
+}
+
 void handleEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) {
+    SDL_SetEventFilter(keepEvent);
+    // Switching a type on discards every event still queued: on a slow start the window
+    // manager's close request arrived before the first frame and was lost. They are taken
+    // first and put back after.
+    std::vector<SDL_Event> waiting;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) > 0) waiting.push_back(event);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    for (SDL_Event& kept : waiting) SDL_PushEvent(&kept);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -113,6 +161,8 @@ int controllerButton(SDL_Joystick* joystick, padButton button) {
   const uint32_t bit = buttonBit(button);
   if (testState.active) return (testState.input.buttons & bit) != 0 ? 1 : 0;
   if ((frameInput.buttons & bit) != 0) return 1;
+  // A joystick's button 14 is not the desktop's Return key.
+  if (button == padButton::enter) return 0;
   return joystickReady(joystick) && SDL_JoystickGetButton(joystick, static_cast<int>(button)) ? 1 : 0;
 }
 

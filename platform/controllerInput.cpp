@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 constexpr const char* names[padButtonCount] = {"triangle", "circle", "cross", "square", "l",
                                                       "r",        "down",   "left",  "up",     "right",
-                                                      "select",   "start",  "home",  "hold"};
+                                                      "select",   "start",  "home",  "hold",  "enter"};
 }  // namespace
 
 const char* controllerButtonName(padButton button) {

@@ -17,7 +17,8 @@ struct controllerInput {
 };
 
 // The names of the console's 14 buttons: "triangle", "circle", "cross", "square", "l", "r",
-// "down", "left", "up", "right", "select", "start", "home", "hold".
+// "down", "left", "up", "right", "select", "start", "home", "hold"; and "enter", the desktop's
+// Return key.
 const char* controllerButtonName(padButton button);
 // The button of a name above, or nothing.
 std::optional<padButton> controllerButtonFromName(const std::string& name);

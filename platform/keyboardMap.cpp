@@ -28,7 +28,7 @@ constexpr binding bindings[] = {
     {SDLK_q, "Q", padButton::l, 0, 0},
     {SDLK_o, "O", padButton::r, 0, 0},
     {SDLK_BACKSPACE, "Backspace", padButton::select, 0, 0},
-    {SDLK_RETURN, "Enter", padButton::start, 0, 0},
+    {SDLK_RETURN, "Return", padButton::enter, 0, 0},
     {SDLK_KP_ENTER, "keypad Enter", padButton::start, 0, 0},
     {SDLK_h, "H", padButton::home, 0, 0},
     {SDLK_w, "W", std::nullopt, 1, -32768},

@@ -19,8 +19,11 @@ enum class padButton : uint8_t {
   start = 11,
   home = 12,
   hold = 13,
+  // Not on the console: the desktop's Return key. Where text is typed it is Enter (as the
+  // keyboards' own enter); everywhere else it acts as start.
+  enter = 14,
 };
 
-constexpr int padButtonCount = 14;
+constexpr int padButtonCount = 15;
 
 constexpr uint32_t buttonBit(padButton button) { return 1u << static_cast<unsigned>(button); }

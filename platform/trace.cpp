@@ -46,9 +46,15 @@ void installCrashFlush() {
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &action, &previousActions[i]);
 }
+
+thread_local int muteDepth = 0;
 }  // namespace
 
+traceMute::traceMute() { ++muteDepth; }
+traceMute::~traceMute() { --muteDepth; }
+
 void traceLine(std::string_view line) {
+  if (muteDepth > 0) return;
   if (currentSink()) {
     currentSink()(line);
     return;

@@ -18,6 +18,16 @@ void flushTrace();
 // printf-style trace line; the format holds no line end.
 void traceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// While one lives, trace lines of this thread are dropped: for work that repeats while nothing
+// happens (a cursor blinking), which would otherwise fill the trace with the same lines.
+class traceMute {
+ public:
+  traceMute();
+  ~traceMute();
+  traceMute(const traceMute&) = delete;
+  traceMute& operator=(const traceMute&) = delete;
+};
+
 // Where trace lines go; an empty sink restores standard output.
 using TraceSink = std::function<void(std::string_view line)>;
 void setTraceSink(TraceSink sink);

@@ -4,8 +4,8 @@
 # alice, bob and echo, BitlBee, the demo user's gateway account with its XMPP account) and runs
 # the program in the desktop host, logged in as the demo user from a plug-in folder of the demo's
 # own (build-run/demo/APP_wembo). The stack stops when the program ends.
-# With a display: the program's window. Without one: the headless tour, demo/tour.script, whose
-# screenshots and trace go to build-run/demo/tour.
+# With a display: the program's window (its trace goes to build-run/trace.txt). Without one: the
+# headless tour, demo/tour.script, whose screenshots and trace go to build-run/demo/tour.
 #   bash scripts/run.sh [--first-run] [host options...]
 #   --first-run: no account set up; the program starts without a login file and shows the
 #   registration form on the local gateway (headless: demo/first-run.script, into
@@ -64,7 +64,13 @@ fi
 host=("$tree/bin/wembo-host" --plugin-folder "$plugin")
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
-  exec bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" "$@"
+  # The trace (a line per event) goes to a file; the terminal keeps the host's and the stack's messages.
+  trace=$tree/trace.txt
+  say "the program's trace goes to $trace"
+  status=0
+  bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" "$@" > "$trace" || status=$?
+  say "the program ended with status $status; its trace is in $trace"
+  exit "$status"
 fi
 
 script=$root/demo/tour.script

@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libpng-dev
+  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libpng-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core python3-pil
   bitlbee prosody python3-slixmpp
+  xvfb
 )
 
 missing=()

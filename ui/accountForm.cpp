@@ -7,6 +7,7 @@
 #include "platform/trace.h"
 
 namespace {
+constexpr int32_t contactsIndex = 0;
 constexpr uint32_t promptColour = 0x000000FF;
 // Made by the first form that needs one and kept for the rest of the run, like the other fixed
 // images; the XMPP form has a third field and so a taller background.
@@ -60,6 +61,12 @@ bool accountForm::needsRedraw() {
   return changed;
 }
 
+bool accountForm::onlyBlinks() {
+  if (changed || userField->dirty || passwordField->dirty) return false;
+  formField* focused = focus == 0 ? userField.get() : passwordField.get();
+  return focused->onlyBlinks();
+}
+
 void accountForm::draw() {
   if (!shown) return;
   platform::traceLine("redrawing AC");
@@ -105,7 +112,8 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   const int32_t lastField = serverField ? 2 : 1;
   if (focused->movedOn && result == lastField + 1) {
     submit();
-    return returnIndex;
+    // An account form is done with the menu too: the contacts show, where the log-in appears.
+    return gateway != nullptr && accountKind ? contactsIndex : returnIndex;
   }
   if (result >= 0 && result <= lastField) {
     focusField(result);

@@ -3,6 +3,7 @@
 #include "ui/contactsBox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "gateway/bitlbee.h"
@@ -35,7 +36,7 @@ contactLook lookOf(const contactRecord& contact) {
 contactsBox::contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, int32_t y, const char* imagePath)
     : listWindow(windows), gateway(gateway) {
   initList(x, y, 10, -1, imagePath);
-  listLayout = std::make_unique<textLayout>(nickColumns, 1000);
+  listLayout = std::make_unique<textLayout>(nickColumns, visibleRows);
   listArea = std::make_unique<textArea>(nickColumns, visibleRows, listLayout.get());
   listArea->setPosition(382, 6);
   listArea->setTopDown(true);
@@ -55,20 +56,30 @@ int32_t contactsBox::scrollTopFor(int32_t contactCount, int32_t selection) {
 }
 
 void contactsBox::redoContactsBox() {
-  selected = -1;
   dirty = true;
   platform::traceLine("redoContactsBox()");
-  if (contacts != nullptr) {
+  selectionOutdated = true;
+  rowsOutdated = true;
+}
+
+void contactsBox::followRoster() {
+  if (!selectionOutdated) return;
+  selectionOutdated = false;
+  selected = -1;
+  if (contacts != nullptr && !selectedNick.empty()) {
     int32_t i = 0;
     for (const contactRecord& contact : *contacts) {
-      if (contact.nick == selectedNick) selected = i;
+      if (contact.nick == selectedNick) {
+        selected = i;
+        break;
+      }
       ++i;
     }
   }
   if (selected == -1) selectedNick.clear();
-  scrollTop = scrollTopFor(contactCount(), selected);
-  listArea->setScroll(scrollTop);
-  rowsOutdated = true;
+  const int32_t top = scrollTopFor(contactCount(), selected);
+  if (top != scrollTop) rowsOutdated = true;
+  scrollTop = top;
 }
 
 const textLayout& contactsBox::rows() {
@@ -77,13 +88,17 @@ const textLayout& contactsBox::rows() {
 }
 
 void contactsBox::layOutRows() {
+  followRoster();
   if (!rowsOutdated) return;
   rowsOutdated = false;
   listArea->clearSurface();
   listLayout->clear();
   if (contacts == nullptr) return;
-  for (const contactRecord& contact : *contacts) {
-    for (const textRun& run : contactRow(contact.nick, lookOf(contact), contact.unread, nickColumns)) {
+  // Only the rows on screen: the area shows the layout from its first line.
+  auto contact = contacts->begin();
+  std::advance(contact, std::min(scrollTop, contactCount()));
+  for (int32_t row = 0; row < visibleRows && contact != contacts->end(); ++row, ++contact) {
+    for (const textRun& run : contactRow(contact->nick, lookOf(*contact), contact->unread, nickColumns)) {
       listLayout->addText(run.text, run.colour);
     }
   }
@@ -123,6 +138,8 @@ int32_t contactsBox::onMove() {
 }
 
 int32_t contactsBox::handleInput(SDL_Joystick* joystick) {
+  // A move counts from the row the selected contact holds now.
+  followRoster();
   const bool l = platform::controllerButton(joystick, padButton::l) != 0;
   const bool r = platform::controllerButton(joystick, padButton::r) != 0;
   // One page per press: a held shoulder button (also one still held from the window before)
@@ -164,6 +181,7 @@ int32_t contactsBox::onBack() {
 void contactsBox::contactRenamed(const wideText& oldNick, const wideText& newNick) {
   if (oldNick == selectedNick) selectedNick = newNick;
   redoContactsBox();
+  followRoster();
 }
 
 void contactsBox::setContacts(std::list<contactRecord>* roster) { contacts = roster; }

@@ -1,5 +1,7 @@
 // The contacts box (window 0): the roster's nicks at the right edge, coloured by state, with a
-// highlight bar on the contact whose conversation is on screen.
+// highlight bar on the contact whose conversation is on screen. A roster change only marks the
+// box; the selection, the scroll and the visible rows follow once, when the box is next drawn or
+// handles a button (a flood of joins costs one walk of the roster per frame, not one per join).
 #pragma once
 
 #include <cstdint>
@@ -47,14 +49,18 @@ class contactsBox : public listWindow, public contactsView {
   int32_t onBack() override;
 
   void redoContactsBox() override;
+  // The selection follows the renamed contact at once.
   void contactRenamed(const wideText& oldNick, const wideText& newNick) override;
   void setContacts(std::list<contactRecord>* roster) override;
 
   // The first row of the list that is drawn.
   static int32_t scrollTopFor(int32_t contactCount, int32_t selection);
-  // The rows as laid out for the roster as it is now.
+  // The rows on screen (from scrollTop on, at most visibleRows), as laid out for the roster as
+  // it is now.
   const textLayout& rows();
 
+  // selected, selectedNick and scrollTop are those of the roster as it was when the box last
+  // drew, handled a button or was asked for its rows.
   wideText selectedNick;
   int32_t scrollTop = 0;
   std::unique_ptr<textLayout> listLayout;
@@ -63,11 +69,14 @@ class contactsBox : public listWindow, public contactsView {
 
  private:
   int32_t contactCount() const;
-  // Lays the rows out again when the roster changed since they were last laid out.
+  // Finds the selected nick's row and the scroll again when the roster changed since.
+  void followRoster();
+  // Lays the visible rows out again when the roster or the scroll changed since they were last laid out.
   void layOutRows();
 
-  // The roster changed since the rows were laid out: a flood of messages in one frame changes it
-  // many times, and the rows are laid out once, when they are drawn (or asked for).
+  // The roster changed since the selection was last looked up.
+  bool selectionOutdated = false;
+  // The roster or the scroll changed since the rows were laid out.
   bool rowsOutdated = false;
 
   bitlbee& gateway;

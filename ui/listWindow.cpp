@@ -32,7 +32,9 @@ int32_t listWindow::handleInput(SDL_Joystick* joystick) {
   const bool down = platform::controllerButton(joystick, padButton::down) != 0;
   const bool cross = platform::controllerButton(joystick, padButton::cross) != 0;
   const bool select = platform::controllerButton(joystick, padButton::select) != 0;
-  const bool start = platform::controllerButton(joystick, padButton::start) != 0;
+  // The desktop's Return key acts as start in a list.
+  const bool start = platform::controllerButton(joystick, padButton::start) != 0 ||
+                     platform::controllerButton(joystick, padButton::enter) != 0;
   const bool any = up || down || cross || select || start;
   if (windows.latched()) {
     if (!any) windows.setLatch(false);

@@ -8,6 +8,7 @@
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
 #include "platform/clock.h"
+#include "platform/controller.h"
 #include "platform/trace.h"
 
 namespace {
@@ -52,7 +53,10 @@ void textLineInput::insertCharacter(char32_t character) {
 
 int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
   onScreenKeyboard* keyboard = kit.keyboard();
-  const int code = keyboard != nullptr ? keyboard->readKey(joystick) : keyNone;
+  int code = keyboard != nullptr ? keyboard->readKey(joystick) : keyNone;
+  // The desktop's Return key is Enter here, on either keyboard.
+  const bool enterHeld = platform::controllerButton(joystick, padButton::enter) != 0;
+  if (kit.enterPressed(enterHeld) && code == keyNone) code = keyCarriageReturn;
   switch (code) {
     case keyNone:
       break;
@@ -90,11 +94,14 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
 }
 
 bool textLineInput::needsRedraw() {
+  blinkOnly = false;
   if (!shown) return dirty;
   // The keyboard is polled every frame: its idle hiding depends on it.
   onScreenKeyboard* keyboard = kit.keyboard();
   const bool keyboardWants = keyboard != nullptr && keyboard->needsRedraw();
-  return keyboardWants || kit.blinkDue(platform::nowMs()) || dirty;
+  const bool blinks = kit.blinkDue(platform::nowMs());
+  blinkOnly = blinks && !keyboardWants && !dirty;
+  return keyboardWants || blinks || dirty;
 }
 
 SDL_Rect textLineInput::changedArea() {
@@ -128,6 +135,7 @@ void textLineInput::draw() {
 
 void textLineInput::show() {
   if (kit.keyboard() != nullptr) kit.keyboard()->activate();
+  kit.waitForEnterRelease();
   shown = true;
 }
 

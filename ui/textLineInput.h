@@ -25,6 +25,8 @@ class textLineInput : public window {
   // While shown and only the cursor blinks: the cursor's cell (any refresh may toggle the blink);
   // the whole screen when the text or the keyboard changed.
   SDL_Rect changedArea() override;
+  // The last needsRedraw was for the cursor blink alone.
+  bool onlyBlinks() override { return blinkOnly; }
   void draw() override;
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Activates the keyboard and takes the focus; never touches the render list.
@@ -53,4 +55,7 @@ class textLineInput : public window {
   uint32_t colour = 0x000000FF;
   int32_t maxLength = 0;
   int32_t cursor = 0;
+
+ private:
+  bool blinkOnly = false;
 };

@@ -72,7 +72,7 @@ TEST(accountFormScreen, enter_on_an_empty_field_does_nothing_and_a_filled_form_a
   EXPECT_EQ(toNarrow(form->passwordField->getText()), "nm") << "the text is kept as typed";
   screen.snapshot("form-password");
   screen.press(held::down);
-  EXPECT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.currentIndex(), 0) << "the menu closes with the form: the contacts show";
   EXPECT_EQ(screen.openForm(), nullptr);
   ASSERT_EQ(screen.gateway.accounts().size(), 1u);
   EXPECT_EQ(screen.gateway.accounts()[0], (accountRecord{accountStatus::known, "MSN", "m"}));
@@ -192,7 +192,7 @@ TEST(accountFormScreen, the_xmpp_form_has_an_optional_server_field_submitted_by_
   // Enter on the empty server submits; "m" is no XMPP address, so nothing is added and the status
   // text says so in red.
   screen.press(held::down);
-  EXPECT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.currentIndex(), 0) << "the menu closes with the form: the contacts show";
   EXPECT_EQ(screen.openForm(), nullptr);
   EXPECT_TRUE(screen.gateway.accounts().empty());
   const textLine& said = *std::prev(screen.gateway.statusText().lines.end(), 2);

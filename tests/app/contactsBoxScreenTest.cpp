@@ -45,6 +45,22 @@ std::vector<std::pair<std::string, uint32_t>> shownRows(contactsBox& box) {
   return rows;
 }
 
+// The nicks on the visible rows, top to bottom, as the area draws them.
+std::vector<std::string> visibleNicks(contactsBox& box) {
+  const std::vector<std::pair<std::string, uint32_t>> rows = shownRows(box);
+  std::vector<std::string> nicks;
+  const size_t first = static_cast<size_t>(box.listArea->scroll());
+  for (size_t i = first; i < rows.size() && nicks.size() < contactsBox::visibleRows; ++i) nicks.push_back(rows[i].first);
+  return nicks;
+}
+
+// The nick on the visible row under the highlight bar; empty when the bar is off the rows.
+std::string nickUnderTheBar(contactsBox& box) {
+  const int32_t row = (box.destination.y - box.originY) / box.rowHeight;
+  const std::vector<std::string> nicks = visibleNicks(box);
+  return row >= 0 && static_cast<size_t>(row) < nicks.size() ? nicks[static_cast<size_t>(row)] : std::string();
+}
+
 TEST(contactsBoxScreen, each_contact_is_coloured_by_its_state_with_unread_winning_and_long_nicks_cut_to_15) {
   screenFixture screen;
   bitlbee& gateway = screen.gateway;
@@ -95,9 +111,42 @@ TEST(contactsBoxScreen, the_list_scrolls_only_past_21_contacts_keeping_the_selec
     for (int i = 0; i <= c.selection; ++i) screen.press(held::down);
     ASSERT_EQ(screen.contacts->selected, c.selection);
     EXPECT_EQ(screen.contacts->scrollTop, c.scrollTop);
-    EXPECT_EQ(screen.contacts->listArea->scroll(), c.scrollTop);
-    // The bar sits on the visible row of the selection.
+    // The first visible row is the contact at the scroll, and the bar sits on the selection's row.
+    ASSERT_FALSE(visibleNicks(*screen.contacts).empty());
+    EXPECT_EQ(visibleNicks(*screen.contacts).front(), nickNumber(c.scrollTop));
     EXPECT_EQ(screen.contacts->destination.y, screen.contacts->originY + (c.selection - c.scrollTop) * 10);
+    EXPECT_EQ(nickUnderTheBar(*screen.contacts), nickNumber(c.selection));
+  }
+}
+
+struct bigRosterCase {
+  int contacts;
+  int pressesUp;  // from no selection, up walks to the last contact, then back
+};
+
+// Nicks that sort as they are numbered.
+std::string paddedNick(int i) {
+  std::string digits = std::to_string(i);
+  return "n" + std::string(5 - digits.size(), '0') + digits;
+}
+
+TEST(contactsBoxScreen, in_a_roster_of_any_size_up_to_the_cap_the_bar_the_rows_and_the_open_conversation_agree) {
+  const std::vector<bigRosterCase> cases = {{2001, 1}, {2500, 3}, {static_cast<int>(bitlbee::contactLimit), 1}, {static_cast<int>(bitlbee::contactLimit), 2}};
+  for (const bigRosterCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.contacts) + " contacts, up " + std::to_string(c.pressesUp) + " times");
+    screenFixture screen;
+    for (int i = 0; i < c.contacts; ++i) screen.gateway.channelChangeCallback(joins, paddedNick(i));
+    screen.frame(0);
+    for (int i = 0; i < c.pressesUp; ++i) screen.press(held::up);
+    const int selection = c.contacts - c.pressesUp;
+    const std::string nick = paddedNick(selection);
+    ASSERT_EQ(screen.contacts->selected, selection);
+    EXPECT_EQ(toNarrow(screen.contacts->selectedNick), nick);
+    EXPECT_EQ(toNarrow(screen.gateway.currentNick()), nick) << "the conversation opened";
+    EXPECT_EQ(nickUnderTheBar(*screen.contacts), nick) << "the row highlighted";
+    std::vector<std::string> expected;
+    for (int i = c.contacts - contactsBox::visibleRows; i < c.contacts; ++i) expected.push_back(paddedNick(i));
+    EXPECT_EQ(visibleNicks(*screen.contacts), expected);
   }
 }
 

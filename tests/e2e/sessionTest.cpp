@@ -134,6 +134,54 @@ TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_q
   EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png"), "");
 }
 
+// The desktop's Return key ("enter" in a script): Enter wherever text is typed, start elsewhere.
+TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_submitted_form_closes_the_menu) {
+  scriptedIrcServer server("127.0.11.6", 6667);
+  ASSERT_TRUE(server.listening());
+  answerLogin(server, "alice", "secret", "Password accepted");
+  pluginRun run("return");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.6"));
+  const char* const typeM = "1 square\n1\n";  // the centre cell: square types m, circle n
+  const char* const typeN = "1 circle\n1\n";
+  const char* const returnKey = "1 enter\n1\n";
+  const std::string script = std::string("30\n") + returnKey +  // contacts: Return acts as start, the chat line opens
+                             typeM + returnKey + "5\n" +       // the line "m" goes to the control channel
+                             "1 select\n1\n1 down\n1\n1 down\n1\n" + returnKey +  // menu, third row: MSN
+                             "3 enter\n1\n" +                 // held from the menu: not Enter in the field
+                             typeM + returnKey + typeN + returnKey + "10\nshot added.png\n" + quitThroughTheMenu;
+  const processResult result = run.run(script);
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 1")) << result.out;
+  EXPECT_TRUE(hasLine(trace, "Switch from 2 -> 3")) << "the form opened\n" << result.out;
+  EXPECT_TRUE(hasLine(trace, "Switch from 3 -> 0")) << "the submitted form went to the contacts\n" << result.out;
+  ASSERT_TRUE(server.waitForClientGone());
+  const std::vector<std::string> sent = server.lines();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :m"), 1) << "one Return, one line sent";
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :account add msn m n"), 1);
+}
+
+// Before, every blink of the cursor (twice a second) wrote a whole refresh to the trace.
+TEST(session, an_idle_chat_line_leaves_the_trace_quiet_while_its_cursor_blinks) {
+  pluginRun run("idle");
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
+  // 250 frames of at least 10 ms: five blinks or more.
+  const processResult result = run.run("10\n1 cross\n1\n250\nshot idle.png\n" + std::string(quitThroughTheMenu));
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  const auto entered = std::find(trace.begin(), trace.end(), "Switch from 0 -> 1");
+  const auto left = std::find(trace.begin(), trace.end(), "Switch from 1 -> 2");
+  ASSERT_TRUE(entered < left && left != trace.end()) << result.out;
+  const std::vector<std::string> idle(entered + 1, left);
+  // The chat line's first refresh draws the keyboard; the keyboard hiding after 5 s may add one more.
+  ASSERT_GE(idle.size(), 3u) << result.out;
+  EXPECT_EQ(std::vector<std::string>(idle.begin(), idle.begin() + 3),
+            (std::vector<std::string>{"<GUI>", "Drawing Keyboard at (1,1)", "</GUI>"}));
+  EXPECT_LE(std::count(idle.begin(), idle.end(), "<GUI>"), 2) << result.out;
+}
+
 TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_a_command) {
   scriptedIrcServer server("127.0.11.5", 6667);
   ASSERT_TRUE(server.listening());

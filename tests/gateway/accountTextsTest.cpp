@@ -80,23 +80,26 @@ TEST(rootAnswer, root_texts_of_both_gateways_answer_the_login_or_not) {
   for (const row& r : rows) EXPECT_EQ(recogniseRootAnswer(r.text), r.answer) << r.what;
 }
 
-TEST(accountAddCommand, each_type_names_its_network_server_and_record) {
+TEST(accountAddCommand, each_type_adds_the_account_then_sets_its_login_server_by_protocol_and_handle) {
   struct row {
     int32_t type;
-    std::string command;
+    std::vector<std::string> commands;
     accountRecord record;
   };
   const row rows[] = {
-      {0, "account add oscar u p login.oscar.aol.com", {accountStatus::known, "TOC", "u"}},
-      {1, "account add oscar u p login.icq.com", {accountStatus::known, "ICQ", "u"}},
-      {2, "account add msn u p", {accountStatus::known, "MSN", "u"}},
-      {3, "account add jabber u@gmail.com p talk.google.com:5223:ssl", {accountStatus::known, "JABBER", "u@gmail.com"}},
-      {4, "account add yahoo u p", {accountStatus::known, "YAHOO", "u"}},
+      {0, {"account add oscar u p", "account oscar(u) set server login.oscar.aol.com"}, {accountStatus::known, "TOC", "u"}},
+      {1, {"account add oscar u p", "account oscar(u) set server login.icq.com"}, {accountStatus::known, "ICQ", "u"}},
+      {2, {"account add msn u p"}, {accountStatus::known, "MSN", "u"}},
+      {3,
+       {"account add jabber u@gmail.com p", "account jabber(u@gmail.com) set server talk.google.com",
+        "account jabber(u@gmail.com) set port 5223", "account jabber(u@gmail.com) set ssl true"},
+       {accountStatus::known, "JABBER", "u@gmail.com"}},
+      {4, {"account add yahoo u p"}, {accountStatus::known, "YAHOO", "u"}},
   };
   for (const row& r : rows) {
     std::optional<accountAddCommand> add = makeAccountAddCommand(static_cast<accountType>(r.type), "u", "p");
     ASSERT_TRUE(add.has_value()) << r.type;
-    EXPECT_EQ(add->command, r.command);
+    EXPECT_EQ(add->commands, r.commands);
     EXPECT_EQ(add->record, r.record);
   }
   EXPECT_FALSE(makeAccountAddCommand(static_cast<accountType>(5), "u", "p").has_value());

@@ -53,14 +53,16 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
     std::vector<std::string> commands;
     std::vector<accountRecord> appended;
   };
-  const std::string aim = std::string("account add oscar u p ") + aimLoginHost;
-  const std::string icq = std::string("account add oscar u p ") + icqLoginHost;
-  const std::string gtalk = std::string("account add jabber u@") + gtalkMailDomain + " p " + gtalkServerHost + ":5223:ssl";
+  const std::string oscarServer = "account oscar(u) set server ";
+  const std::string gtalk = std::string("jabber(u@") + gtalkMailDomain + ")";
   const row rows[] = {
-      {0, {aim, "account on", "account on", "save"}, {{accountStatus::known, "TOC", "u"}}},
-      {1, {icq, "account on", "save"}, {{accountStatus::known, "ICQ", "u"}}},
+      {0, {"account add oscar u p", oscarServer + aimLoginHost, "account on", "account on", "save"}, {{accountStatus::known, "TOC", "u"}}},
+      {1, {"account add oscar u p", oscarServer + icqLoginHost, "account on", "save"}, {{accountStatus::known, "ICQ", "u"}}},
       {2, {"account add msn u p", "account on", "save"}, {{accountStatus::known, "MSN", "u"}}},
-      {3, {gtalk, "account on", "save"}, {{accountStatus::known, "JABBER", std::string("u@") + gtalkMailDomain}}},
+      {3,
+       {std::string("account add jabber u@") + gtalkMailDomain + " p", "account " + gtalk + " set server " + gtalkServerHost,
+        "account " + gtalk + " set port 5223", "account " + gtalk + " set ssl true", "account on", "save"},
+       {{accountStatus::known, "JABBER", std::string("u@") + gtalkMailDomain}}},
       {4, {"account add yahoo u p", "account on", "save"}, {{accountStatus::known, "YAHOO", "u"}}},
       {7, {"account on", "save"}, {}},
   };

@@ -137,13 +137,21 @@ TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_secon
   EXPECT_EQ(conversation.shown, &gateway.statusText());
 }
 
-TEST_F(rosterTest, two_contacts_leaving_together_are_removed_in_two_polls) {
-  deliver(joinLine("ann") + joinLine("bob") + quitLine("ann") + quitLine("bob"));
-  platform::advanceFixedClock(5001);
+TEST_F(rosterTest, every_contact_due_is_removed_in_one_poll_and_the_view_is_told_once) {
+  deliver(joinLine("ann") + joinLine("bob") + joinLine("carol") + joinLine("dave") + joinLine("erin"));
+  deliver(quitLine("ann") + quitLine("bob") + partLine("erin"));
+  platform::advanceFixedClock(3000);
+  deliver(quitLine("dave"));
+  platform::advanceFixedClock(2001);
+  const int before = view.redraws;
   gateway.poll();
-  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"carol:1", "dave:2"})) << "dave left 2 s ago";
+  EXPECT_EQ(view.redraws, before + 1);
   gateway.poll();
-  EXPECT_TRUE(gateway.contacts().empty());
+  EXPECT_EQ(view.redraws, before + 1) << "nothing more was due";
+  platform::advanceFixedClock(3000);
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"carol:1"}));
 }
 
 TEST_F(rosterTest, renaming_the_shown_contact_moves_it_and_the_screen_follows) {

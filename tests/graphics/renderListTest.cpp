@@ -10,6 +10,7 @@
 
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
+#include "platform/trace.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 
@@ -23,11 +24,17 @@ class probe : public drawable {
     log->push_back("ask " + name);
     return wants;
   }
-  void draw() override { log->push_back("draw " + name); }
+  void draw() override {
+    log->push_back("draw " + name);
+    if (traces) platform::traceLine("drawn " + name);
+  }
+  bool onlyBlinks() override { return blinks; }
 
   std::string name;
   std::vector<std::string>* log;
   bool wants;
+  bool blinks = false;  // its wanted redraw is only a blink
+  bool traces = false;  // its draw writes a trace line
 };
 
 class renderListTest : public testing::Test {
@@ -46,6 +53,39 @@ TEST_F(renderListTest, stops_asking_at_the_first_entry_that_needs_a_redraw_and_t
                                              "draw b", "draw c", "draw d", "draw e"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"<GUI>", "</GUI>"}));
+}
+
+TEST_F(renderListTest, a_redraw_wanted_only_for_a_blink_draws_everything_without_a_trace_unless_something_changed) {
+  struct row {
+    const char* what;
+    bool laterWants;
+    std::vector<std::string> asked;
+    std::vector<std::string> traced;
+  };
+  const row rows[] = {
+      {"only the blink", false, {"ask a", "ask b", "ask c"}, {}},
+      {"the blink and a change after it", true, {"ask a", "ask b", "ask c"},
+       {"<GUI>", "drawn a", "drawn b", "drawn c", "</GUI>"}},
+  };
+  for (const row& r : rows) {
+    renderList.clear();
+    std::vector<std::string> log;
+    probe a("a", &log, false), b("b", &log, true), c("c", &log, r.laterWants);
+    b.blinks = true;
+    for (probe* p : {&a, &b, &c}) {
+      p->traces = true;
+      addToRenderList(p);
+    }
+    traceCapture trace;
+    EXPECT_TRUE(refreshScreen()) << r.what;
+    const std::vector<std::string> asked(log.begin(), log.begin() + 3);
+    EXPECT_EQ(asked, r.asked) << r.what;
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.end()), (std::vector<std::string>{"draw a", "draw b", "draw c"}))
+        << r.what;
+    EXPECT_EQ(trace.lines(), r.traced) << r.what;
+    platform::traceLine("after");
+    EXPECT_EQ(trace.lines().back(), "after") << r.what << ": the trace is back once the refresh is over";
+  }
 }
 
 TEST_F(renderListTest, a_list_where_nothing_needs_a_redraw_draws_nothing_and_traces_nothing) {

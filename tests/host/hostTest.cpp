@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,4 +100,30 @@ TEST(host, help_lists_the_options_and_the_keyboard_map_and_bad_options_are_refus
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_THAT(bad.err, HasSubstr("unknown option '--frobnicate'"));
   EXPECT_EQ(runHost({"--quit-after", "soon"}).exitCode, 2);
+}
+
+// The application works in its plug-in folder; screenshots still land where the host was started.
+TEST(host, script_screenshots_go_to_the_folder_the_host_was_started_in_or_a_folder_named_from_there) {
+  const std::filesystem::path run = loopbackRunFolder();
+  const std::filesystem::path script = run / "shot.script";
+  std::ofstream(script) << "3\nshot look.png\nquit\n";
+  std::filesystem::create_directories(run / "shots");
+  struct row {
+    std::vector<std::string> options;
+    std::filesystem::path expected;
+  };
+  const row rows[] = {
+      {{}, run / "look.png"},
+      {{"--screenshot-folder", "shots"}, run / "shots" / "look.png"},
+  };
+  for (const row& r : rows) {
+    std::vector<std::string> arguments = {"--controller-script", script.string()};
+    arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+    const processResult result = runHost(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("screenshot: " + r.expected.string() + "\n"));
+    EXPECT_TRUE(std::filesystem::exists(r.expected)) << r.expected;
+    EXPECT_FALSE(std::filesystem::exists(run / "APP_wembo" / "look.png")) << "not in the plug-in folder";
+    std::filesystem::remove(r.expected);
+  }
 }

@@ -115,6 +115,32 @@ TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_a
   platform::resetQuitRequest();
 }
 
+// SDL throws away every queued event when the program first asks for window system events: a
+// close request or a key that came while the program was still starting must not go with them.
+TEST(controller, a_close_request_and_a_key_queued_before_the_first_frame_are_seen_by_it) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_NE(SDL_SetVideoMode(16, 16, 32, 0), nullptr) << SDL_GetError();
+  platform::resetQuitRequest();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_k;  // cross
+  ASSERT_EQ(SDL_PushEvent(&key), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 0);
+  platform::controllerFrame();
+  EXPECT_TRUE(platform::quitRequested());
+  EXPECT_NE(platform::controllerButton(nullptr, padButton::cross), 0);
+  platform::resetQuitRequest();
+  SDL_Event up = key;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+  platform::controllerFrame();
+  SDL_Quit();
+}
+
 TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_counts_once) {
   platform::keyboardMap keys;
   EXPECT_TRUE(keys.keyDown(SDLK_k));
@@ -131,7 +157,7 @@ TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_c
 
   keys.keyDown(SDLK_w);
   keys.keyDown(SDLK_a);
-  keys.keyDown(SDLK_RETURN);
+  keys.keyDown(SDLK_KP_ENTER);
   keys.keyDown(SDLK_BACKSPACE);
   EXPECT_EQ(platform::describeInput(keys.frame()), "select start stick -32768 -32768");
   keys.keyDown(SDLK_s);
@@ -139,12 +165,15 @@ TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_c
   EXPECT_EQ(platform::describeInput(keys.frame()), "select start") << "opposite directions cancel";
   keys.releaseAll();
   EXPECT_EQ(platform::describeInput(keys.frame()), "");
+
+  keys.keyDown(SDLK_RETURN);
+  EXPECT_EQ(platform::describeInput(keys.frame()), "enter") << "Return is Enter where text is typed, not start";
 }
 
 TEST(keyboardMap, the_help_names_a_key_for_every_button_the_program_reads_and_the_stick) {
   const std::string help = platform::keyboardMapHelp();
   for (const char* name : {"triangle", "circle", "cross", "square", "l ", "r ", "down", "left", "up", "right",
-                           "select", "start", "stick", "F12"}) {
+                           "select", "start", "enter", "stick", "F12"}) {
     EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name << "\n" << help;
   }
 }

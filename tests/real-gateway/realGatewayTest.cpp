@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include "gateway/accountAddCommand.h"
 #include "gateway/bitlbee.h"
 #include "platform/clock.h"
 #include "text/textConversions.h"
@@ -208,6 +210,22 @@ TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_a
   EXPECT_TRUE(pollUntil(second, [&] { return second.accounts()[0].status == accountStatus::loggedIn; }))
       << "the log-in notice did not mark the account; the status text was:\n" << joined(status(second));
   EXPECT_TRUE(statusShows(second, "<black>jabber - Logging in: Logged in "));
+}
+
+// The commands only: switching the account on would send the gateway to the public server. The
+// gateway tags an account on the Google mail domain "gtalk".
+TEST_F(realGatewayTest, the_gtalk_form_commands_add_the_account_and_set_its_server_without_a_deprecation_warning) {
+  registerNick(first, "gtalkfan", "secret");
+  ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
+  std::optional<accountAddCommand> add = makeAccountAddCommand(accountType::gtalk, "joe", "joepw");
+  ASSERT_TRUE(add.has_value());
+  for (const std::string& command : add->commands) ASSERT_TRUE(first.controlCommand(command)) << command;
+  const std::vector<std::string> answers = {
+      "<black>Account successfully added with tag gtalk ", "<black>server = `talk.google.com' ",
+      "<black>port = `5223' ", "<black>ssl = `true' "};
+  EXPECT_TRUE(pollUntil(first, [&] { return statusShows(first, answers.back()); })) << joined(status(first));
+  for (const std::string& answer : answers) EXPECT_TRUE(statusShows(first, answer)) << answer << "\n" << joined(status(first));
+  for (const std::string& line : status(first)) EXPECT_EQ(line.find("deprecated"), std::string::npos) << line;
 }
 
 TEST_F(realGatewayTest, the_xmpp_form_s_commands_add_an_account_that_logs_in_and_a_legacy_network_is_refused_in_red) {

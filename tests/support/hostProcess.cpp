@@ -32,7 +32,15 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp;
-  for (char** entry = environ; *entry != nullptr; ++entry) envp.emplace_back(*entry);
+  // An entry given here replaces the inherited one of that name (the first of two would win).
+  auto givenHere = [&environment](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(environment.begin(), environment.end(),
+                       [&name](const std::string& given) { return given.rfind(name, 0) == 0; });
+  };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!givenHere(*entry)) envp.emplace_back(*entry);
+  }
   envp.insert(envp.end(), environment.begin(), environment.end());
   std::vector<char*> argvPointers = pointersTo(argv);
   std::vector<char*> envpPointers = pointersTo(envp);

@@ -17,8 +17,9 @@ struct processResult {
 };
 
 // Runs program with arguments in folder, with extra environment entries ("NAME=value") added to
-// this process's; sends it SIGTERM after terminateAfterMs (when above 0), or as soon as
-// terminateWhen (asked every few milliseconds) says so, and kills it after timeoutMs.
+// this process's (replacing an inherited entry of the same name); sends it SIGTERM after
+// terminateAfterMs (when above 0), or as soon as terminateWhen (asked every few milliseconds) says
+// so, and kills it after timeoutMs.
 processResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& folder, const std::vector<std::string>& environment, int timeoutMs,
                          int terminateAfterMs = 0, const std::function<bool()>& terminateWhen = nullptr);

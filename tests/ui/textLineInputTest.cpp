@@ -275,6 +275,22 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
   EXPECT_TRUE(input.needsRedraw());
 }
 
+TEST_F(textLineInputCursor, aRedrawForTheBlinkAloneIsToldApartFromOneForATypedKey) {
+  testInput input(windows, kit(), 40, 50, 100);
+  queueKeys({'a'});
+  input.show();
+  input.draw();
+  platform::advanceFixedClock(501);
+  ASSERT_TRUE(input.needsRedraw());
+  EXPECT_TRUE(input.onlyBlinks());
+  input.handleInput(nullptr);
+  ASSERT_TRUE(input.needsRedraw());
+  EXPECT_FALSE(input.onlyBlinks()) << "the blink is due, but a key was typed too";
+  input.draw();
+  EXPECT_FALSE(input.needsRedraw());
+  EXPECT_FALSE(input.onlyBlinks());
+}
+
 TEST_F(textLineInputCursor, isNotDrawnWhileTheInputIsHidden) {
   testInput input(windows, kit(), 40, 50, 100);
   queueKeys({});

@@ -3,14 +3,19 @@
 // window in the render list, and an idle frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <list>
 #include <memory>
 #include <string>
 
 #include "app/mainLoop.h"
 #include "graphics/renderList.h"
+#include "platform/clock.h"
 #include "platform/trace.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/scriptedIrcServer.h"
+#include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
 #include "ui/textArea.h"
 
@@ -79,6 +84,8 @@ class runningSession {
     const std::string answer = "PONG :sync" + std::to_string(syncCount);
     while (!server.waitForLine(answer, 0)) screen->gateway.poll();
   }
+  // More than the socket buffers hold: the server writes while the client reads.
+  void flood(const std::string& bytes) { server.send(bytes + "PING :sync" + std::to_string(++syncCount) + "\r\n"); }
   void deliver(const std::string& bytes) {
     send(bytes);
     pollUntilAnswered();
@@ -137,6 +144,81 @@ void idleFrame(benchmark::State& state, bool inChatInput) {
 }
 BENCHMARK_CAPTURE(idleFrame, onTheContactsList, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(idleFrame, inTheChatInput, true)->Unit(benchmark::kMicrosecond);
+
+// A roster as big as the gateway object takes: nicks r00000 ... r09949 beside the 50 contacts.
+constexpr int floodCount = static_cast<int>(bitlbee::contactLimit) - contactCount;
+
+std::string floodNick(int index) {
+  std::string digits = std::to_string(index);
+  return "r" + std::string(5 - digits.size(), '0') + digits;
+}
+
+std::string floodLines(const char* format) {
+  std::string lines;
+  char line[128];
+  for (int i = 0; i < floodCount; ++i) {
+    const std::string nick = floodNick(i);
+    std::snprintf(line, sizeof line, format, nick.c_str(), nick.c_str());
+    lines += line;
+  }
+  return lines;
+}
+
+const char* const joinFormat = ":%s!%s@im.example JOIN :&bitlbee\r\n";
+const char* const quitFormat = ":%s!%s@im.example QUIT :Leaving\r\n";
+
+enum class rosterEvent { joins, quits, departures };
+
+// Fills the roster to the cap from the socket, empties it again and lets the sweep take the
+// departed; each is timed alone, as one iteration, up to the end of the frame after it (the
+// selection sits on the last of the first 50 contacts, so the bar moves with the list).
+void rosterFlood(benchmark::State& state, rosterEvent timed) {
+  runningSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the session did not log in");
+    return;
+  }
+  session.screen->press(held::up);
+  const std::string joins = floodLines(joinFormat);
+  const std::string quits = floodLines(quitFormat);
+  const std::list<contactRecord>& roster = session.screen->gateway.contacts();
+  double frameMs = 0;
+  int sweepPolls = 0;
+  // The frame that ends a step; its time alone is reported for the timed step.
+  auto endStep = [&](rosterEvent step) {
+    const auto start = std::chrono::steady_clock::now();
+    session.screen->frame(0);
+    if (step == timed) frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::useRealClock();
+    if (timed == rosterEvent::joins) state.ResumeTiming();
+    session.flood(joins);
+    session.pollUntilAnswered();
+    endStep(rosterEvent::joins);
+    if (timed == rosterEvent::joins) state.PauseTiming();
+    if (timed == rosterEvent::quits) state.ResumeTiming();
+    session.flood(quits);
+    session.pollUntilAnswered();
+    endStep(rosterEvent::quits);
+    if (timed == rosterEvent::quits) state.PauseTiming();
+    platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1000);
+    if (timed == rosterEvent::departures) state.ResumeTiming();
+    // The sweep runs once per frame: the polls it takes are the frames the departures take.
+    for (sweepPolls = 0; roster.size() > static_cast<size_t>(contactCount); ++sweepPolls) session.screen->gateway.poll();
+    endStep(rosterEvent::departures);
+    if (timed != rosterEvent::departures) state.ResumeTiming();
+  }
+  state.counters["lastFrameMs"] = frameMs;
+  if (timed == rosterEvent::departures) state.counters["sweepPolls"] = sweepPolls;
+  platform::useRealClock();
+  if (roster.size() != static_cast<size_t>(contactCount)) state.SkipWithError("the roster did not empty");
+  state.counters["contacts"] = static_cast<double>(floodCount);
+}
+BENCHMARK_CAPTURE(rosterFlood, joins, rosterEvent::joins)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(rosterFlood, quits, rosterEvent::quits)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(rosterFlood, departures, rosterEvent::departures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

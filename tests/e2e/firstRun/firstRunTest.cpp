@@ -123,6 +123,30 @@ TEST(firstRun, a_taken_nick_brings_a_fresh_form_and_a_free_one_writes_an_owner_o
   EXPECT_EQ(compareWithReference(run.shot("refused.png"), "firstrun-refused.png"), "");
 }
 
+// Once Enter in the password field took the focus back to the nick and the next d-pad down seemed
+// to do nothing; now Return ends each field, a held Return counts once, and one press submits.
+TEST(firstRun, return_ends_the_nick_field_once_however_long_it_is_held_and_submits_from_the_password_field) {
+  scriptedIrcServer server(defaultGateway, 6667);
+  ASSERT_TRUE(server.listening());
+  welcomeNick(server, "bob");
+  answerWho(server);
+  server.reply("PRIVMSG &bitlbee :register go", root + "Password accepted\r\n", true);
+  pluginRun run("return", WEMBO_E2E_MODULE_DIR);
+  const std::string bob = gridKey(upLeft, "cross") + gridKey(right, "square") + gridKey(upLeft, "cross");
+  const std::string go = gridKey(upRight, "square") + gridKey(right, "square");
+  const std::string script = "5\n" + bob + "8 enter\n1\n" + go + "1 enter\n1\n10\n" + quitThroughTheMenu;
+  const processResult result = run.run(script);
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(registrationTrace(linesOf(result.out)),
+              ElementsAre("No accounts file, need to register...", "STATUS:1", "Bitlbee account created! :)",
+                          "Logged into Bitlbee!"))
+      << result.out;
+  EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), defaultGateway + "\nbob\ngo\n");
+  ASSERT_TRUE(server.waitForClientGone());
+  EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :register go"));
+}
+
 TEST(firstRun, an_unreachable_gateway_writes_no_file_keeps_the_error_on_screen_and_runs_the_loop) {
   // Nothing listens on the default gateway's address.
   pluginRun run("unreachable", WEMBO_E2E_MODULE_DIR);
