@@ -79,13 +79,13 @@ int keepEvent(const SDL_Event* event) {
 void handleEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) {
-    SDL_SetEventFilter(keepEvent);
-    // Switching a type on discards every event still queued: on a slow start the window
-    // manager's close request arrived before the first frame and was lost. They are taken
-    // first and put back after.
+    // Setting the filter and switching a type on each discard every event still queued: on a
+    // slow start the window manager's close request arrived before the first frame and was lost.
+    // They are taken first and put back after.
     std::vector<SDL_Event> waiting;
     SDL_Event event;
     while (SDL_PollEvent(&event) > 0) waiting.push_back(event);
+    SDL_SetEventFilter(keepEvent);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     for (SDL_Event& kept : waiting) SDL_PushEvent(&kept);
   }
