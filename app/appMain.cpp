@@ -22,6 +22,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
+#include "ui/keyHintLine.h"
 #include "ui/linkBanner.h"
 #include "ui/mainMenu.h"
 #include "ui/textInputKit.h"
@@ -47,10 +48,12 @@ struct ownedScreens {
   accountsStatus* status = nullptr;
   drawable* currentMarker = nullptr;
   linkBanner* banner = nullptr;
+  keyHintLine* hints = nullptr;
 };
 
-void destroyOwned(ownedScreens& owned) {
-  drawable* items[] = {owned.banner, owned.status, owned.currentMarker, owned.background};
+void destroyOwned(ownedScreens& owned, windowManager& windows) {
+  windows.setKeyHintLine(nullptr);
+  drawable* items[] = {owned.hints, owned.banner, owned.status, owned.currentMarker, owned.background};
   for (drawable* item : items) {
     if (item == nullptr) continue;
     removeFromRenderList(item);
@@ -126,20 +129,26 @@ int appMain(const hostServices& host) {
   owned.banner->setPosition(130, 255);
   addToRenderList(owned.banner);
   gateway.setLinkListener(owned.banner);
+  // Left of it in the same strip, giving way to it: what the keys do on the current window.
+  owned.hints = new keyHintLine(owned.banner);
+  owned.hints->setPosition(52, 255);
+  addToRenderList(owned.hints);
+  windows.setKeyHintLine(owned.hints);
   // Every blocking wait for the gateway ends at once when the user quits (window, signal, script).
   gateway.setStopCheck([] {
     platform::controllerRefresh();
     return platform::quitRequested();
   });
 
-  textInputKit inputKit(keyboardFromChoiceFile("./wembo.cfg"));
+  const keyboardKind keyboardChoice = keyboardKindOf(readChoiceWord(keyboardChoicePath));
+  textInputKit inputKit(makeKeyboard(keyboardChoice), keyboardChoice);
   appendShownLater(windows, std::make_unique<chatInput>(gateway, windows, inputKit, 79, 2, 234, chatColour));
 
   if (!logIn(gateway, pane, windows, inputKit, joystick)) {
     gateway.quit();
     tellHost(host.appFinished, hostAppValue);
     gateway.setLinkListener(nullptr);
-    destroyOwned(owned);
+    destroyOwned(owned, windows);
     return 0;
   }
 
@@ -158,12 +167,13 @@ int appMain(const hostServices& host) {
   windows.markMenu(&menuReturnIndex);
 
   windows.setCurrent(0);
+  windows.refreshKeyHint();
   mainLoop(windows, joystick, [&gateway] { gateway.poll(); }).run();
 
   refreshScreen();
   gateway.quit();
   tellHost(host.appFinished, hostAppValue);
   gateway.setLinkListener(nullptr);
-  destroyOwned(owned);
+  destroyOwned(owned, windows);
   return 0;
 }

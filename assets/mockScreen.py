@@ -80,8 +80,8 @@ def main(out, art):
     s.put("pics/blinker.png", 2 + 6 * 7 - 2, 234)
     s.img.save(os.path.join(out, "chat.png"))
     s = base(art, 150)
-    s.put("pics/menu.png", 1, 146)
-    s.put("pics/selected.png", 13, 168 + 12 * 3)
+    s.put("pics/menu.png", 1, 122)
+    s.put("pics/selected.png", 13, 144 + 12 * 3)
     s.img.save(os.path.join(out, "menu.png"))
     for mode, (c, r) in enumerate([(0, 0), (2, 1), (1, 2), (2, 2)]):
         s = base(art, 150)

@@ -3,7 +3,7 @@
 from PIL import ImageDraw
 
 from artKit import (ACCENT, ACCENT_LIGHT, ACCENT_PALE, ALERT, BORDER, INK, MUTED, NETWORKS, PAGE,
-                    PANE, WHITE, canvas, font, pane, shadowed_pane, supersampled)
+                    PANE, WHITE, canvas, font, pane, shadowed_pane, supersampled, text_width)
 
 # Panes the program writes into (x, y, width, height).
 CONVERSATION = (2, 6, 372, 213)
@@ -26,10 +26,10 @@ def background():
     x, y, w, h = CONTACTS
     pane(d, (CONTACT_BAR_X - 1, y - 1, CONTACT_BAR_X + CONTACT_BAR_W, y + h))
     frame(d, CHAT_LINE, pad_x=1, pad_y=1)
-    # Status strip along the bottom: the network icons sit at its right end.
+    # Status strip along the bottom: the program writes the key hint from x 52 and the network icons
+    # sit at its right end.
     d.line((1, STATUS_STRIP_Y - 2, 478, STATUS_STRIP_Y - 2), fill=BORDER)
     d.text((6, STATUS_STRIP_Y + 2), "wembo", font=font(10, bold=True), fill=ACCENT)
-    d.text((52, STATUS_STRIP_Y + 3), "SELECT: menu", font=font(9), fill=MUTED)
     return img
 
 
@@ -49,12 +49,23 @@ def contact_bar():
     return img
 
 
-MENU_AT = (1, 146)
-MENU_ROW0 = (13, 168)         # where the highlight bar sits on row 0
+MENU_AT = (1, 122)            # the menu ends above the status strip, whose hint stays readable
+MENU_ROW0 = (13, 144)         # where the highlight bar sits on row 0
 MENU_ROW_H = 12
 MENU_LABELS = [("AIM", "toc"), ("ICQ", "icq"), ("MSN", "msn"), ("GTalk", "jabber"), ("Yahoo", "yahoo"),
-               ("XMPP", "xmpp"), ("Quit", None)]
-MENU_BAR_W = 104
+               ("XMPP", "xmpp"), ("Keyboard:", "keyboard"), ("Quit", None)]
+MENU_BAR_W = 114             # room for the keyboard row's longest choice left of the arrow
+KEYBOARD_ROW = 6
+MENU_CHOICE_X = 19 + 53       # the keyboard row's choice, right of its label, from the row's left
+
+
+def keyboard_glyph(d, x, y):
+    # A small keyboard: a frame with two rows of keys and a space bar, 10 x 8.
+    d.rounded_rectangle((x, y + 1, x + 9, y + 8), radius=1, outline=ACCENT)
+    for kx in (x + 2, x + 4, x + 6):
+        d.point((kx, y + 3), fill=ACCENT)
+        d.point((kx + 1, y + 5), fill=ACCENT)
+    d.line((x + 3, y + 7, x + 6, y + 7), fill=ACCENT)
 
 
 def network_badge(network, size, grey=False):
@@ -91,8 +102,8 @@ def network_badge(network, size, grey=False):
 
 
 def menu():
-    # Drawn at (1, 146); the rows are labelled where the highlight bar lands, 12 px apart from y 168.
-    w, h = 124, 28 + MENU_ROW_H * len(MENU_LABELS)
+    # Drawn at (1, 122); the rows are labelled where the highlight bar lands, 12 px apart from y 144.
+    w, h = 134, 28 + MENU_ROW_H * len(MENU_LABELS)
     img, d = canvas(w, h)
     shadowed_pane(d, (0, 0, w - 3, h - 3))
     d.rounded_rectangle((1, 1, w - 4, 17), radius=2, fill=ACCENT)
@@ -100,10 +111,15 @@ def menu():
     ox, oy = MENU_ROW0[0] - MENU_AT[0], MENU_ROW0[1] - MENU_AT[1]
     for i, (label, network) in enumerate(MENU_LABELS):
         top = oy + i * MENU_ROW_H
-        if network:
+        if network == "keyboard":
+            # The choice itself ("grid" or "chord") is drawn by the program right of the label.
+            d.line((ox, top - 1, ox + MENU_BAR_W - 1, top - 1), fill=BORDER)
+            keyboard_glyph(d, ox + 4, top + 1)
+        elif network:
             img.alpha_composite(network_badge(network, 10), (ox + 5, top + 1))
         else:
-            d.line((ox, top - 1, ox + MENU_BAR_W - 1, top - 1), fill=BORDER)
+            # Set off with the keyboard row above it by that row's line: a line here would cut
+            # through the keyboard row's descenders.
             d.ellipse((ox + 5, top + 2, ox + 13, top + 10), outline=ALERT, width=1)
             d.rectangle((ox + 8, top + 1, ox + 10, top + 5), fill=PANE)
             d.line((ox + 9, top + 1, ox + 9, top + 6), fill=ALERT)
@@ -111,8 +127,16 @@ def menu():
     return img
 
 
+def menu_choice(word):
+    # The keyboard row's choice, drawn at (13 + MENU_CHOICE_X, 145 + 12 * KEYBOARD_ROW).
+    f = font(10, bold=True)
+    img, d = canvas(text_width(word, f) + 2, MENU_ROW_H + 1)
+    d.text((0, 0), word, font=f, fill=ACCENT)
+    return img
+
+
 def menu_bar():
-    # Drawn over the menu at (13, 168 + 12 * row): see-through so the label stays readable.
+    # Drawn over the menu at (13, 144 + 12 * row): see-through so the label stays readable.
     img, d = canvas(MENU_BAR_W, MENU_ROW_H)
     d.rounded_rectangle((0, 0, MENU_BAR_W - 1, MENU_ROW_H - 1), radius=3, fill=(46, 92, 158, 56), outline=ACCENT)
     d.polygon([(MENU_BAR_W - 8, 3), (MENU_BAR_W - 4, 6), (MENU_BAR_W - 8, 9)], fill=ACCENT)
@@ -184,6 +208,8 @@ def images():
         "pics/select_chat.png": contact_bar(),
         "pics/menu.png": menu(),
         "pics/selected.png": menu_bar(),
+        "pics/menu_grid.png": menu_choice("grid"),
+        "pics/menu_chord.png": menu_choice("chord"),
         "pics/accc.png": account_form(),
         "pics/accx.png": account_form(XMPP_FIELDS),
         "pics/blinker.png": blinker(),

@@ -1,4 +1,5 @@
-// Reading a regular file with a non-blocking open and a bounded read.
+// Reading a regular file with a non-blocking open and a bounded read; replacing one through a
+// temporary file.
 #include "platform/regularFile.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 regularFileText readRegularFile(const std::string& path, size_t limit) {
   regularFileText result;
@@ -31,4 +33,36 @@ regularFileText readRegularFile(const std::string& path, size_t limit) {
   }
   ::close(fd);
   return result;
+}
+
+bool holdsNonRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+namespace {
+bool writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool replaceFileText(const std::string& path, const std::string& text, unsigned mode) {
+  const std::string temporary = path + ".new";
+  ::unlink(temporary.c_str());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
 }

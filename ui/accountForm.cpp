@@ -37,7 +37,7 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
 }
 
 accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex)
-    : returnIndex(backIndex) {
+    : returnIndex(backIndex), kit(kit) {
   background = sharedBackground(formBackground, "./pics/accc.png");
   promptLayout.addText(prompt, promptColour);
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
@@ -121,6 +121,15 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   }
   // Select: leave without adding.
   return returnIndex;
+}
+
+std::string accountForm::keyHint() const {
+  if (serverField) return {};
+  std::string hint = std::string(kit.enterKeyName()) + "/Return: next field";
+  // Select leaves an account form; on the registration form its loop decides what select does.
+  if (accountKind) hint += " · SELECT: leave";
+  hint += kit.kind() == keyboardKind::chord ? " · R: chart" : " · UP: delete";
+  return hint;
 }
 
 void accountForm::show() {

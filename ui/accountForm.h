@@ -40,6 +40,9 @@ class accountForm : public window {
   // Waits for cross to be released before taking input; focuses the user field.
   void show() override;
   void hide() override;
+  // The keys of the keyboard in use (select only on an account form); none on the XMPP form,
+  // whose third field covers the strip.
+  std::string keyHint() const override;
 
   std::unique_ptr<formField> userField;
   std::unique_ptr<formField> passwordField;
@@ -63,4 +66,5 @@ class accountForm : public window {
   // Null for the registration form.
   bitlbee* gateway = nullptr;
   drawable* background = nullptr;
+  textInputKit& kit;
 };

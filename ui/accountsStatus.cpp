@@ -1,16 +1,54 @@
-// The accounts status panel: icon loading, case-insensitive lookup and right-to-left drawing.
+// The accounts status panel: icon loading, case-insensitive lookup, numbering and right-to-left drawing.
 #include "ui/accountsStatus.h"
 
 #include "graphics/imageFile.h"
 #include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
+#include "graphics/textDrawing.h"
+#include "graphics/textSurface.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
 
 namespace {
 const char* const iconNames[] = {"toc", "toc_bw", "icq",   "icq_bw",   "jabber", "jabber_bw",
                                  "msn", "msn_bw", "yahoo", "yahoo_bw", "xmpp",   "xmpp_bw"};
+constexpr int cellWidth = 6, cellHeight = 10;
+// Every icon leaves this many empty columns at its right for the next one to overlap.
+constexpr int overlap = 8;
+constexpr uint32_t numberInk = 0x1E222AFF, greyNumberInk = 0x646C7CFF;
+
+// Draws number's digits with their bottom row at bottom, from x on.
+void drawNumber(int number, int x, int bottom, uint32_t colour) {
+  const std::string digits = std::to_string(number);
+  const int width = cellWidth * static_cast<int>(digits.size());
+  SDL_Surface* text = createTextSurface(width, cellHeight, "account number");
+  if (text == nullptr || screenSurface == nullptr) {
+    if (text != nullptr) SDL_FreeSurface(text);
+    return;
+  }
+  for (size_t n = 0; n < digits.size(); ++n) {
+    drawGlyph(static_cast<uint32_t*>(text->pixels), text->w, text->h, cellWidth * static_cast<int>(n), 0,
+              static_cast<uint32_t>(digits[n]), colour);
+  }
+  SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(bottom - cellHeight), 0, 0};
+  blitSurface(text, nullptr, screenSurface, &at);
+  SDL_FreeSurface(text);
+}
 }  // namespace
+
+std::vector<int> accountsStatus::accountNumbers(const std::vector<accountRecord>& list) {
+  std::vector<int> numbers(list.size(), 0);
+  for (size_t n = 0; n < list.size(); ++n) {
+    int before = 0, all = 0;
+    for (size_t other = 0; other < list.size(); ++other) {
+      if (compareIgnoreCase(list[other].tag, list[n].tag) != 0) continue;
+      all += 1;
+      if (other < n) before += 1;
+    }
+    if (all > 1) numbers[n] = before + 1;
+  }
+  return numbers;
+}
 
 accountsStatus::accountsStatus() {
   platform::traceLine("accountsStatus()");
@@ -48,17 +86,23 @@ void accountsStatus::draw() {
   changed = false;
   int x = anchor.x;
   const int y = anchor.y;
-  for (const accountRecord& account : accounts) {
+  const std::vector<int> numbers = accountNumbers(accounts);
+  for (size_t n = 0; n < accounts.size(); ++n) {
+    const accountRecord& account = accounts[n];
+    const bool loggedIn = account.status == accountStatus::loggedIn;
     std::string name = account.tag;
-    if (account.status != accountStatus::loggedIn) name += "_bw";
+    if (!loggedIn) name += "_bw";
     SDL_Surface* icon = findIcon(name);
     if (icon == nullptr) {
       platform::traceLine("CANT FIND ACCOUNT TYPE :" + name + ":");
       continue;
     }
-    x = x - icon->w + 8;
+    // The number sits right after the badge, in the room the icon moves left to make.
+    if (numbers[n] > 0) x -= cellWidth * static_cast<int>(std::to_string(numbers[n]).size());
+    x = x - icon->w + overlap;
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     if (screenSurface != nullptr) blitSurface(icon, nullptr, screenSurface, &at);
+    if (numbers[n] > 0) drawNumber(numbers[n], x + icon->w - overlap, y + icon->h, loggedIn ? numberInk : greyNumberInk);
     x -= 2;
   }
   destination = anchor;

@@ -1,4 +1,5 @@
-// The row of per-network account icons in the lower right corner: colour when logged in, else black and white.
+// The row of per-network account icons in the lower right corner: colour when logged in, else black and
+// white; when one network has several accounts, each of its icons carries its number after the badge.
 #pragma once
 
 #include <SDL.h>
@@ -17,7 +18,8 @@ class accountsStatus : public drawable, public accountsListener {
   ~accountsStatus() override;
 
   bool needsRedraw() override { return changed; }
-  // Icons run right to left from the anchor (the destination position), one per account in list order.
+  // Icons run right to left from the anchor (the destination position), one per account in list order;
+  // a number takes its width more.
   void draw() override;
   void notifyAccountChange(std::vector<accountRecord>& list) override;
 
@@ -27,6 +29,9 @@ class accountsStatus : public drawable, public accountsListener {
   };
 
   const std::vector<accountRecord>& shownAccounts() const { return accounts; }
+  // For each account, its place (from 1, in list order) among the accounts of its network, found
+  // by the tag ignoring case; 0 for an account that is the only one of its network.
+  static std::vector<int> accountNumbers(const std::vector<accountRecord>& list);
   const std::vector<iconEntry>& iconEntries() const { return icons; }
 
  private:

@@ -14,6 +14,12 @@ int32_t chatInput::handleInput(SDL_Joystick* joystick) {
   return textLineInput::handleInput(joystick);
 }
 
+std::string chatInput::keyHint() const {
+  std::string hint = std::string(kit.enterKeyName()) + "/Return: send · " + kit.contactsKeyName() + ": contacts · SELECT: menu";
+  if (kit.kind() == keyboardKind::chord) hint += " · R: chart";
+  return hint;
+}
+
 int32_t chatInput::onEnter() {
   gateway.sendMessage(text, typedFor);
   text.clear();

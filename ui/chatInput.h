@@ -18,6 +18,7 @@ class chatInput : public textLineInput {
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Sends the line (nothing when empty) and empties it.
   int32_t onEnter() override;
+  std::string keyHint() const override;
 
  private:
   bitlbee& gateway;

@@ -50,6 +50,7 @@ class contactsBox : public listWindow, public contactsView {
   int32_t onMove() override;
   int32_t onActivate() override;
   int32_t onBack() override;
+  std::string keyHint() const override { return "CROSS/START: chat · SELECT: menu · L/R: page"; }
 
   void redoContactsBox() override;
   // The selection follows the renamed contact at once.

@@ -1,20 +1,31 @@
-// The main menu: wrapping rows, account forms on activation, quit, and the way back.
+// The main menu: wrapping rows, account forms and the keyboard switch on activation, quit, and the
+// way back.
 #include "ui/mainMenu.h"
 
 #include "gateway/imServers.h"
+#include "keyboards/keyboardChoice.h"
+#include "platform/trace.h"
 #include "text/textConversions.h"
 #include "ui/accountForm.h"
 
 namespace {
 // An example address on the MSN mail domain, so the user sees that the whole address is wanted.
 constexpr const char* msnExampleAddress = "someone@hotmail.com";
+constexpr int32_t firstRowX = 20, firstRowY = 148, rowStep = 12;
+// Where the keyboard row's choice starts, right of the label the menu image carries.
+constexpr int32_t choiceX = 85;
 }  // namespace
 
 mainMenu::mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit)
     : listWindow(windows), gateway(gateway), kit(kit) {
-  initList(20, 172, 12, 0, "./pics/selected.png");
+  initList(firstRowX, firstRowY, rowStep, 0, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
-  menuImage->setPosition(1, 146);
+  menuImage->setPosition(1, 122);
+  const char* const choicePaths[] = {"./pics/menu_grid.png", "./pics/menu_chord.png"};
+  for (int kind = 0; kind < 2; ++kind) {
+    choiceImages[kind] = std::make_unique<drawable>(choicePaths[kind]);
+    choiceImages[kind]->setPosition(static_cast<Sint16>(choiceX), static_cast<Sint16>(firstRowY - 3 + keyboardRow * rowStep));
+  }
 }
 
 mainMenu::~mainMenu() = default;
@@ -23,6 +34,7 @@ void mainMenu::draw() {
   dirty = false;
   if (!shown) return;
   menuImage->draw();
+  choiceImages[kit.kind() == keyboardKind::chord ? 1 : 0]->draw();
   listWindow::draw();
 }
 
@@ -53,10 +65,22 @@ std::string mainMenu::promptText(accountType type) {
   }
 }
 
+void mainMenu::switchKeyboard() {
+  const keyboardKind next = otherKeyboard(kit.kind());
+  kit.setKeyboard(makeKeyboard(next), next);
+  platform::traceFormat("Keyboard: %s", keyboardName(next));
+  // A choice that cannot be written still holds for this run; the trace says why it will not last.
+  writeKeyboardChoice(keyboardChoicePath, next);
+}
+
 int32_t mainMenu::onActivate() {
   if (selected == quitRow) return -1;
-  if (selected < 0 || selected >= quitRow) return index;
-  // The rows above quit name the networks in the order of accountType.
+  if (selected == keyboardRow) {
+    switchKeyboard();
+    return index;
+  }
+  if (selected < 0 || selected >= keyboardRow) return index;
+  // The rows above the keyboard row name the networks in the order of accountType.
   const auto type = static_cast<accountType>(selected);
   windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), index));
   return index + 1;

@@ -1,5 +1,5 @@
 // The main menu (window 2): six rows that open an account form (the legacy networks, then XMPP),
-// a last one that quits.
+// one that switches the on-screen keyboard and shows the one in use, a last one that quits.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,9 @@ class bitlbee;
 
 class mainMenu : public listWindow {
  public:
-  static constexpr int32_t rowCount = 7;
-  static constexpr int32_t quitRow = 6;
+  static constexpr int32_t rowCount = 8;
+  static constexpr int32_t keyboardRow = 6;
+  static constexpr int32_t quitRow = 7;
 
   // The account forms it opens add their accounts through gateway and type with kit.
   mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit);
@@ -26,9 +27,11 @@ class mainMenu : public listWindow {
   void draw() override;
   // Wraps the selection around the rows.
   int32_t onMove() override;
-  // The rows above quit append a fresh account form and switch to it; the quit row gives -1.
+  // The account rows append a fresh account form and switch to it; the keyboard row switches the
+  // keyboard at once, writes the choice file and stays; the quit row gives -1.
   int32_t onActivate() override;
   int32_t onBack() override;
+  std::string keyHint() const override { return "UP/DOWN: choose · CROSS/START: take · SELECT: back"; }
 
   // The prompt shown above the fields of an account form of the given type.
   static std::string promptText(accountType type);
@@ -40,4 +43,8 @@ class mainMenu : public listWindow {
   bitlbee& gateway;
   textInputKit& kit;
   std::unique_ptr<drawable> menuImage;
+  // The keyboard row's choice, "grid" or "chord", by keyboardKind.
+  std::unique_ptr<drawable> choiceImages[2];
+
+  void switchKeyboard();
 };

@@ -5,7 +5,8 @@ namespace {
 constexpr uint32_t blinkMs = 500;
 }
 
-textInputKit::textInputKit(std::unique_ptr<onScreenKeyboard> keyboard) : keys(std::move(keyboard)) {
+textInputKit::textInputKit(std::unique_ptr<onScreenKeyboard> keyboard, keyboardKind kind)
+    : keys(std::move(keyboard)), keysKind(kind) {
   auto image = std::make_unique<drawable>("./pics/blinker.png");
   if (image->surface != nullptr) cursor = std::move(image);
 }

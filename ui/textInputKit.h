@@ -7,20 +7,31 @@
 #include <memory>
 
 #include "graphics/drawable.h"
+#include "keyboards/keyboardChoice.h"
 #include "keyboards/onScreenKeyboard.h"
 
 class textInputKit {
  public:
-  // keyboard may be null: the inputs then read no keys. Loads the cursor image "./pics/blinker.png"
-  // (none when it cannot be loaded).
-  explicit textInputKit(std::unique_ptr<onScreenKeyboard> keyboard);
+  // keyboard (of kind) may be null: the inputs then read no keys. Loads the cursor image
+  // "./pics/blinker.png" (none when it cannot be loaded).
+  explicit textInputKit(std::unique_ptr<onScreenKeyboard> keyboard, keyboardKind kind = keyboardKind::grid);
   ~textInputKit();
   textInputKit(const textInputKit&) = delete;
   textInputKit& operator=(const textInputKit&) = delete;
 
   onScreenKeyboard* keyboard() const { return keys.get(); }
-  // Replaces the keyboard (tests stand in one of their own).
-  void setKeyboard(std::unique_ptr<onScreenKeyboard> keyboard) { keys = std::move(keyboard); }
+  // Which of the two keyboards the inputs use; the key hints depend on it.
+  keyboardKind kind() const { return keysKind; }
+  // The console buttons that type Enter and that leave for the contacts on the keyboard in use,
+  // for the key hints.
+  const char* enterKeyName() const { return keysKind == keyboardKind::chord ? "START" : "DOWN"; }
+  const char* contactsKeyName() const { return keysKind == keyboardKind::chord ? "L" : "START"; }
+  // Replaces the keyboard: the main menu's switch, or a test standing in one of its own. The
+  // inputs read the new one from their next frame on.
+  void setKeyboard(std::unique_ptr<onScreenKeyboard> keyboard, keyboardKind kind = keyboardKind::grid) {
+    keys = std::move(keyboard);
+    keysKind = kind;
+  }
   drawable* cursorImage() const { return cursor.get(); }
 
   // Whether more than 500 ms have passed since the phase last changed.
@@ -41,6 +52,7 @@ class textInputKit {
 
  private:
   std::unique_ptr<onScreenKeyboard> keys;
+  keyboardKind keysKind;
   std::unique_ptr<drawable> cursor;
   bool on = false;
   uint32_t lastToggle = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
@@ -18,6 +19,8 @@ class window : public drawable {
   // Returns the index of the window to make current: the own index stays, -1 quits.
   virtual int32_t handleInput(SDL_Joystick* joystick) = 0;
   virtual void setIndex(int32_t newIndex) { index = newIndex; }
+  // What the main keys do here, for the status strip; empty when the window leaves the strip no room.
+  virtual std::string keyHint() const { return {}; }
   // Sets shown and appends the window to the render list (once).
   virtual void show() {
     if (shown) return;

@@ -1,8 +1,10 @@
-// Appending windows, switching between them and deleting the transient one when it is left.
+// Appending windows, switching between them (and the key hint with them) and deleting the
+// transient one when it is left.
 #include "ui/windowManager.h"
 
 #include "graphics/renderList.h"
 #include "platform/trace.h"
+#include "ui/keyHintLine.h"
 
 windowManager::~windowManager() {
   for (const std::unique_ptr<window>& item : windows) removeFromRenderList(item.get());
@@ -36,4 +38,9 @@ void windowManager::switchTo(int32_t next) {
   at(0).dirty = true;
   redrawWholeScreen();
   current = next;
+  refreshKeyHint();
+}
+
+void windowManager::refreshKeyHint() {
+  if (hintLine != nullptr && current < count()) hintLine->setHint(currentWindow().keyHint());
 }

@@ -12,6 +12,8 @@
 #include "graphics/drawable.h"
 #include "ui/window.h"
 
+class keyHintLine;
+
 class windowManager {
  public:
   windowManager() = default;
@@ -27,6 +29,11 @@ class windowManager {
   void markMenu(int32_t* returnIndex);
   // The marker of the current permanent pane: (378, 0) for window 0, (150, 0) for window 1. May be null.
   void setCurrentMarker(drawable* marker) { currentMarker = marker; }
+
+  // The status strip's key hint, told the current window's hint at every switch. May be null.
+  void setKeyHintLine(keyHintLine* line) { hintLine = line; }
+  // Tells the hint line the current window's hint now (the start-up's first window, say).
+  void refreshKeyHint();
 
   // Makes index current without the switching steps (window 0 is current at the start without a show).
   void setCurrent(int32_t index) { current = index; }
@@ -52,6 +59,7 @@ class windowManager {
   int32_t menuIndex = 2;
   int32_t current = 0;
   drawable* currentMarker = nullptr;
+  keyHintLine* hintLine = nullptr;
   int32_t* menuReturnIndex = nullptr;
   bool latch = false;
 };

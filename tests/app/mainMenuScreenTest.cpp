@@ -1,12 +1,20 @@
-// The main menu on the wired screen: wrapping rows, quit, the way back, and fresh forms.
+// The main menu on the wired screen: wrapping rows, quit, the way back, fresh forms and the
+// keyboard switch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gateway/imServers.h"
+#include "keyboards/chordKeyboard.h"
+#include "keyboards/gridKeyboard.h"
 #include "text/textConversions.h"
 #include "tests/support/screenFixture.h"
+#include "tests/support/traceCapture.h"
 #include "ui/accountForm.h"
 #include "ui/mainMenu.h"
 
@@ -41,7 +49,11 @@ TEST(mainMenuScreen, the_rows_wrap_around_and_cross_on_the_last_row_quits) {
 TEST(mainMenuScreen, start_on_the_quit_row_also_ends_the_loop_and_other_rows_do_not) {
   screenFixture screen;
   screen.press(held::select);
-  for (int row = 0; row < mainMenu::quitRow; ++row) {
+  screen.menu->selected = mainMenu::keyboardRow;
+  ASSERT_TRUE(screen.press(held::start));
+  EXPECT_EQ(screen.currentIndex(), 2) << "the keyboard row opens nothing";
+  EXPECT_EQ(screen.openForm(), nullptr);
+  for (int row = 0; row < mainMenu::keyboardRow; ++row) {
     screen.menu->selected = row;
     ASSERT_TRUE(screen.press(held::start)) << "row " << row;
     ASSERT_NE(screen.openForm(), nullptr);
@@ -139,6 +151,61 @@ TEST(mainMenuScreen, each_row_opens_the_form_of_its_network_with_its_prompt) {
     screen.snapshot("form-" + std::to_string(row));
     screen.press(held::select);
   }
+}
+
+std::string fileText(const char* path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(mainMenuScreen, the_keyboard_row_switches_the_inputs_keyboard_at_once_and_writes_the_choice_file) {
+  struct switchCase {
+    keyboardKind now;
+    const char* trace;
+    const char* file;
+  };
+  // From the grid (no choice file) to the chord keyboard and back.
+  const std::vector<switchCase> steps = {
+      {keyboardKind::chord, "Keyboard: chord", "rivodar\n"},
+      {keyboardKind::grid, "Keyboard: grid", "grid\n"},
+  };
+  screenFixture screen;
+  ASSERT_EQ(screen.inputKit->kind(), keyboardKind::grid);
+  screen.press(held::select);
+  screen.press(held::up);
+  screen.press(held::up);
+  ASSERT_EQ(screen.menu->selected, mainMenu::keyboardRow);
+  for (const switchCase& step : steps) {
+    SCOPED_TRACE(step.trace);
+    traceCapture trace;
+    ASSERT_TRUE(screen.press(held::cross));
+    EXPECT_EQ(screen.currentIndex(), 2) << "the menu stays open";
+    EXPECT_EQ(screen.inputKit->kind(), step.now);
+    onScreenKeyboard* keyboard = screen.inputKit->keyboard();
+    EXPECT_EQ(dynamic_cast<chordKeyboard*>(keyboard) != nullptr, step.now == keyboardKind::chord);
+    EXPECT_EQ(dynamic_cast<gridKeyboard*>(keyboard) != nullptr, step.now == keyboardKind::grid);
+    EXPECT_TRUE(trace.contains(step.trace));
+    EXPECT_EQ(fileText(keyboardChoicePath), step.file);
+    EXPECT_EQ(keyboardKindOf(readChoiceWord(keyboardChoicePath)), step.now) << "the next start-up reads it back";
+    screen.snapshot(std::string("menu-") + keyboardName(step.now));
+  }
+}
+
+TEST(mainMenuScreen, the_keyboard_switch_leaves_a_choice_path_that_is_not_a_file_alone) {
+  screenFixture screen;
+  ASSERT_EQ(::mkdir(keyboardChoicePath, 0700), 0);
+  screen.press(held::select);
+  screen.menu->selected = mainMenu::keyboardRow;
+  traceCapture trace;
+  screen.press(held::cross);
+  EXPECT_EQ(screen.inputKit->kind(), keyboardKind::chord) << "the run still switches";
+  EXPECT_TRUE(trace.contains("Not writing ./wembo.cfg: it is not a regular file"));
+  struct stat info {};
+  ASSERT_EQ(::stat(keyboardChoicePath, &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  ::rmdir(keyboardChoicePath);
 }
 
 }  // namespace

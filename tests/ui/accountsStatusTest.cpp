@@ -1,5 +1,6 @@
 // The accounts status panel: nothing for no accounts, icons found ignoring case in colour or black
-// and white, and an account without an icon leaving no gap.
+// and white, an account without an icon leaving no gap, and the numbers that tell apart several
+// accounts of one network.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/font.h"
 #include "graphics/renderList.h"
+#include "tests/graphics/textSurfaces.h"
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 #include "ui/accountsStatus.h"
@@ -130,6 +133,55 @@ TEST_F(accountsStatusTest, an_account_without_an_icon_is_traced_and_leaves_no_ga
   EXPECT_EQ(iconRow(), withoutIcq);
   EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :ICQ_bw:"));
   EXPECT_TRUE(trace.contains("CANT FIND ACCOUNT TYPE :NOSUCH:"));
+}
+
+TEST(accountNumbers, several_accounts_of_one_network_are_numbered_in_list_order_and_a_lone_one_is_not) {
+  struct numberCase {
+    const char* what;
+    std::vector<std::string> tags;
+    std::vector<int> numbers;
+  };
+  const std::vector<numberCase> cases = {
+      {"no accounts", {}, {}},
+      {"one account", {"JABBER"}, {0}},
+      {"two networks, one account each", {"JABBER", "MSN"}, {0, 0}},
+      {"two of one network", {"JABBER", "JABBER"}, {1, 2}},
+      {"the tag ignoring case", {"jabber", "MSN", "Jabber"}, {1, 0, 2}},
+      {"three of one, interleaved with a lone one", {"TOC", "MSN", "TOC", "TOC"}, {1, 0, 2, 3}},
+  };
+  for (const numberCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<accountRecord> list;
+    for (const std::string& tag : c.tags) list.emplace_back(accountStatus::loggedIn, tag, "someone");
+    EXPECT_EQ(accountsStatus::accountNumbers(list), c.numbers);
+  }
+}
+
+TEST_F(accountsStatusTest, two_accounts_of_one_network_each_show_their_number_and_push_the_row_left) {
+  iconFolder icons;
+  accountsStatus panel;
+  ASSERT_TRUE(loadFont(productFont()));
+  show(panel, {{accountStatus::loggedIn, "TOC", "tom"}, {accountStatus::known, "TOC", "tim"}});
+  // Each icon moves left by one digit cell (6 pixels): the first spans 192 to 201, the second
+  // 182 to 191, and each number is drawn from its icon's x + width - 8, in its bottom 10 rows.
+  EXPECT_EQ(pixelRgb(anchorX + 1, anchorY), red) << "the first icon's right edge";
+  EXPECT_EQ(pixelRgb(anchorX + 2, anchorY), black);
+  EXPECT_EQ(pixelRgb(anchorX - 8, anchorY), red);
+  EXPECT_EQ(pixelRgb(anchorX - 9, anchorY), grey) << "the second, not logged in";
+  EXPECT_EQ(pixelRgb(anchorX - 18, anchorY), grey);
+  EXPECT_EQ(pixelRgb(anchorX - 19, anchorY), black);
+  // The digits are ink over the icons: the two cells differ, "1" on the first and "2" on the second.
+  auto cell = [](int x) {
+    std::vector<uint32_t> pixels;
+    for (int y = anchorY + 2; y < anchorY + 12; ++y) {
+      for (int dx = 0; dx < 6; ++dx) pixels.push_back(pixelRgb(x + dx, y) == red || pixelRgb(x + dx, y) == grey ? 0 : 1);
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> first = cell(anchorX - 6), second = cell(anchorX - 16);
+  EXPECT_NE(first, std::vector<uint32_t>(60, 0)) << "the first number is drawn";
+  EXPECT_NE(second, std::vector<uint32_t>(60, 0)) << "the second number is drawn";
+  EXPECT_NE(first, second);
 }
 
 }  // namespace

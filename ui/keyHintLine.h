@@ -1,0 +1,37 @@
+// The key hint in the status strip at the bottom of the screen: what select, start and the
+// keyboard's main keys do on the current window. It gives way to the red connection line, which
+// shares the strip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/drawable.h"
+#include "graphics/textLayout.h"
+
+class linkBanner;
+
+class keyHintLine : public drawable {
+ public:
+  static constexpr int32_t columns = 60;
+  static constexpr uint32_t colour = 0x646C7CFF;
+
+  // banner (may be null) is the connection line: while it shows a text, the hint is not drawn.
+  explicit keyHintLine(const linkBanner* banner);
+  ~keyHintLine() override = default;
+
+  // A hint changes only with the current window, whose switch redraws the whole screen anyway;
+  // asking for a redraw of its own would add a refresh to the trace.
+  bool needsRedraw() override { return false; }
+  void draw() override;
+
+  // Replaces the text (UTF-8; what passes columns is not shown); empty shows nothing.
+  void setHint(const std::string& text);
+  const std::string& shownHint() const { return hint; }
+
+ private:
+  const linkBanner* banner;
+  std::string hint;
+  textLayout line{columns, 1};
+  bool rendered = false;
+};
