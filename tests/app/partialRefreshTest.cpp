@@ -13,6 +13,8 @@
 #include "tests/support/screenFixture.h"
 #include "tests/support/screenKit.h"
 #include "ui/contactsBox.h"
+#include "ui/keyHintLine.h"
+#include "ui/linkBanner.h"
 
 namespace {
 
@@ -54,6 +56,14 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
     screen.gateway.channelChangeCallback(channelChange::join, nick(i));
     screen.gateway.channelChangeCallback(channelChange::voice, nick(i));
   }
+  // The status strip as the start-up wires it: the key hint, and the connection line that hides it.
+  linkBanner banner;
+  banner.setPosition(130, 255);
+  addToRenderList(&banner);
+  keyHintLine hints(&banner);
+  hints.setPosition(52, 255);
+  hints.setHint("select: menu, start: contacts, cross: chat");
+  addToRenderList(&hints);
   screen.frame(0);
   const auto message = [](const char* from, const char* text) {
     return [=](screenFixture& s) { s.gateway.privateMsgCallback(from, text); };
@@ -73,6 +83,12 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
       {"a contact leaves", [](screenFixture& s) { s.gateway.channelChangeCallback(channelChange::quit, "c07 bye"); }},
       {"messages for several conversations in one frame", [](screenFixture& s) {
          for (int i = 10; i < 20; ++i) s.gateway.privateMsgCallback(nick(i), "one of many");
+       }},
+      {"the connection line shows over the key hint", [&banner](screenFixture&) {
+         banner.linkStateChanged("Connection lost; next try in 5 s");
+       }},
+      {"the connection line goes and the key hint shows again", [&banner](screenFixture&) {
+         banner.linkStateChanged("");
        }},
       {"into the chat input", press(held::cross)},
       {"the cursor blinks", blink},
@@ -95,6 +111,8 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
     ASSERT_TRUE(refreshScreen());
     EXPECT_EQ(differences(partial, screenPixels()), "");
   }
+  removeFromRenderList(&hints);
+  removeFromRenderList(&banner);
   platform::useRealClock();
 }
 
