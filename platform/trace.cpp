@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +20,9 @@ TraceSink& currentSink() {
   static TraceSink sink;
   return sink;
 }
+
+// Set by every line written to standard output, cleared by the flush that writes it out.
+std::atomic<bool> unflushed{false};
 
 // The signals of a crash, and what was set for them before (a sanitizer's report, or the default).
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -66,9 +70,13 @@ void traceLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   funlockfile(stdout);
+  unflushed.store(true, std::memory_order_release);
 }
 
-void flushTrace() { std::fflush(stdout); }
+void flushTrace() {
+  // The frames of a quiet session call this twice each without a line to write.
+  if (unflushed.exchange(false, std::memory_order_acq_rel)) std::fflush(stdout);
+}
 
 void traceFormat(const char* format, ...) {
   va_list args;
