@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,8 +57,8 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
   if (child == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
-    close(outPipe[0]);
-    close(errPipe[0]);
+    // Nothing else of the test program's (pipes and sockets of runs on other threads) stays open in it.
+    close_range(3, ~0U, 0);
     if (chdir(folder.c_str()) != 0) _exit(126);
     execve(program.c_str(), argvPointers.data(), envpPointers.data());
     _exit(127);
@@ -125,7 +126,12 @@ processResult runProcess(const std::string& program, const std::vector<std::stri
     if (fd.fd >= 0) close(fd.fd);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  result.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  auto msOf = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  result.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
+  result.peakRssKb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }

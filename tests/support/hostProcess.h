@@ -14,6 +14,11 @@ struct processResult {
   int exitAfterTerminateMs = -1;
   // From the SIGTERM to each line of err as it arrived (negative: before it), when one was sent.
   std::vector<int> errLineAfterTerminateMs;
+  // What the run cost: from the start to the end of the process, its CPU time (user and system)
+  // and its peak resident memory, as the kernel counted them for it.
+  long long wallMs = -1;
+  long long cpuMs = -1;
+  long long peakRssKb = -1;
 };
 
 // Runs program with arguments in folder, with extra environment entries ("NAME=value") added to

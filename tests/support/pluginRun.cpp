@@ -37,10 +37,12 @@ processResult pluginRun::run(const std::string& script, int timeoutMs,
                              const std::function<bool()>& terminateWhen) const {
   const fs::path scriptPath = folder / "script.txt";
   std::ofstream(scriptPath) << script;
+  std::vector<std::string> hostEnvironment{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  hostEnvironment.insert(hostEnvironment.end(), environment.begin(), environment.end());
   return runProcess(WEMBO_HOST_PATH,
                     {"--plugin-folder", pluginFolder().string(), "--controller-script", scriptPath.string(),
                      "--screenshot-folder", (folder / "shots").string()},
-                    folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, timeoutMs, 0, terminateWhen);
+                    folder.string(), hostEnvironment, timeoutMs, 0, terminateWhen);
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {

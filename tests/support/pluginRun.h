@@ -33,6 +33,8 @@ class pluginRun {
   std::filesystem::path shot(const std::string& name) const { return folder / "shots" / name; }
 
   std::filesystem::path folder;
+  // Entries ("NAME=value") added to the host's environment.
+  std::vector<std::string> environment;
 };
 
 // Whether the trace (the host's standard output) holds the line.

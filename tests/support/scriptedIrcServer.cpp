@@ -94,27 +94,39 @@ void scriptedIrcServer::reply(const std::string& prefix, const std::string& byte
   replies.push_back({prefix, bytes, once});
 }
 
-void scriptedIrcServer::actAsGateway(const std::string& nick, const std::string& channel) {
+std::string scriptedIrcServer::gatewayWelcome(const std::string& nick, const std::string& channel) {
   const std::string host = ":localhost ";
-  reply("USER ",
-        host + "NOTICE * :BitlBee-IRCd initialized, please go on\r\n" +
-            host + "001 " + nick + " :Welcome to the BitlBee gateway, " + nick + "\r\n" +
-            host + "002 " + nick + " :Host localhost is running BitlBee 3.6-1.3.\r\n" +
-            host + "003 " + nick + " :BitlBee <http://www.bitlbee.org/>\r\n" +
-            host + "004 " + nick + " localhost 3.6-1.3 abiswRo ntC\r\n" +
-            host + "375 " + nick + " :- localhost Message Of The Day - \r\n" +
-            host + "376 " + nick + " :End of MOTD\r\n" +
-            ":" + nick + "!" + nick + "@localhost MODE " + nick + " :+s\r\n" +
-            ":" + nick + "!" + nick + "@localhost JOIN :" + channel + "\r\n" +
-            host + "332 " + nick + " " + channel + " :Welcome to the control channel.\r\n" +
-            host + "353 " + nick + " = " + channel + " :@root @" + nick + " \r\n" +
-            host + "366 " + nick + " " + channel + " :End of /NAMES list\r\n");
-  reply("WHO " + channel,
-        host + "352 " + nick + " " + channel + " root localhost localhost root H@ :0 User manager\r\n" +
-            host + "352 " + nick + " " + channel + " " + nick + " localhost localhost " + nick +
-            " H@ :0 " + nick + "\r\n" +
-            host + "315 " + nick + " " + channel + " :End of /WHO list\r\n");
-  reply("PING LAG123123123", host + "PONG localhost :LAG123123123\r\n");
+  return host + "NOTICE * :BitlBee-IRCd initialized, please go on\r\n" +
+         host + "001 " + nick + " :Welcome to the BitlBee gateway, " + nick + "\r\n" +
+         host + "002 " + nick + " :Host localhost is running BitlBee 3.6-1.3.\r\n" +
+         host + "003 " + nick + " :BitlBee <http://www.bitlbee.org/>\r\n" +
+         host + "004 " + nick + " localhost 3.6-1.3 abiswRo ntC\r\n" +
+         host + "375 " + nick + " :- localhost Message Of The Day - \r\n" +
+         host + "376 " + nick + " :End of MOTD\r\n" +
+         ":" + nick + "!" + nick + "@localhost MODE " + nick + " :+s\r\n" +
+         ":" + nick + "!" + nick + "@localhost JOIN :" + channel + "\r\n" +
+         host + "332 " + nick + " " + channel + " :Welcome to the control channel.\r\n" +
+         host + "353 " + nick + " = " + channel + " :@root @" + nick + " \r\n" +
+         host + "366 " + nick + " " + channel + " :End of /NAMES list\r\n";
+}
+
+std::string scriptedIrcServer::gatewayWho(const std::string& nick, const std::string& channel,
+                                          const std::vector<std::string>& members) {
+  const std::string host = ":localhost ";
+  std::string who = host + "352 " + nick + " " + channel + " root localhost localhost root H@ :0 User manager\r\n" +
+                    host + "352 " + nick + " " + channel + " " + nick + " localhost localhost " + nick +
+                    " H@ :0 " + nick + "\r\n";
+  for (const std::string& member : members) {
+    who += host + "352 " + nick + " " + channel + " " + member + " im.example localhost " + member + " H :0 " +
+           member + "\r\n";
+  }
+  return who + host + "315 " + nick + " " + channel + " :End of /WHO list\r\n";
+}
+
+void scriptedIrcServer::actAsGateway(const std::string& nick, const std::string& channel) {
+  reply("USER ", gatewayWelcome(nick, channel));
+  reply("WHO " + channel, gatewayWho(nick, channel));
+  reply("PING LAG123123123", ":localhost PONG localhost :LAG123123123\r\n");
 }
 
 std::vector<std::string> scriptedIrcServer::lines() const {
@@ -125,6 +137,11 @@ std::vector<std::string> scriptedIrcServer::lines() const {
 std::string scriptedIrcServer::bytes() const {
   std::lock_guard<std::mutex> hold(lock);
   return received;
+}
+
+size_t scriptedIrcServer::sentByteCount() const {
+  std::lock_guard<std::mutex> hold(lock);
+  return sentBytes;
 }
 
 std::vector<std::string> scriptedIrcServer::chunks() const {
@@ -202,6 +219,8 @@ void scriptedIrcServer::writeAll(const std::string& bytes) {
     ssize_t n = ::send(clientFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
+    std::lock_guard<std::mutex> hold(lock);
+    sentBytes += static_cast<size_t>(n);
   }
 }
 

@@ -46,11 +46,18 @@ class scriptedIrcServer {
   // Standing replies of a gateway that welcomes nick, joins it to channel and answers WHO and the
   // keep-alive PING, with the real gateway's lines; the member list holds root and nick.
   void actAsGateway(const std::string& nick, const std::string& channel = "&bitlbee");
+  // The lines of those replies, for scripts that answer step by step: the welcome to USER (up to
+  // the end of the names list), and the WHO list of root, nick and then the given members.
+  static std::string gatewayWelcome(const std::string& nick, const std::string& channel = "&bitlbee");
+  static std::string gatewayWho(const std::string& nick, const std::string& channel = "&bitlbee",
+                                const std::vector<std::string>& members = {});
 
   // What the client sent: every line (line ends removed), every byte, every read as it came.
   std::vector<std::string> lines() const;
   std::string bytes() const;
   std::vector<std::string> chunks() const;
+  // How many bytes have gone to clients so far.
+  size_t sentByteCount() const;
   int connections() const;
   int scriptFailures() const;
   // Test-thread waits; each returns whether the condition came true in time.
@@ -98,6 +105,7 @@ class scriptedIrcServer {
   std::vector<std::string> receivedLines;
   std::vector<std::string> receivedChunks;
   int connectionCount = 0;
+  size_t sentBytes = 0;
   bool silent = false;
   int failures = 0;
   bool stopping = false;
