@@ -232,6 +232,10 @@ class bitlbee : public ircListener {
   // At least the bytes all layouts hold together (each addition counts, a removal does not):
   // the layouts are walked to trim them only when this passes the history budget.
   size_t storedBytesAtMost = statusLayout.storedBytes();
+  // Whether a contact may have a removal or an away text pending: the walks of the roster that
+  // finish them run only then, not at every frame of a quiet session.
+  bool sweepPending = false;
+  bool awayWaitsPending = false;
   int32_t unreadCount = 0;
   wideText ownNickText;
   accountsListener* accountsListenerPtr = nullptr;
