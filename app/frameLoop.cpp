@@ -6,6 +6,7 @@
 #include "graphics/renderList.h"
 #include "platform/controller.h"
 #include "platform/frameProbe.h"
+#include "platform/trace.h"
 
 frameLoop::frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork, frameTiming timing)
     : joystick(joystick), perFrameWork(std::move(perFrameWork)), timing(timing) {}
@@ -22,8 +23,10 @@ bool frameLoop::runFrame(const stepFunction& step) {
   const frameStep outcome = step(joystick);
   if (outcome == frameStep::endNow) return false;
   if (perFrameWork) perFrameWork();
+  platform::flushTrace();
   SDL_Delay(10);
   refreshScreen();
+  platform::flushTrace();
   if (timed) platform::frameEnds();
   return outcome == frameStep::carryOn;
 }

@@ -39,9 +39,9 @@ class bitlbee : public ircListener {
   static constexpr uint32_t contactNickColour = 0x085400FF;
   static constexpr uint32_t ownNickColour = 0x163C9DFF;
 
-  // How long identify and registerAccount wait for each answer of the gateway before the
-  // attempt counts as refused. The gateway answers within milliseconds; this only ends the wait
-  // when it never will (a different gateway version, a stuck connection).
+  // How long identify and registerAccount wait in silence for each answer of the gateway before
+  // the attempt counts as refused. The gateway answers within milliseconds; this only ends the
+  // wait when it never will (a different gateway version, a stuck connection).
   static constexpr uint32_t defaultAnswerLimitMs = 30000;
   static constexpr uint32_t keepAliveIntervalMs = 20000;
   static constexpr uint32_t contactRemovalDelayMs = 5000;
@@ -156,12 +156,16 @@ class bitlbee : public ircListener {
   bool connectClient(const std::string& server, int32_t port, const std::string& nick);
   void identify(const std::string& password);
   void registerAccount(const std::string& password);
-  // Waits while loginState is state; false when the gateway did not answer in time or the
+  // Waits while loginState is state; false when the gateway was silent for the answer limit or the
   // connection closed, in which case the attempt has been ended with failureText.
   bool waitWhileLoginState(loginState state, const std::string& failureText);
   void endRefusedAttempt(const std::string& text);
   // Polls the client and drops it (no keep-alive any more) when the server closed the connection.
   void pollClient();
+  // Reads everything that has arrived, until loginState is no longer waitingIn; true when anything
+  // arrived. Drops the client as pollClient does.
+  bool readClient(loginState waitingIn);
+  void dropClosedClient();
   void dropClient();
   void traceMembers();
   // The status text gets text; the area is told when the status text is on screen.
@@ -235,6 +239,10 @@ class bitlbee : public ircListener {
   // At least the bytes all layouts hold together (each addition counts, a removal does not):
   // the layouts are walked to trim them only when this passes the history budget.
   size_t storedBytesAtMost = statusLayout.storedBytes();
+  // Whether a contact may have a removal or an away text pending: the walks of the roster that
+  // finish them run only then, not at every frame of a quiet session.
+  bool sweepPending = false;
+  bool awayWaitsPending = false;
   int32_t unreadCount = 0;
   wideText ownNickText;
   accountsListener* accountsListenerPtr = nullptr;

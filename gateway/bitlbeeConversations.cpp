@@ -122,6 +122,7 @@ void bitlbee::showConversationOf(contactRecord* contact) {
     contact->unread = false;
     // A contact that left waits its full delay from now, so it does not vanish as it is read.
     contact->leaveTime = leaveTimeAfterReading(contact->leaveTime, platform::nowMs());
+    if (contact->leaveTime != 0) sweepPending = true;
     redoContactsBox();
   }
   showLayout(&contact->conversation);

@@ -108,9 +108,11 @@ void bitlbee::registerAccount(const std::string& password) {
 }
 
 bool bitlbee::waitWhileLoginState(loginState state, const std::string& failureText) {
-  uint32_t start = platform::nowMs();
+  // The limit counts from the last byte that arrived: a gateway busy sending (a long account list,
+  // the joins of a big roster) is waited for, a silent one is not.
+  uint32_t heardAt = platform::nowMs();
   while (loginStateNow == state) {
-    pollClient();
+    if (readClient(state)) heardAt = platform::nowMs();
     if (!client) {
       endRefusedAttempt(failureText + ": the connection was closed\n");
       return false;
@@ -120,7 +122,7 @@ bool bitlbee::waitWhileLoginState(loginState state, const std::string& failureTe
       abandonAttempt();
       return false;
     }
-    if (platform::nowMs() - start > answerLimitMs) {
+    if (platform::nowMs() - heardAt > answerLimitMs) {
       endRefusedAttempt(failureText + ": the gateway did not answer in time\n");
       return false;
     }
@@ -141,9 +143,20 @@ void bitlbee::endRefusedAttempt(const std::string& text) {
 void bitlbee::pollClient() {
   if (!client) return;
   client->poll();
-  if (!client->isOpen()) {
+  dropClosedClient();
+}
+
+bool bitlbee::readClient(loginState waitingIn) {
+  if (!client) return false;
+  const bool heard = client->readWhatIsThere([this, waitingIn] { return loginStateNow != waitingIn; });
+  dropClosedClient();
+  return heard;
+}
+
+void bitlbee::dropClosedClient() {
+  if (client && !client->isOpen()) {
     // The server closed the connection; the client reported it and is dropped now that its
-    // poll has returned (it cannot be deleted inside its own report).
+    // read has returned (it cannot be deleted inside its own report).
     dropClient();
     keepAliveAt = 0;
   }

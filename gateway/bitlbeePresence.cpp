@@ -29,6 +29,7 @@ void bitlbee::notePresence(contactRecord& contact, presenceEvent event) {
     // The line is written when the answer comes (or does not come in time).
     const uint32_t now = platform::nowMs();
     contact.awayAskedAt = now == 0 ? 1 : now;
+    awayWaitsPending = true;
     contact.lastNote = presenceChange::wentAway;
     return;
   }
@@ -50,10 +51,15 @@ void bitlbee::whoisLine(const std::string& line) {
 }
 
 void bitlbee::finishAwayWaits() {
+  if (!awayWaitsPending) return;
+  awayWaitsPending = false;
   const uint32_t now = platform::nowMs();
   for (contactRecord& contact : roster) {
-    if (contact.awayAskedAt != 0 && now - contact.awayAskedAt > awayTextWaitMs) {
+    if (contact.awayAskedAt == 0) continue;
+    if (now - contact.awayAskedAt > awayTextWaitMs) {
       addPresenceLine(contact, presenceChange::wentAway, "");
+    } else {
+      awayWaitsPending = true;
     }
   }
 }

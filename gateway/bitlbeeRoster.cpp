@@ -43,6 +43,7 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
       notePresence(*contact, presenceEvent::leave);
       contact->channelState = channelPresence::left;
       contact->leaveTime = platform::nowMs();
+      sweepPending = true;
     }
   } else if (kind == channelChange::voice || kind == channelChange::devoice) {
     platform::traceLine((kind == channelChange::voice ? "VOICE -> " : "DEVOICE -> ") + text);
@@ -59,6 +60,8 @@ void bitlbee::channelChangeCallback(channelChange kind, const std::string& text)
 }
 
 void bitlbee::sweepContacts() {
+  if (!sweepPending) return;
+  sweepPending = false;
   const uint32_t now = platform::nowMs();
   bool removed = false;
   // Every contact that is due goes in this one pass, however many left together.
@@ -67,6 +70,7 @@ void bitlbee::sweepContacts() {
     const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
                                         contact->unread, now, contactRemovalDelayMs);
     if (step != sweepStep::keep) contact->leaveTime = 0;
+    if (contact->leaveTime != 0) sweepPending = true;
     // A contact that joined again in time keeps its place and its conversation.
     if (step == sweepStep::remove) {
       if (contact->nick == shownNick) showConversationOf(nullptr);

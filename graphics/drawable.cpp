@@ -28,12 +28,18 @@ drawable::~drawable() {
 
 bool drawable::needsRedraw() { return false; }
 
+SDL_Rect drawable::changedArea() { return needsRedraw() ? screenRect : SDL_Rect{0, 0, 0, 0}; }
+
+SDL_Rect drawable::placedArea() const { return {destination.x, destination.y, source.w, source.h}; }
+
 bool drawable::onlyBlinks() { return false; }
 
 void drawable::draw() {
   // A drawable whose image could not be loaded draws nothing.
   if (surface == nullptr || screenSurface == nullptr) return;
-  blitSurface(surface, &source, screenSurface, &destination);
+  // A copy: the blit writes the rectangle it clipped to the screen's clip rectangle back into it.
+  SDL_Rect at = destination;
+  blitSurface(surface, &source, screenSurface, &at);
 }
 
 void drawable::setPosition(Sint16 x, Sint16 y) {

@@ -14,6 +14,10 @@ class drawable {
   drawable& operator=(const drawable&) = delete;
 
   virtual bool needsRedraw();
+  // The part of the screen the next refresh's draw of this drawable may change; asked of every
+  // entry when a refresh is due. By default the whole screen when it needs a redraw, nothing
+  // otherwise; a drawable that knows where it draws says so, and the refresh then draws only there.
+  virtual SDL_Rect changedArea();
   // True when the redraw that needsRedraw just asked for shows nothing new but a cursor blink;
   // such a refresh draws as usual but leaves the trace alone.
   virtual bool onlyBlinks();
@@ -21,6 +25,8 @@ class drawable {
   virtual void draw();
 
   void setPosition(Sint16 x, Sint16 y);
+  // Where draw puts the source rectangle on the screen.
+  SDL_Rect placedArea() const;
 
   SDL_Rect source{0, 0, 0, 0};
   SDL_Surface* surface = nullptr;

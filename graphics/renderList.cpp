@@ -15,12 +15,57 @@ std::vector<drawable*> renderList;
 SDL_Surface* screenSurface = nullptr;
 SDL_Rect screenRect{0, 0, 480, 272};
 
-void addToRenderList(drawable* item) { renderList.push_back(item); }
+namespace {
+
+bool wholeScreenDue = true;
+
+bool isEmpty(const SDL_Rect& r) { return r.w == 0 || r.h == 0; }
+
+// The smallest rectangle holding both.
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (isEmpty(a)) return b;
+  if (isEmpty(b)) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+          static_cast<Uint16>(bottom - top)};
+}
+
+// The part of r on the screen.
+SDL_Rect onScreen(const SDL_Rect& r) {
+  const int left = std::max<int>(r.x, screenRect.x), top = std::max<int>(r.y, screenRect.y);
+  const int right = std::min<int>(r.x + r.w, screenRect.x + screenRect.w);
+  const int bottom = std::min<int>(r.y + r.h, screenRect.y + screenRect.h);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+          static_cast<Uint16>(bottom - top)};
+}
+
+SDL_Rect areaToDraw() {
+  if (wholeScreenDue) {
+    wholeScreenDue = false;
+    return screenRect;
+  }
+  SDL_Rect area{0, 0, 0, 0};
+  for (drawable* d : renderList) area = unite(area, onScreen(d->changedArea()));
+  return area;
+}
+
+}  // namespace
+
+void addToRenderList(drawable* item) {
+  renderList.push_back(item);
+  wholeScreenDue = true;
+}
 
 void removeFromRenderList(drawable* item) {
   auto found = std::find(renderList.begin(), renderList.end(), item);
-  if (found != renderList.end()) renderList.erase(found);
+  if (found == renderList.end()) return;
+  renderList.erase(found);
+  wholeScreenDue = true;
 }
+
+void redrawWholeScreen() { wholeScreenDue = true; }
 
 bool refreshScreen() {
   // Idle frames cost one question per entry up to the first that wants a redraw for a change
@@ -36,11 +81,17 @@ bool refreshScreen() {
     }
   }
   if (!wanted) return false;
+  const SDL_Rect area = areaToDraw();
   std::optional<platform::traceMute> quiet;
   if (!changed) quiet.emplace();
   platform::traceLine("<GUI>");
+  // Every entry draws (its own bookkeeping included); the screen takes only what falls in the area.
+  if (screenSurface != nullptr) SDL_SetClipRect(screenSurface, &area);
   for (drawable* d : renderList) d->draw();
-  if (screenSurface != nullptr) SDL_UpdateRect(screenSurface, 0, 0, 0, 0);
+  if (screenSurface != nullptr) {
+    SDL_SetClipRect(screenSurface, nullptr);
+    if (!isEmpty(area)) SDL_UpdateRect(screenSurface, area.x, area.y, area.w, area.h);
+  }
   platform::traceLine("</GUI>");
   return true;
 }

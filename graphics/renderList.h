@@ -15,7 +15,12 @@ extern SDL_Rect screenRect;
 void addToRenderList(drawable* item);
 // Removes the first entry equal to item, if any.
 void removeFromRenderList(drawable* item);
-// Redraws everything when at least one entry needs it; returns whether it drew.
+// The next refresh that draws covers the whole screen, whatever the entries say changed: for a
+// change no entry can place (a window switch). Adding or removing an entry does it by itself.
+void redrawWholeScreen();
+// When at least one entry needs a redraw, draws every entry in order: over the whole screen after
+// a change of the list or redrawWholeScreen, else clipped to the part the entries say changed
+// (what reaches the screen is the same, for less work). Returns whether it drew.
 bool refreshScreen();
 // Starts SDL (video and joystick), the 480 x 272 x 32 screen and the font: 0 on success, 1 on failure.
 int initGraphics();

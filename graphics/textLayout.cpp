@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -62,53 +63,53 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
   // Only the line being filled changes and new lines follow it: count them again from there.
   auto changed = std::prev(lines.end());
   bytes -= textLineBytes(*changed);
-  wideText word;
+  // The words are read in place: a message costs no copies of them on the way into the lines.
+  const std::u32string_view all(text);
+  size_t wordStart = 0;
   bool inWord = false;
-  for (char32_t c : text) {
-    if (c == U'\n') {
-      if (inWord) {
-        addWord(word, colour);
-        word.clear();
-      }
-      newLine();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char32_t c = all[i];
+    if (c == U'\n' || c == U' ') {
+      if (inWord) addWord(all.substr(wordStart, i - wordStart), colour);
       inWord = false;
-    } else if (c == U' ') {
-      if (inWord) {
-        addWord(word, colour);
-        word.clear();
-        inWord = false;
-      }
-    } else {
-      word.push_back(c);
+      if (c == U'\n') newLine();
+    } else if (!inWord) {
+      wordStart = i;
       inWord = true;
     }
   }
-  if (inWord) addWord(word, colour);
+  if (inWord) addWord(all.substr(wordStart), colour);
   for (auto line = changed; line != lines.end(); ++line) bytes += textLineBytes(*line);
   // The line being filled always stays, even with a limit of 0.
   const size_t most = std::max<size_t>(2 * size_t{lineLimit}, 1);
   while (lines.size() > most) popOldest();
 }
 
-void textLayout::addWord(const wideText& word, uint32_t colour) {
+void textLayout::addWord(std::u32string_view word, uint32_t colour) {
   const uint32_t need = lines.back().total + static_cast<uint32_t>(word.size());
   if (need > width) {
     newLine();
-    addRun(lines.back(), word + U' ', colour);
-  } else if (need == width) {
-    addRun(lines.back(), word, colour);
+    addRun(lines.back(), word, true, colour);
   } else {
-    addRun(lines.back(), word + U' ', colour);
+    addRun(lines.back(), word, need < width, colour);
   }
 }
 
-void textLayout::addRun(textLine& line, const wideText& text, uint32_t colour) {
+void textLayout::addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour) {
   // A line's age is that of its first text, not of the empty line it was made as.
   if (line.runs.empty()) line.serial = ++linesMade;
+  const size_t length = word.size() + (space ? 1 : 0);
   if (!line.runs.empty() && line.runs.back().colour == colour) {
-    line.runs.back().text += text;
+    wideText& run = line.runs.back().text;
+    // Grown once for the word and its blank, as one append of both would grow it.
+    if (run.size() + length > run.capacity()) run.reserve(run.size() + length);
+    run.append(word);
+    if (space) run.push_back(U' ');
   } else {
-    line.runs.push_back(textRun{text, colour});
+    // Exactly as long as the word and its blank, like a copy of them.
+    textRun added{wideText(length, U' '), colour};
+    std::copy(word.begin(), word.end(), added.text.begin());
+    line.runs.push_back(std::move(added));
   }
-  line.total += static_cast<uint32_t>(text.size());
+  line.total += static_cast<uint32_t>(length);
 }

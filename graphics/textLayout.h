@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string_view>
 #include <vector>
 
 #include "text/wideText.h"
@@ -45,8 +46,9 @@ class textLayout {
   uint32_t lineLimit;
 
  private:
-  void addWord(const wideText& word, uint32_t colour);
-  static void addRun(textLine& line, const wideText& text, uint32_t colour);
+  void addWord(std::u32string_view word, uint32_t colour);
+  // Appends the word, and a blank after it when space is set.
+  static void addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour);
   void popOldest();
   void newLine();
 

@@ -136,20 +136,29 @@ bool ircClient::openConnection() {
   return true;
 }
 
-// Polls every 100 ms until the state is reached; gives up when the connection closes or the
-// limit passes (counted in steps, so a test's fixed clock cannot make it wait for ever).
+// Reads everything that has arrived, every 100 ms, until the state is reached; gives up when the
+// connection closes or the server has been silent for the limit. A long answer (the member list
+// of a big roster) takes as long as the server takes to send it. Silence is counted in steps, so
+// a test's fixed clock cannot make it wait for ever.
 bool ircClient::waitForState(ircConnectionState wanted, const char* timeoutText) {
-  for (uint32_t waitedMs = 0;; waitedMs += waitStepMs) {
-    poll();
-    if (state() == wanted || state() == ircConnectionState::joined) return true;
-    if (!socketOpen) return false;  // "Connection closed" has been reported by poll
+  const auto reached = [this, wanted] { return state() == wanted || state() == ircConnectionState::joined; };
+  uint32_t silentMs = 0;
+  for (;;) {
+    const bool heard = readWhatIsThere(reached);
+    if (reached()) return true;
+    if (!socketOpen) return false;  // "Connection closed" has been reported by the read
     if (stopped()) return false;
-    if (waitedMs >= waitLimitMs) {
+    if (heard) {
+      silentMs = 0;
+      continue;
+    }
+    if (silentMs >= waitLimitMs) {
       report(serverEvent::error, timeoutText);
       closeSocket();
       return false;
     }
     delayOneStep();
+    silentMs += waitStepMs;
   }
 }
 
@@ -206,18 +215,31 @@ void ircClient::quit() {
   parser.setState(ircConnectionState::closed);
 }
 
-void ircClient::poll() {
-  if (!socketOpen) return;
+void ircClient::poll() { readOnce(); }
+
+bool ircClient::readWhatIsThere(const std::function<bool()>& done) {
+  size_t total = 0;
+  while (total < mostReadAtOnce) {
+    const size_t n = readOnce();
+    if (n == 0) break;
+    total += n;
+    if (done && done()) break;
+  }
+  return total > 0;
+}
+
+size_t ircClient::readOnce() {
+  if (!socketOpen) return 0;
   pollfd watched{socketFd, POLLIN, 0};
   int ready = ::poll(&watched, 1, 0);
   if (ready < 0) {
     if (errno != EINTR) report(serverEvent::error, "poll() Error");
-    return;
+    return 0;
   }
-  if (ready == 0) return;
+  if (ready == 0) return 0;
   ssize_t n = ::recv(socketFd, receiveBuffer, receiveBufferSize, 0);
   if (n < 0) {
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return 0;
     report(serverEvent::error, "recv() Error");
     n = 0;  // a reset connection is finished: close it below
   }
@@ -228,11 +250,12 @@ void ircClient::poll() {
       closeReported = true;
       report(serverEvent::error, "Connection closed");
     }
-    return;
+    return 0;
   }
   platform::socketBytesRead(static_cast<size_t>(n));
   cutter.feed(std::string_view(receiveBuffer, static_cast<size_t>(n)),
               [this](const std::string& line) { processLine(line); });
+  return static_cast<size_t>(n);
 }
 
 void ircClient::processLine(const std::string& line) { parser.processLine(line); }

@@ -18,8 +18,12 @@ class ircListener;
 
 class ircClient {
  public:
-  // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up after this.
+  // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up when the
+  // server has sent nothing for this long; a server that keeps sending is waited for.
   static constexpr uint32_t defaultWaitLimitMs = 30000;
+  // The most one readWhatIsThere takes in: a server that never stops sending cannot keep the
+  // caller from its other checks (a quit) for long.
+  static constexpr size_t mostReadAtOnce = 256 * 1024;
   // The TCP connect gives up after this: a server that has not answered by then is not there.
   static constexpr uint32_t connectLimitMs = 20000;
 
@@ -52,6 +56,10 @@ class ircClient {
   void quit();
   // Reads at most one buffer of what has arrived, without blocking, and parses every line.
   void poll();
+  // Reads and parses what has arrived, buffer by buffer, without blocking, until nothing is left,
+  // mostReadAtOnce bytes were read or done (asked after each buffer) is true; true when anything
+  // arrived.
+  bool readWhatIsThere(const std::function<bool()>& done = {});
 
   // Hands one complete line to the parser; poll calls it for every line it cuts.
   void processLine(const std::string& line);
@@ -76,6 +84,8 @@ class ircClient {
  private:
   bool openConnection();
   bool waitForState(ircConnectionState wanted, const char* timeoutText);
+  // One buffer at most, as poll; the count of bytes read (0: nothing, or the connection ended).
+  size_t readOnce();
   void closeSocket();
   void report(serverEvent kind, const std::string& text);
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/trace.h"
+
 namespace {
 
 void setBlocking(int fd, int flags) { ::fcntl(fd, F_SETFL, flags); }
@@ -15,6 +17,7 @@ connectOutcome waitForConnect(int fd, uint32_t limitMs, uint32_t stepMs, const s
   for (uint32_t waitedMs = 0;; waitedMs += stepMs) {
     if (keepWaiting && !keepWaiting()) return connectOutcome::abandoned;
     if (waitedMs >= limitMs) return connectOutcome::timedOut;
+    platform::flushTrace();
     pollfd watched{fd, POLLOUT, 0};
     const int ready = ::poll(&watched, 1, static_cast<int>(stepMs));
     if (ready < 0 && errno != EINTR) return connectOutcome::refused;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/kernel.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int sceKernelWaitSema(SceUID semaid, int signal, SceUInt* timeout) {
   std::shared_ptr<semaphore> s = find(semaid);
   if (s == nullptr) return kernelErrorUnknownSemaphore;
   if (signal < 1 || signal > s->maximum) return kernelErrorIllegalArgument;
+  platform::flushTrace();
   std::unique_lock<std::mutex> guard(s->lock);
   auto ready = [&] { return s->deleted || s->count >= signal; };
   if (timeout == nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ exitHandlers& registeredHandlers() {
 }  // namespace
 
 int sceKernelDelayThread(SceUInt delay) {
+  platform::flushTrace();
   std::this_thread::sleep_for(std::chrono::microseconds(delay));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ thread_local SceUID currentThread = 0;
 void runThread(SceUID id, SceKernelThreadEntry entry, std::vector<char> block, SceSize args) {
   currentThread = id;
   entry(args, args == 0 ? nullptr : block.data());
+  platform::flushTrace();
   threadTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.threads.find(id);

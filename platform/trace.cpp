@@ -1,8 +1,17 @@
-// The debug trace sink.
+// The debug trace sink. Lines to standard output gather in its buffer and go out together when
+// the program is about to wait (flushTrace), at exit, and when the program crashes, instead of
+// one write per line: a flood of messages costs a few writes per frame.
 #include "platform/trace.h"
 
+#include <signal.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -11,6 +20,37 @@ TraceSink& currentSink() {
   static TraceSink sink;
   return sink;
 }
+
+// Set by every line written to standard output, cleared by the flush that writes it out.
+std::atomic<bool> unflushed{false};
+
+// The signals of a crash, and what was set for them before (a sanitizer's report, or the default).
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousActions[std::size(crashSignals)];
+
+void flushOnCrash(int number, siginfo_t* info, void*) {
+  // Without waiting: the thread that crashed may hold the stream's lock.
+  if (ftrylockfile(stdout) == 0) {
+    std::fflush(stdout);
+    funlockfile(stdout);
+  }
+  for (size_t i = 0; i < std::size(crashSignals); ++i) {
+    if (crashSignals[i] == number) sigaction(number, &previousActions[i], nullptr);
+  }
+  // A fault happens again when the instruction is retried, now with the earlier handling; a signal
+  // that was sent is sent again.
+  if (info == nullptr || info->si_code <= 0) std::raise(number);
+}
+
+void installCrashFlush() {
+  std::atexit([] { std::fflush(stdout); });
+  struct sigaction action {};
+  action.sa_sigaction = flushOnCrash;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &action, &previousActions[i]);
+}
+
 thread_local int muteDepth = 0;
 }  // namespace
 
@@ -23,9 +63,19 @@ void traceLine(std::string_view line) {
     currentSink()(line);
     return;
   }
+  static std::once_flag installed;
+  std::call_once(installed, installCrashFlush);
+  // One locked write of the whole line, so that lines of two threads never mix.
+  flockfile(stdout);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  funlockfile(stdout);
+  unflushed.store(true, std::memory_order_release);
+}
+
+void flushTrace() {
+  // The frames of a quiet session call this twice each without a line to write.
+  if (unflushed.exchange(false, std::memory_order_acq_rel)) std::fflush(stdout);
 }
 
 void traceFormat(const char* format, ...) {
@@ -33,12 +83,24 @@ void traceFormat(const char* format, ...) {
   va_start(args, format);
   va_list copy;
   va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  // Most lines fit on the stack; a longer one is formatted again into a buffer of its size.
+  char text[256];
+  const int length = std::vsnprintf(text, sizeof text, format, copy);
   va_end(copy);
-  std::vector<char> buffer(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
-  if (length > 0) std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  if (length < 0) {
+    va_end(args);
+    traceLine({});
+    return;
+  }
+  if (static_cast<size_t>(length) < sizeof text) {
+    va_end(args);
+    traceLine(std::string_view(text, static_cast<size_t>(length)));
+    return;
+  }
+  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
   va_end(args);
-  traceLine(std::string_view(buffer.data(), length > 0 ? static_cast<size_t>(length) : 0));
+  traceLine(std::string_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 void setTraceSink(TraceSink sink) { currentSink() = std::move(sink); }

@@ -7,8 +7,13 @@
 
 namespace platform {
 
-// Writes one trace line (the line end is added) and flushes it.
+// Writes one trace line (the line end is added). On standard output the lines are buffered
+// until flushTrace, the program's exit or a crash.
 void traceLine(std::string_view line);
+
+// Writes out the trace lines buffered so far. Every wait of the program (the frame's pause, a
+// sleep, a semaphore, a connect) calls it first, so a reader of the trace never waits for a line.
+void flushTrace();
 
 // printf-style trace line; the format holds no line end.
 void traceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -54,6 +54,8 @@ accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideTe
 
 accountForm::~accountForm() = default;
 
+SDL_Rect accountForm::changedArea() { return shown || needsRedraw() ? screenRect : SDL_Rect{0, 0, 0, 0}; }
+
 bool accountForm::needsRedraw() {
   if (userField->needsRedraw() || passwordField->needsRedraw()) return true;
   if (serverField && serverField->needsRedraw()) return true;

@@ -33,6 +33,8 @@ class accountForm : public window {
   ~accountForm() override;
 
   bool needsRedraw() override;
+  // The whole screen while shown: the form's fields blink and its keyboard changes within it.
+  SDL_Rect changedArea() override;
   // Nothing changed but the focused field's cursor blink.
   bool onlyBlinks() override;
   // Background, prompt and both fields ("redrawing AC"), only while shown.

@@ -19,6 +19,17 @@ namespace {
 constexpr int32_t anchorRow = 11;
 constexpr int32_t chatInputIndex = 1;
 
+// Whether two layouts hold the same lines: the same texts in the same colours.
+bool sameText(const textLayout& a, const textLayout& b) {
+  return std::equal(a.lines.begin(), a.lines.end(), b.lines.begin(), b.lines.end(),
+                    [](const textLine& x, const textLine& y) {
+                      return std::equal(x.runs.begin(), x.runs.end(), y.runs.begin(), y.runs.end(),
+                                        [](const textRun& r, const textRun& s) {
+                                          return r.colour == s.colour && r.text == s.text;
+                                        });
+                    });
+}
+
 contactLook lookOf(const contactRecord& contact) {
   switch (contact.channelState) {
     case channelPresence::available:
@@ -56,6 +67,7 @@ int32_t contactsBox::scrollTopFor(int32_t contactCount, int32_t selection) {
 }
 
 void contactsBox::redoContactsBox() {
+  if (!dirty) rosterChangeOnly = true;
   dirty = true;
   platform::traceLine("redoContactsBox()");
   selectionOutdated = true;
@@ -87,25 +99,40 @@ const textLayout& contactsBox::rows() {
   return *listLayout;
 }
 
-void contactsBox::layOutRows() {
+bool contactsBox::layOutRows() {
   followRoster();
-  if (!rowsOutdated) return;
+  if (!rowsOutdated) return false;
   rowsOutdated = false;
-  listArea->clearSurface();
-  listLayout->clear();
-  if (contacts == nullptr) return;
-  // Only the rows on screen: the area shows the layout from its first line.
-  auto contact = contacts->begin();
-  std::advance(contact, std::min(scrollTop, contactCount()));
-  for (int32_t row = 0; row < visibleRows && contact != contacts->end(); ++row, ++contact) {
-    for (const textRun& run : contactRow(contact->nick, lookOf(*contact), contact->unread, nickColumns)) {
-      listLayout->addText(run.text, run.colour);
+  textLayout fresh(nickColumns, listLayout->lineLimit);
+  if (contacts != nullptr) {
+    // Only the rows on screen: the area shows the layout from its first line.
+    auto contact = contacts->begin();
+    std::advance(contact, std::min(scrollTop, contactCount()));
+    for (int32_t row = 0; row < visibleRows && contact != contacts->end(); ++row, ++contact) {
+      for (const textRun& run : contactRow(contact->nick, lookOf(*contact), contact->unread, nickColumns)) {
+        fresh.addText(run.text, run.colour);
+      }
     }
   }
+  if (sameText(fresh, *listLayout)) return false;
+  *listLayout = std::move(fresh);
+  listArea->clearSurface();
+  return true;
+}
+
+bool contactsBox::needsRedraw() {
+  if (dirty && rosterChangeOnly) {
+    rosterChangeOnly = false;
+    const int32_t barBefore = barRow();
+    const bool rowsChanged = layOutRows();
+    if (!rowsChanged && barRow() == barBefore) dirty = false;
+  }
+  return dirty;
 }
 
 void contactsBox::draw() {
   dirty = false;
+  rosterChangeOnly = false;
   layOutRows();
   if (selected >= 0) {
     platform::traceFormat("DR: %d", selected);
@@ -114,6 +141,15 @@ void contactsBox::draw() {
     drawable::draw();
   }
   listArea->draw();
+}
+
+SDL_Rect contactsBox::changedArea() {
+  if (!needsRedraw()) return {0, 0, 0, 0};
+  // The bar may have been on any row and the nicks fill the list area: the column they share.
+  const SDL_Rect list = listArea->placedArea();
+  const int left = std::min<int>(originX, list.x);
+  const int right = std::max<int>(originX + source.w, list.x + list.w);
+  return {static_cast<Sint16>(left), 0, static_cast<Uint16>(right - left), screenRect.h};
 }
 
 int32_t contactsBox::onMove() {

@@ -33,8 +33,13 @@ class contactsBox : public listWindow, public contactsView {
   contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, int32_t y, const char* imagePath);
   ~contactsBox() override;
 
+  // Dirty, unless nothing but the roster changed since the box last drew and neither the rows on
+  // screen nor the bar did (another message from a contact already marked unread, say).
+  bool needsRedraw() override;
   // The bar (when a contact is selected) and the nicks, whether or not the box is current.
   void draw() override;
+  // The column of the bar and the nicks, top to bottom, while dirty.
+  SDL_Rect changedArea() override;
   // L pages the conversation pane back, R forward; then the list's own buttons.
   int32_t handleInput(SDL_Joystick* joystick) override;
   // A shoulder button held on arrival counts only once let go, like the list's buttons.
@@ -70,13 +75,18 @@ class contactsBox : public listWindow, public contactsView {
   int32_t contactCount() const;
   // Finds the selected nick's row and the scroll again when the roster changed since.
   void followRoster();
-  // Lays the visible rows out again when the roster or the scroll changed since they were last laid out.
-  void layOutRows();
+  // Lays the visible rows out again when the roster or the scroll changed since they were last
+  // laid out; true when they differ from the rows laid out before.
+  bool layOutRows();
+  // The visible row the bar is on, -1 without one.
+  int32_t barRow() const { return selected >= 0 ? selected - scrollTop : -1; }
 
   // The roster changed since the selection was last looked up.
   bool selectionOutdated = false;
   // The roster or the scroll changed since the rows were laid out.
   bool rowsOutdated = false;
+  // Only roster changes made the box dirty since it last drew.
+  bool rosterChangeOnly = false;
 
   bitlbee& gateway;
   conversationPane* pager = nullptr;

@@ -18,8 +18,15 @@ void keyHintLine::setHint(const std::string& text) {
   rendered = false;
 }
 
+bool keyHintLine::hidden() const { return banner != nullptr && !banner->shownText().empty(); }
+
+SDL_Rect keyHintLine::changedArea() {
+  return !rendered || hidden() != hiddenWhenDrawn ? placedArea() : SDL_Rect{0, 0, 0, 0};
+}
+
 void keyHintLine::draw() {
-  if (banner != nullptr && !banner->shownText().empty()) return;
+  hiddenWhenDrawn = hidden();
+  if (hiddenWhenDrawn) return;
   if (!rendered) {
     clearTextSurface(surface);
     line.clear();

@@ -23,6 +23,9 @@ class keyHintLine : public drawable {
   // A hint changes only with the current window, whose switch redraws the whole screen anyway;
   // asking for a redraw of its own would add a refresh to the trace.
   bool needsRedraw() override { return false; }
+  // Its own rectangle when its text changed or the connection line came or went since it drew
+  // (the line hides it); nothing otherwise.
+  SDL_Rect changedArea() override;
   void draw() override;
 
   // Replaces the text (UTF-8; what passes columns is not shown); empty shows nothing.
@@ -34,4 +37,8 @@ class keyHintLine : public drawable {
   std::string hint;
   textLayout line{columns, 1};
   bool rendered = false;
+  // Whether the connection line hid the hint when it last drew.
+  bool hiddenWhenDrawn = false;
+
+  bool hidden() const;
 };

@@ -42,6 +42,8 @@ void textArea::setScroll(int32_t n) {
 
 bool textArea::needsRedraw() { return dirty; }
 
+SDL_Rect textArea::changedArea() { return dirty ? placedArea() : SDL_Rect{0, 0, 0, 0}; }
+
 void textArea::draw() {
   if (dirty && layout) {
     platform::traceLine("Redrawing TA");

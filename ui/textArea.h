@@ -28,6 +28,8 @@ class textArea : public drawable {
   void setScroll(int32_t n);
 
   bool needsRedraw() override;
+  // Its own rectangle while dirty.
+  SDL_Rect changedArea() override;
   // Renders the layout when dirty ("Redrawing TA"), then copies the surface to the screen.
   void draw() override;
 

@@ -110,6 +110,16 @@ bool textLineInput::needsRedraw() {
   return keyboardWants || blinks || dirty;
 }
 
+SDL_Rect textLineInput::changedArea() {
+  if (!shown) return dirty ? screenRect : SDL_Rect{0, 0, 0, 0};
+  onScreenKeyboard* keyboard = kit.keyboard();
+  if (dirty || (keyboard != nullptr && keyboard->needsRedraw())) return screenRect;
+  const drawable* cursorImage = kit.cursorImage();
+  if (cursorImage == nullptr) return {0, 0, 0, 0};
+  return {static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX), destination.y,
+          cursorImage->source.w, cursorImage->source.h};
+}
+
 void textLineInput::draw() {
   if (dirty) {
     platform::traceLine("Redrawing TLI");

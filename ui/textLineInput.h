@@ -22,6 +22,9 @@ class textLineInput : public window {
   textLineInput& operator=(const textLineInput&) = delete;
 
   bool needsRedraw() override;
+  // While shown and only the cursor blinks: the cursor's cell (any refresh may toggle the blink);
+  // the whole screen when the text or the keyboard changed.
+  SDL_Rect changedArea() override;
   // The last needsRedraw was for the cursor blink alone.
   bool onlyBlinks() override { return blinkOnly; }
   void draw() override;

@@ -10,6 +10,8 @@ class toggleIcon : public drawable {
   ~toggleIcon() override = default;
 
   bool needsRedraw() override { return dirty; }
+  // Its own rectangle when it appears or goes.
+  SDL_Rect changedArea() override { return dirty ? placedArea() : SDL_Rect{0, 0, 0, 0}; }
   void draw() override;
   // Marks the icon dirty only when the visibility changes.
   void setVisible(bool v);

@@ -36,6 +36,7 @@ void windowManager::switchTo(int32_t next) {
     if (next == 1) currentMarker->setPosition(150, 0);
   }
   at(0).dirty = true;
+  redrawWholeScreen();
   current = next;
   refreshKeyHint();
 }

@@ -1,4 +1,5 @@
 // Logging in, registering, the keep-alive and a closed connection, against a scripted gateway.
+#include <algorithm>
 #include <chrono>
 
 #include "tests/gateway/gatewayFixture.h"
@@ -59,6 +60,19 @@ TEST_F(loginTest, a_gateway_that_never_ends_the_account_list_counts_as_refused_a
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
   EXPECT_EQ(gateway.client, nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
+}
+
+TEST_F(loginTest, a_gateway_that_keeps_sending_is_waited_for_and_only_its_silence_counts_against_the_limit) {
+  gateway.setAnswerLimitMs(300);
+  server.reply("PRIVMSG &bitlbee :identify ", std::string(root) + "Password accepted\r\n", true);
+  // The account list line by line, 100 ms apart: three times the limit in all.
+  std::vector<std::string> pieces;
+  for (int i = 0; i < 9; ++i) pieces.push_back(root + std::to_string(i) + ". MSN, user" + std::to_string(i) + "\r\n");
+  pieces.push_back(std::string(root) + "End of account list\r\n");
+  server.waitFor("PRIVMSG &bitlbee :account list").sendPieces(pieces, 100);
+  login();
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_EQ(gateway.accounts().size(), 9u);
 }
 
 TEST_F(loginTest, a_connection_closed_during_the_wait_ends_it_at_once) {
@@ -247,8 +261,32 @@ TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
 }
 
+TEST(loginPasswords, a_password_of_any_printable_characters_goes_out_byte_for_byte_and_is_accepted) {
+  // Punctuation that means something to IRC, to printf formats, to shells and to the gateway's
+  // own command line ('!' and '@' split prefixes, ':' starts a trailing text, quotes group words).
+  const std::vector<std::string> passwords = {
+      "Pw-7x!q9", "Pw-7xq9z", "!q9", "nick!user@host", ":colon", "%s%n%d", "\"quoted\"", "'single'",
+      "back\\slash", "#&+~^`|{}[]", "caf\xc3\xa9-\xe2\x82\xac"};
+  const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
+  for (const std::string& password : passwords) {
+    SCOPED_TRACE(password);
+    scriptedIrcServer server;
+    server.actAsGateway("me");
+    server.reply("PRIVMSG &bitlbee :identify " + password, root + "Password accepted\r\n", true);
+    server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n", true);
+    bitlbee gateway;
+    gateway.setAnswerLimitMs(2000);
+    gateway.login("127.0.0.1", server.port(), "me", password);
+    EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+    const std::vector<std::string> sent = server.lines();
+    EXPECT_EQ(countLinesStartingWith(sent, "PRIVMSG &bitlbee :identify "), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :identify " + password), 1);
+    gateway.quit();
+  }
+}
+
 TEST_F(loginTest, the_password_leaves_only_in_the_identify_line_and_never_reaches_the_trace_or_the_screen) {
-  const std::string password = "Pw-7xq9z";
+  const std::string password = "Pw-7x!q9";
   answerIdentify("Password accepted");
   gateway.login("127.0.0.1", server.port(), "me", password);
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);

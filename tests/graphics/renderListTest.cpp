@@ -1,7 +1,10 @@
-// The render list: the early stop of the redraw question, drawing in order, duplicates, missing images.
+// The render list: the early stop of the redraw question, drawing in order, duplicates, missing
+// images, and refreshes clipped to what changed.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,93 @@ TEST_F(renderListTest, a_missing_image_is_reported_draws_nothing_and_does_not_st
   EXPECT_EQ(pixelRgb(10, 10), 0x00FF00u);
   EXPECT_EQ(pixelRgb(0, 0), 0x000000u);
   EXPECT_EQ(log.back(), "draw dirty");
+}
+
+// The whole screen in one colour, changed between refreshes, so that the pixels it repaints show
+// where a refresh drew. It never asks for a redraw itself.
+class wash : public drawable {
+ public:
+  void draw() override {
+    // No rectangle: SDL fills the clip rectangle, as a blit would be clipped to it.
+    if (screenSurface == nullptr) return;
+    SDL_FillRect(screenSurface, nullptr, SDL_MapRGB(screenSurface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  }
+  uint32_t rgb = 0;
+};
+
+// Asks for a redraw and says where it changed (or, with placed false, leaves that to drawable).
+class changeAt : public drawable {
+ public:
+  changeAt(SDL_Rect area, bool placed) : area(area), placed(placed) {}
+  bool needsRedraw() override { return true; }
+  SDL_Rect changedArea() override { return placed ? area : drawable::changedArea(); }
+  void draw() override {}
+  SDL_Rect area;
+  bool placed;
+};
+
+// The smallest rectangle holding every pixel of colour rgb, and how many there are.
+struct colourSpread {
+  SDL_Rect box{0, 0, 0, 0};
+  long count = 0;
+};
+colourSpread spreadOf(uint32_t rgb) {
+  int left = screenRect.w, top = screenRect.h, right = 0, bottom = 0;
+  colourSpread spread;
+  for (int y = 0; y < screenRect.h; ++y) {
+    for (int x = 0; x < screenRect.w; ++x) {
+      if (pixelRgb(x, y) != rgb) continue;
+      ++spread.count;
+      left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (spread.count > 0) {
+    spread.box = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+                  static_cast<Uint16>(bottom - top)};
+  }
+  return spread;
+}
+
+TEST_F(renderListTest, a_refresh_draws_only_where_the_entries_changed_unless_the_whole_screen_is_due) {
+  ASSERT_TRUE(startTestScreen());
+  struct areaCase {
+    const char* what;
+    std::vector<SDL_Rect> placed;  // entries that say where they changed
+    bool unplaced;                 // and one that does not
+    bool wholeScreenAsked;
+    SDL_Rect drawn;
+  };
+  const SDL_Rect whole = screenRect;
+  const std::vector<areaCase> cases = {
+      {"one entry's rectangle", {{40, 30, 20, 10}}, false, false, {40, 30, 20, 10}},
+      {"two entries: the rectangle holding both", {{40, 30, 20, 10}, {100, 5, 6, 13}}, false, false, {40, 5, 66, 35}},
+      {"a rectangle reaching past the screen's corner: its part on the screen", {{470, 260, 30, 30}}, false, false,
+       {470, 260, 10, 12}},
+      {"an entry that does not say where it changed: the whole screen", {{40, 30, 20, 10}}, true, false, whole},
+      {"after redrawWholeScreen: the whole screen", {{40, 30, 20, 10}}, false, true, whole},
+  };
+  for (const areaCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    renderList.clear();
+    wash background;
+    background.rgb = 0x102030;
+    addToRenderList(&background);
+    traceCapture trace;
+    std::vector<std::unique_ptr<changeAt>> entries;
+    for (const SDL_Rect& r : c.placed) entries.push_back(std::make_unique<changeAt>(r, true));
+    if (c.unplaced) entries.push_back(std::make_unique<changeAt>(SDL_Rect{0, 0, 0, 0}, false));
+    for (auto& e : entries) addToRenderList(e.get());
+    ASSERT_TRUE(refreshScreen());  // the list changed: the whole screen
+    ASSERT_EQ(spreadOf(0x102030).count, long{whole.w} * whole.h);
+    background.rgb = 0xA0B0C0;
+    if (c.wholeScreenAsked) redrawWholeScreen();
+    ASSERT_TRUE(refreshScreen());  // the entries still want a redraw
+    const colourSpread repainted = spreadOf(0xA0B0C0);
+    EXPECT_EQ(repainted.count, long{c.drawn.w} * c.drawn.h);
+    EXPECT_EQ(std::vector<int>({repainted.box.x, repainted.box.y, repainted.box.w, repainted.box.h}),
+              std::vector<int>({c.drawn.x, c.drawn.y, c.drawn.w, c.drawn.h}));
+    renderList.clear();
+  }
 }
 
 }  // namespace

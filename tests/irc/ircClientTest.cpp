@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "irc/ircClient.h"
@@ -144,6 +145,60 @@ TEST(ircClient, givesUpWaitingForAWelcomeOrAMemberListAfterTheLimit) {
     EXPECT_EQ(static_cast<int32_t>(client.state()), r.stateAtTimeOut) << r.what;
     EXPECT_FALSE(client.isOpen()) << r.what;
     EXPECT_TRUE(server.waitForClientGone()) << r.what;
+  }
+}
+
+// The member list of a big roster in pieces of about equal size, as the gateway answers WHO after
+// the join; without its end line when ended is false.
+std::vector<std::string> memberListPieces(int members, int pieces, bool ended) {
+  std::vector<std::string> out(static_cast<size_t>(pieces));
+  for (int i = 0; i < members; ++i) {
+    const std::string nick = "m" + std::to_string(i);
+    out[static_cast<size_t>(i * pieces / members)] +=
+        ":srv 352 me &bitlbee " + nick + " im.example srv " + nick + " H :0 " + nick + "\r\n";
+  }
+  if (ended) out.back() += ":srv 315 me &bitlbee :End of /WHO list\r\n";
+  return out;
+}
+
+TEST(ircClient, waitsAsLongAsTheServerKeepsSendingAndGivesUpAfterTheLimitOfSilence) {
+  struct row {
+    const char* what;
+    int members;
+    int pieces;
+    uint32_t gapMs;
+    bool ended;
+  };
+  // With a limit of 300 ms: 5,000 members are some 350 KB; ten pieces 100 ms apart take three
+  // times the limit; a list that stops half way leaves the client waiting in silence.
+  const std::vector<row> rows = {
+      {"5,000 members at once", 5000, 1, 0, true},
+      {"members trickling in for three times the limit", 300, 10, 100, true},
+      {"half a list, then silence", 150, 5, 100, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    scriptedIrcServer server;
+    server.reply("USER ", ":srv 001 me :Welcome\r\n");
+    server.reply("JOIN ", ":me!me@srv JOIN :&bitlbee\r\n");
+    server.waitFor("WHO &bitlbee").sendPieces(memberListPieces(r.members, r.pieces, r.ended), r.gapMs);
+    recordingListener listener;
+    ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
+    client.setWaitLimitMs(300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.connectAndJoin(), r.ended);
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("%s: the wait ended after %lld ms\n", r.what,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(client.members().size(), static_cast<size_t>(r.members));
+    if (r.ended) {
+      EXPECT_EQ(client.state(), ircConnectionState::joined);
+    } else {
+      EXPECT_EQ(listener.calls.back(), "server 2 Channel list did not arrive");
+      // The last piece came after four gaps; the limit counts from there.
+      EXPECT_GE(took, std::chrono::milliseconds(4 * r.gapMs + 300));
+      EXPECT_LT(took, std::chrono::seconds(3));
+    }
   }
 }
 

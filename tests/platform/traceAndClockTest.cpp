@@ -1,5 +1,13 @@
-// The trace sink and the test clock.
+// The trace sink, the trace's buffering on standard output, and the test clock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -20,4 +28,92 @@ TEST(clock, a_fixed_clock_returns_its_value_until_advanced) {
   platform::advanceFixedClock(20001);
   EXPECT_EQ(platform::nowMs(), 21001u);
   platform::useRealClock();
+}
+
+namespace {
+
+// Standard output sent into a pipe for the life of the object; the read end is non-blocking.
+class capturedStdout {
+ public:
+  capturedStdout() {
+    std::fflush(stdout);
+    if (pipe(ends) != 0) return;
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+  }
+  ~capturedStdout() {
+    std::fflush(stdout);
+    if (saved >= 0) {
+      dup2(saved, STDOUT_FILENO);
+      close(saved);
+    }
+    close(ends[0]);
+    close(ends[1]);
+  }
+  // What has reached the pipe so far.
+  std::string written() {
+    std::string out;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = read(ends[0], chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<size_t>(n));
+    return out;
+  }
+  int ends[2] = {-1, -1};
+  int saved = -1;
+};
+
+}  // namespace
+
+TEST(trace, lines_to_standard_output_go_out_together_and_whole_when_flushed) {
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  capturedStdout out;
+  ASSERT_GE(out.saved, 0);
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    platform::traceFormat("line %d of a flood", i);
+    expected += "line " + std::to_string(i) + " of a flood\n";
+  }
+  // Standard output that was a terminal keeps its line buffering: only a pipe shows the batching.
+  if (!terminal) {
+    EXPECT_EQ(out.written(), "") << "every line was written by itself";
+  }
+  platform::flushTrace();
+  EXPECT_EQ(out.written(), expected);
+}
+
+TEST(trace, lines_not_yet_flushed_still_come_out_when_the_program_crashes) {
+  struct crashCase {
+    const char* what;
+    void (*crash)();
+  };
+  const crashCase cases[] = {
+      {"a segmentation fault", [] { std::raise(SIGSEGV); }},
+      {"an abort", [] { std::abort(); }},
+  };
+  for (const crashCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+      platform::traceLine("the last line before the crash");
+      c.crash();
+      _exit(0);
+    }
+    close(ends[1]);
+    std::string written;
+    char chunk[256];
+    ssize_t n = 0;
+    while ((n = read(ends[0], chunk, sizeof chunk)) > 0) written.append(chunk, static_cast<size_t>(n));
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not crash";
+    EXPECT_EQ(written, "the last line before the crash\n");
+  }
 }

@@ -1,6 +1,7 @@
 // A first run without a login file, in the desktop host with the test module whose default
 // gateway is a loopback address: registration refused then accepted, logging in to a nick the
-// user has, a gateway that cannot be reached, and a quit while the gateway has not answered.
+// user has, a gateway that cannot be reached, a quit while the gateway has not answered, and where
+// the passwords typed in the forms go.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -247,4 +248,141 @@ TEST(firstRun, a_quit_while_the_gateway_has_not_answered_the_registration_ends_t
   ASSERT_TRUE(server.waitForClientGone());
   ASSERT_FALSE(server.lines().empty());
   EXPECT_EQ(server.lines().back(), "QUIT :bai") << "the open connection is left as at any quit";
+}
+
+namespace {
+
+// Types on the chord keyboard: each key is two presses.
+std::string chordKey(const std::string& first, const std::string& second) {
+  return "1 " + first + "\n1\n1 " + second + "\n1\n";
+}
+
+// A keyboard, what it types and how: a nick, a password and a second password of the same length;
+// on the grid keyboard also an XMPP address and a third password.
+struct secretsCase {
+  const char* keyboard;
+  const char* choiceFile;  // none: the grid keyboard
+  std::string nick;
+  std::string nickKeys;
+  std::string password;
+  std::string passwordKeys;
+  std::string otherPassword;
+  std::string otherPasswordKeys;
+  std::string enterKeys;
+  std::string address = {};  // none: the XMPP form is left out
+  std::string addressKeys = {};
+  std::string xmppPassword = {};
+  std::string xmppPasswordKeys = {};
+};
+
+std::vector<secretsCase> secretsCases() {
+  const std::string left = "x=-32768", downRight = "x=32767 y=32767";
+  // q ? o (stick right: circle, triangle, square), x (down-right square), ! (up-right triangle),
+  // j - (stick left: square, triangle), a b (up-left square, cross); Enter is down.
+  const std::string q = gridKey(right, "circle"), question = gridKey(right, "triangle"), o = gridKey(right, "square");
+  const std::string x = gridKey(downRight, "square"), bang = gridKey(upRight, "triangle");
+  const std::string j = gridKey(left, "square"), dash = gridKey(left, "triangle");
+  const std::string a = gridKey(upLeft, "square"), b = gridKey(upLeft, "cross");
+  // '@': L switches to digits, with R held to symbols (stick down-left, square); L again back.
+  const std::string at = "1 l\n1\n1 r x=-32768 y=32767\n1 r x=-32768 y=32767 square\n1 r x=-32768 y=32767\n1\n1 l\n1\n";
+  // On the chord keyboard: b, a, y, e, s; Enter is start.
+  const std::string cb = chordKey("left", "left"), ca = chordKey("triangle", "circle"), cy = chordKey("left", "up");
+  const std::string ce = chordKey("triangle", "triangle"), cs = chordKey("square", "square");
+  return {
+      {"grid", nullptr, "bob", b + o + b, "qx!jo-a?", q + x + bang + j + o + dash + a + question, "oj-a?qx!",
+       o + j + dash + a + question + q + x + bang, enter, "bob@boa", b + o + b + at + b + o + a, "a?qx!oj-",
+       a + question + q + x + bang + o + j + dash},
+      {"chord", "rivodar\n", "bay", cb + ca + cy, "bayes", cb + ca + cy + ce + cs, "sabey", cs + ca + cb + ce + cy,
+       "1 start\n1\n"},
+  };
+}
+
+// Everything of a screenshot but the password field of the account forms.
+const std::vector<screenRegion> allButThePasswordField = {
+    {0, 0, 480, 219}, {0, 238, 480, 34}, {0, 219, 56, 19}, {306, 219, 174, 19}};
+
+size_t linesHolding(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                           [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+}  // namespace
+
+TEST(firstRun, a_password_typed_on_either_keyboard_in_any_form_leaves_only_in_its_one_wire_line_and_the_owner_only_login_file) {
+  for (const secretsCase& c : secretsCases()) {
+    SCOPED_TRACE(c.keyboard);
+    scriptedIrcServer server(defaultGateway, 6667);
+    ASSERT_TRUE(server.listening());
+    welcomeNick(server, c.nick);
+    answerWho(server);
+    server.reply("PRIVMSG &bitlbee :register " + c.password, root + "Account successfully created\r\n", true);
+    server.reply("PRIVMSG &bitlbee :identify " + c.password, root + "Password accepted\r\n", true);
+    server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
+
+    // The first run registers; then the MSN form (the menu's third row) adds an account with the
+    // other password, the XMPP form (three rows further down; its server left empty) one with the
+    // third, and the run quits through the menu, which keeps its row. A form submitted gives way
+    // to the contacts list.
+    pluginRun first(std::string("secrets-") + c.keyboard, WEMBO_E2E_MODULE_DIR);
+    if (c.choiceFile != nullptr) first.writeFile("wembo.cfg", c.choiceFile);
+    std::string script = "5\n" + c.nickKeys + c.enterKeys + "2\nshot empty.png\n" + c.passwordKeys +
+                         "2\nshot registration.png\n" + c.enterKeys + "10\n" +
+                         "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n5\n" + c.nickKeys + c.enterKeys +
+                         c.otherPasswordKeys + "2\nshot msn.png\n" + c.enterKeys + "10\n";
+    if (c.address.empty()) {
+      script += "1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n20\n";
+    } else {
+      script += "1 select\n1\n1 down\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n5\n" + c.addressKeys + c.enterKeys +
+                c.xmppPasswordKeys + "2\nshot xmpp.png\n" + c.enterKeys + c.enterKeys + "10\n" +
+                "1 select\n1\n1 down\n1\n1 cross\n1\n20\n";
+    }
+    const processResult registering = first.run(script);
+    ASSERT_FALSE(registering.timedOut) << registering.err;
+    EXPECT_EQ(registering.exitCode, 0) << registering.err;
+    EXPECT_TRUE(hasLine(linesOf(registering.out), "Bitlbee account created! :)")) << registering.out;
+    EXPECT_THAT(linesOf(registering.err), Contains("wembo-host: application finished (2)")) << registering.err;
+    ASSERT_TRUE(server.waitForClientGone());
+
+    // The next start logs in with the login file.
+    const std::filesystem::path file = first.pluginFolder() / "bitlbee.cfg";
+    EXPECT_EQ(fileText(file), defaultGateway + "\n" + c.nick + "\n" + c.password + "\n");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    pluginRun second(std::string("secrets-login-") + c.keyboard, WEMBO_E2E_MODULE_DIR);
+    second.writeFile("bitlbee.cfg", fileText(file));
+    const processResult loggingIn = second.run("30\n" + std::string(quitThroughTheMenu));
+    ASSERT_FALSE(loggingIn.timedOut) << loggingIn.err;
+    EXPECT_TRUE(hasLine(linesOf(loggingIn.out), "Logged into Bitlbee!")) << loggingIn.out;
+    ASSERT_TRUE(server.waitForClientGone());
+
+    // On the wire: only in the lines that carry each password.
+    const std::vector<std::string> sent = server.lines();
+    EXPECT_EQ(linesHolding(sent, c.password), 2u);
+    EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :register " + c.password));
+    EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :identify " + c.password));
+    EXPECT_EQ(linesHolding(sent, c.otherPassword), 1u);
+    EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :account add msn " + c.nick + " " + c.otherPassword));
+    if (!c.address.empty()) {
+      EXPECT_EQ(linesHolding(sent, c.xmppPassword), 1u);
+      EXPECT_THAT(sent, Contains("PRIVMSG &bitlbee :account add jabber " + c.address + " " + c.xmppPassword));
+    }
+    // Never in the trace nor in the host's log.
+    for (const processResult* result : {&registering, &loggingIn}) {
+      for (const std::string* output : {&result->out, &result->err}) {
+        EXPECT_EQ(linesHolding(linesOf(*output), c.password), 0u) << *output;
+        EXPECT_EQ(linesHolding(linesOf(*output), c.otherPassword), 0u) << *output;
+        if (!c.address.empty()) {
+          EXPECT_EQ(linesHolding(linesOf(*output), c.xmppPassword), 0u) << *output;
+        }
+      }
+    }
+    // On screen as stars: the field shows something, and two different passwords of one length
+    // look the same in it.
+    EXPECT_NE(screenDifference(first.shot("registration.png"), first.shot("empty.png"), allButThePasswordField), "");
+    EXPECT_EQ(screenDifference(first.shot("registration.png"), first.shot("msn.png"), allButThePasswordField), "");
+    if (!c.address.empty()) {
+      EXPECT_EQ(screenDifference(first.shot("registration.png"), first.shot("xmpp.png"), allButThePasswordField), "");
+    }
+  }
 }

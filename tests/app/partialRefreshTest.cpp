@@ -1,0 +1,119 @@
+// Refreshes that draw only the changed part of the wired screens: after every step of a session
+// the screen holds exactly what a redraw of the whole screen draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/renderList.h"
+#include "platform/clock.h"
+#include "tests/support/screenFixture.h"
+#include "tests/support/screenKit.h"
+#include "ui/contactsBox.h"
+#include "ui/keyHintLine.h"
+#include "ui/linkBanner.h"
+
+namespace {
+
+std::vector<uint32_t> screenPixels() {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < screenRect.h; ++y) {
+    for (int x = 0; x < screenRect.w; ++x) pixels.push_back(pixelRgb(x, y));
+  }
+  return pixels;
+}
+
+// How many pixels differ between the two screens, and the rectangle holding them.
+std::string differences(const std::vector<uint32_t>& got, const std::vector<uint32_t>& whole) {
+  int count = 0;
+  int left = screenRect.w, top = screenRect.h, right = -1, bottom = -1;
+  for (size_t i = 0; i < got.size() && i < whole.size(); ++i) {
+    if (got[i] == whole[i]) continue;
+    ++count;
+    const int x = static_cast<int>(i % screenRect.w), y = static_cast<int>(i / screenRect.w);
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " pixels differ, from (" + std::to_string(left) + ", " + std::to_string(top) +
+         ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
+std::string nick(int i) { return "c" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+
+struct sessionStep {
+  const char* what;
+  std::function<void(screenFixture&)> act;
+};
+
+TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
+  platform::setFixedClock(1000);
+  screenFixture screen;
+  ASSERT_NE(screenSurface, nullptr);
+  for (int i = 0; i < 30; ++i) {
+    screen.gateway.channelChangeCallback(channelChange::join, nick(i));
+    screen.gateway.channelChangeCallback(channelChange::voice, nick(i));
+  }
+  // The status strip as the start-up wires it: the key hint, and the connection line that hides it.
+  linkBanner banner;
+  banner.setPosition(130, 255);
+  addToRenderList(&banner);
+  keyHintLine hints(&banner);
+  hints.setPosition(52, 255);
+  hints.setHint("select: menu, start: contacts, cross: chat");
+  addToRenderList(&hints);
+  screen.frame(0);
+  const auto message = [](const char* from, const char* text) {
+    return [=](screenFixture& s) { s.gateway.privateMsgCallback(from, text); };
+  };
+  const auto press = [](uint32_t buttons) { return [=](screenFixture& s) { s.press(buttons); }; };
+  const auto blink = [](screenFixture& s) {
+    platform::advanceFixedClock(600);
+    s.frame(0);
+  };
+  const std::vector<sessionStep> steps = {
+      {"a message for a conversation that is not shown", message("c05", "hello there")},
+      {"the selection moves down", press(held::down)},
+      {"a message for the shown conversation", message("c00", "a line for the pane")},
+      {"the selection moves down past the last visible row", [](screenFixture& s) {
+         for (int i = 0; i < 24; ++i) s.press(held::down);
+       }},
+      {"a contact leaves", [](screenFixture& s) { s.gateway.channelChangeCallback(channelChange::quit, "c07 bye"); }},
+      {"messages for several conversations in one frame", [](screenFixture& s) {
+         for (int i = 10; i < 20; ++i) s.gateway.privateMsgCallback(nick(i), "one of many");
+       }},
+      {"the connection line shows over the key hint", [&banner](screenFixture&) {
+         banner.linkStateChanged("Connection lost; next try in 5 s");
+       }},
+      {"the connection line goes and the key hint shows again", [&banner](screenFixture&) {
+         banner.linkStateChanged("");
+       }},
+      {"into the chat input", press(held::cross)},
+      {"the cursor blinks", blink},
+      {"the cursor blinks again", blink},
+      {"a message arrives while the chat input is current", message("c24", "while typing")},
+      {"the cursor blinks while a message arrives", [](screenFixture& s) {
+         platform::advanceFixedClock(600);
+         s.gateway.privateMsgCallback("c01", "at the blink");
+         s.frame(0);
+       }},
+      {"select opens the main menu", press(held::select)},
+  };
+  for (const sessionStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(screen);
+    screen.frame(0);
+    const std::vector<uint32_t> partial = screenPixels();
+    redrawWholeScreen();
+    screen.contacts->dirty = true;
+    ASSERT_TRUE(refreshScreen());
+    EXPECT_EQ(differences(partial, screenPixels()), "");
+  }
+  removeFromRenderList(&hints);
+  removeFromRenderList(&banner);
+  platform::useRealClock();
+}
+
+}  // namespace
