@@ -178,8 +178,6 @@ TEST(faults, ten_thousand_joins_then_ten_thousand_quits_keep_the_selection_and_t
 }
 
 TEST(faults, a_who_list_of_five_thousand_members_at_login_is_read_and_the_login_goes_on) {
-  GTEST_SKIP() << "the login waits read 999 bytes per 100 ms, so this list outlasts their 30 s; enabled with the "
-                  "waits that read what has arrived";
   const std::string host = "127.0.17.7";
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
