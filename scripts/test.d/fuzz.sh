@@ -17,7 +17,7 @@ declare -A sources=(
   [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp"
   [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/choiceWord.cpp"
   [chordDecoder]="tests/keyboards/fuzz/chordDecoderFuzzer.cpp keyboards/chordDecoder.cpp keyboards/chordTables.cpp"
-  [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp platform/trace.cpp"
+  [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp graphics/surfaceBlit.cpp platform/trace.cpp"
 )
 # Seeds committed beside a fuzzer, where it has them.
 declare -A seeds=([ircLine]="$root/tests/irc/corpus")

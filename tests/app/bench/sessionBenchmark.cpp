@@ -124,7 +124,8 @@ void fullScreenRefresh(benchmark::State& state) {
   }
   textArea& area = session.screen->pane->area();
   for (auto _ : state) {
-    area.setLayout(area.getLayout());  // the text area is drawn again, and the whole screen with it
+    area.setLayout(area.getLayout());  // the text area is drawn again
+    redrawWholeScreen();               // and the whole screen with it, not only the area
     if (!refreshScreen()) state.SkipWithError("nothing was drawn");
   }
 }
