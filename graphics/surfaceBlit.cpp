@@ -2,6 +2,7 @@
 #include "graphics/surfaceBlit.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -100,8 +101,17 @@ void blendRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, in
 void copyRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
   const SDL_PixelFormat* from = source->format;
   const uint32_t colours = from->Rmask | from->Gmask | from->Bmask;
-  eachRow(source, sx, sy, destination, dx, dy, h, [w, colours](const uint32_t* in, uint32_t* out) {
-    for (int x = 0; x < w; ++x) out[x] = in[x] & colours;
+  // Two pixels to a 64-bit word: the copy of a row of the background costs half the steps.
+  const uint64_t pairColours = static_cast<uint64_t>(colours) << 32 | colours;
+  eachRow(source, sx, sy, destination, dx, dy, h, [w, colours, pairColours](const uint32_t* in, uint32_t* out) {
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, in + x, sizeof pair);
+      pair &= pairColours;
+      std::memcpy(out + x, &pair, sizeof pair);
+    }
+    if (x < w) out[x] = in[x] & colours;
   });
 }
 
