@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 using SceUID = int;
@@ -87,7 +88,10 @@ void releaseFreeHeapPages();
 
 // Threads started by the kernel that have not ended yet.
 int runningKernelThreads();
-// Waits until at most `count` kernel threads are running; false when the time ran out.
-bool waitForKernelThreads(int count, uint32_t timeoutMs);
+// Waits until at most `count` kernel threads are running, or until `orWhen` (if given) holds after
+// a wakeKernelThreadWaiters; false when the time ran out first.
+bool waitForKernelThreads(int count, uint32_t timeoutMs, const std::function<bool()>& orWhen = {});
+// Wakes the waits above so that they look at their orWhen again.
+void wakeKernelThreadWaiters();
 
 }  // namespace platform

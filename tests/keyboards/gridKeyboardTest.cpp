@@ -14,6 +14,7 @@
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/sentenceName.h"
@@ -170,6 +171,28 @@ TEST_F(gridFixture, hidingAfterFiveIdleSecondsAsksForExactlyOneRedraw) {
   EXPECT_TRUE(keyboard.needsRedraw());
   keyboard.draw();
   EXPECT_TRUE(trace.contains("Drawing Keyboard at (1,1)"));
+}
+
+TEST_F(gridFixture, whileShownTheKeyboardGivesTheFrameItsHidingTimeAndNothingOnceHidden) {
+  gridKeyboard keyboard;
+  keyboard.draw();
+  const uint32_t hidingAt = platform::nowMs() + idleHideMs + 1;
+  platform::forgetFrameMarks();
+  EXPECT_FALSE(keyboard.needsRedraw());
+  EXPECT_EQ(platform::frameDeadline(), std::optional<uint32_t>(hidingAt));
+  // A main loop that slept until then hides it in that very frame.
+  platform::setFixedClock(hidingAt);
+  platform::forgetFrameMarks();
+  EXPECT_TRUE(keyboard.needsRedraw());
+  keyboard.draw();
+  EXPECT_FALSE(platform::frameDeadline().has_value()) << "a hidden keyboard has nothing due";
+  // A key shows it again, and the hiding time moves with it.
+  platform::advanceFixedClock(3000);
+  EXPECT_EQ(press(keyboard, {buttonBit(cross)}), ' ');
+  platform::forgetFrameMarks();
+  EXPECT_TRUE(keyboard.needsRedraw());
+  EXPECT_EQ(platform::frameDeadline(), std::optional<uint32_t>(hidingAt + 3000 + idleHideMs + 1));
+  platform::forgetFrameMarks();
 }
 
 TEST_F(gridFixture, activationShowsTheHiddenKeyboardAgain) {
