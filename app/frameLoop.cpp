@@ -6,6 +6,7 @@
 #include "graphics/renderList.h"
 #include "platform/controller.h"
 #include "platform/frameProbe.h"
+#include "platform/frameWake.h"
 #include "platform/trace.h"
 
 frameLoop::frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork, frameTiming timing)
@@ -25,10 +26,13 @@ bool frameLoop::runFrame(const stepFunction& step) {
   if (perFrameWork) perFrameWork();
   platform::flushTrace();
   SDL_Delay(10);
-  refreshScreen();
+  if (refreshScreen()) platform::frameBusy();
   platform::flushTrace();
   if (timed) platform::frameEnds();
-  return outcome == frameStep::carryOn;
+  if (outcome != frameStep::carryOn) return false;
+  // A frame that did nothing sleeps on here until there is something to do.
+  platform::endFrame();
+  return true;
 }
 
 loopEnd frameLoop::run(const stepFunction& step) {

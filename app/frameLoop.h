@@ -1,6 +1,7 @@
 // The frame every loop of the application runs: read the controller, let the loop's step act, do
-// the per-frame work, wait 10 ms, refresh the screen. The main loop and the first-run registration
-// loop differ only in their step.
+// the per-frame work, wait 10 ms, refresh the screen; then, when the frame did nothing, sleep until
+// something is due (platform/frameWake.h). The main loop and the first-run registration loop differ
+// only in their step.
 #pragma once
 
 #include <SDL.h>

@@ -13,7 +13,8 @@ class mainLoop {
   // perFrameWork is the gateway's poll (may be empty).
   mainLoop(windowManager& windows, SDL_Joystick* joystick, std::function<void()> perFrameWork);
 
-  // One frame: controller, current window, switch, the per-frame work, 10 ms, refresh.
+  // One frame: controller, current window, switch, the per-frame work, 10 ms, refresh, and the
+  // sleep of a frame that did nothing.
   // Returns false when the loop is to end (a window returned -1 or a quit was requested).
   bool runFrame();
   // Runs frames until one returns false.

@@ -2,6 +2,8 @@
 // keep-alive asked), saying so everywhere, and logging in again by itself after growing waits.
 #include "gateway/bitlbee.h"
 #include "irc/ircClient.h"
+#include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/trace.h"
 
 namespace {
@@ -37,9 +39,14 @@ void bitlbee::noteLinkUp() {
 
 void bitlbee::watchLink() {
   if (linkUp && (!client || client->silentTooLong())) loseLink();
+  if (linkUp && client) {
+    if (const std::optional<uint32_t> at = client->silentTooLongAt()) platform::wakeBy(*at);
+  }
   if (!lost) return;
   if (schedule.attemptDue()) tryAgain();
   tellLinkState();
+  // The countdown's next whole second, or the attempt.
+  if (lost && schedule.state() == reconnectState::waiting) platform::wakeBy(platform::nowMs() + schedule.nextChangeInMs());
 }
 
 void bitlbee::loseLink() {

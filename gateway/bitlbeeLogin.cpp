@@ -10,6 +10,7 @@
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
 
@@ -175,6 +176,9 @@ void bitlbee::poll() {
       platform::nowMs() - keepAliveAt > keepAliveIntervalMs) {
     keepAliveAt = platform::nowMs();
     client->sendPing();
+  }
+  if (loginStateNow != loginState::notLoggedIn && client && keepAliveAt != 0) {
+    platform::wakeBy(keepAliveAt + keepAliveIntervalMs + 1);
   }
   watchLink();
 }

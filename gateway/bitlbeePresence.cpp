@@ -7,6 +7,7 @@
 #include "text/textConversions.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 
 namespace {
 bool inChannel(const contactRecord& contact) {
@@ -60,6 +61,7 @@ void bitlbee::finishAwayWaits() {
       addPresenceLine(contact, presenceChange::wentAway, "");
     } else {
       awayWaitsPending = true;
+      platform::wakeBy(contact.awayAskedAt + awayTextWaitMs + 1);
     }
   }
 }

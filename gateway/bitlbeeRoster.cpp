@@ -8,6 +8,7 @@
 #include "irc/ircNick.h"
 #include "text/textConversions.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/trace.h"
 
 std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
@@ -70,7 +71,10 @@ void bitlbee::sweepContacts() {
     const sweepStep step = sweepStepFor(contact->leaveTime, contact->channelState == channelPresence::left,
                                         contact->unread, now, contactRemovalDelayMs);
     if (step != sweepStep::keep) contact->leaveTime = 0;
-    if (contact->leaveTime != 0) sweepPending = true;
+    if (contact->leaveTime != 0) {
+      sweepPending = true;
+      platform::wakeBy(contact->leaveTime + contactRemovalDelayMs + 1);
+    }
     // A contact that joined again in time keeps its place and its conversation.
     if (step == sweepStep::remove) {
       if (contact->nick == shownNick) showConversationOf(nullptr);

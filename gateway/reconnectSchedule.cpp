@@ -58,4 +58,10 @@ uint32_t reconnectSchedule::remainingMs() const {
   return waited >= waitMs ? 0 : waitMs - waited;
 }
 
+uint32_t reconnectSchedule::nextChangeInMs() const {
+  const uint32_t left = remainingMs();
+  // The countdown rounds up: it goes from n to n - 1 s when exactly (n - 1) s are left.
+  return left == 0 ? 0 : left - (left - 1) / 1000 * 1000;
+}
+
 bool reconnectSchedule::attemptDue() const { return current == reconnectState::waiting && remainingMs() == 0; }

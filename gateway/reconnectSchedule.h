@@ -40,6 +40,9 @@ class reconnectSchedule {
   bool attemptDue() const;
   // What is left of the current wait; 0 when not waiting or the wait is over.
   uint32_t remainingMs() const;
+  // How long until the countdown shows another whole second or the attempt is due; 0 when that
+  // is now or nothing is waited for.
+  uint32_t nextChangeInMs() const;
   // The wait now running (after its share of chance), in milliseconds; 0 when not waiting.
   uint32_t currentWaitMs() const { return current == reconnectState::waiting ? waitMs : 0; }
   // Attempts that failed since the link was lost.

@@ -18,6 +18,7 @@ SDL_Rect screenRect{0, 0, 480, 272};
 namespace {
 
 bool wholeScreenDue = true;
+SDL_Rect lastArea{0, 0, 0, 0};
 
 bool isEmpty(const SDL_Rect& r) { return r.w == 0 || r.h == 0; }
 
@@ -82,6 +83,7 @@ bool refreshScreen() {
   }
   if (!wanted) return false;
   const SDL_Rect area = areaToDraw();
+  lastArea = area;
   std::optional<platform::traceMute> quiet;
   if (!changed) quiet.emplace();
   platform::traceLine("<GUI>");
@@ -95,6 +97,8 @@ bool refreshScreen() {
   platform::traceLine("</GUI>");
   return true;
 }
+
+SDL_Rect lastDrawnArea() { return lastArea; }
 
 int initGraphics() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {

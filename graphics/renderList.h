@@ -22,5 +22,7 @@ void redrawWholeScreen();
 // a change of the list or redrawWholeScreen, else clipped to the part the entries say changed
 // (what reaches the screen is the same, for less work). Returns whether it drew.
 bool refreshScreen();
+// The part of the screen the last refresh that drew covered (tests).
+SDL_Rect lastDrawnArea();
 // Starts SDL (video and joystick), the 480 x 272 x 32 screen and the font: 0 on success, 1 on failure.
 int initGraphics();

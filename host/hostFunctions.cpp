@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel.h"
+
 namespace {
 
 std::string versionText = "0.38.11";
@@ -27,6 +29,7 @@ void hostAppStarted(int value) { std::fprintf(stderr, "wembo-host: application s
 void hostAppFinished(int value) {
   std::fprintf(stderr, "wembo-host: application finished (%d)\n", value);
   finished = true;
+  platform::wakeKernelThreadWaiters();
 }
 
 // The library's other functions: the plug-in imports them but does not call them.

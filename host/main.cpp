@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +25,9 @@ constexpr int exitRefused = 3;
 constexpr uint32_t nidModuleStartApp = 0x1F5A35A4;
 // How long the module's threads get to end once they were told to.
 constexpr uint32_t threadEndMs = 5000;
-// How often the host looks at the application's state while it runs.
-constexpr uint32_t applicationCheckMs = 100;
+// The host's wait for the application wakes only when a thread ends, the application says it has
+// finished, or the time given to the run is up; this is the longest it sleeps otherwise.
+constexpr uint32_t applicationWaitMs = 3600 * 1000;
 
 int fail(int status, const std::string& message) {
   std::fprintf(stderr, "wembo-host: %s\n", message.c_str());
@@ -101,10 +103,15 @@ void waitForApplication(int threadsBeforeApplication, int quitAfterSeconds) {
       platform::requestQuit();
       quitAsked = true;
     }
-    // Woken at once when one of the module's threads ends (the application's thread ends right after
-    // it says it has finished); otherwise the conditions are looked at ten times a second, so that
-    // an idle run costs the host next to nothing.
-    platform::waitForKernelThreads(threadsBeforeApplication, applicationCheckMs);
+    uint32_t waitMs = applicationWaitMs;
+    if (!quitAsked && quitAfterSeconds > 0) {
+      const auto left = std::chrono::seconds(quitAfterSeconds) - (std::chrono::steady_clock::now() - start);
+      const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+      waitMs = static_cast<uint32_t>(std::clamp<long long>(leftMs, 1, applicationWaitMs));
+    }
+    // Woken at once when one of the module's threads ends or the application says it has finished,
+    // so that an idle run costs the host nothing.
+    platform::waitForKernelThreads(threadsBeforeApplication, waitMs, applicationFinished);
   }
   // hostAppFinished comes just before appMain returns: let its thread end before the module stops.
   platform::waitForKernelThreads(threadsBeforeApplication, threadEndMs);

@@ -15,6 +15,7 @@
 #include "irc/ircListener.h"
 #include "irc/stepwiseConnect.h"
 #include "platform/frameProbe.h"
+#include "platform/frameWake.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -83,13 +84,16 @@ ircClient::ircClient(const std::string& server, int32_t port, const std::string&
 
 ircClient::~ircClient() {
   // Nothing is sent, but a socket the owner did not quit is not leaked.
-  if (socketOpen) ::close(socketFd);
+  closeSocket();
 }
 
 void ircClient::report(serverEvent kind, const std::string& text) { reportTo->serverCallback(kind, text); }
 
 void ircClient::closeSocket() {
-  if (socketOpen) ::close(socketFd);
+  if (socketOpen) {
+    platform::unwatchReadable(socketFd);
+    ::close(socketFd);
+  }
   socketOpen = false;
   socketFd = 0;
 }
@@ -129,6 +133,8 @@ bool ircClient::openConnection() {
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   socketFd = fd;
+  // What the gateway sends ends the main loop's idle wait.
+  platform::watchReadable(fd);
   socketOpen = true;
   closeReported = false;
   parser.setState(ircConnectionState::identifying);
@@ -244,6 +250,7 @@ size_t ircClient::readOnce() {
     n = 0;  // a reset connection is finished: close it below
   }
   if (n > 0) watch.arrived();
+  platform::frameBusy();
   if (n == 0) {
     closeSocket();
     if (!closeReported) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "irc/channelMember.h"
@@ -70,6 +71,8 @@ class ircClient {
   bool isOpen() const { return socketOpen; }
   // Open, but a keep-alive has gone unanswered too long (linkWatch.h): the link is dead.
   bool silentTooLong() const { return socketOpen && watch.lost(); }
+  // When silentTooLong turns true if nothing arrives meanwhile; nothing when it cannot.
+  std::optional<uint32_t> silentTooLongAt() const { return socketOpen ? watch.lostAt() : std::nullopt; }
   const std::string& server() const { return serverName; }
   int32_t port() const { return serverPort; }
   const std::string& channel() const { return parser.channel(); }

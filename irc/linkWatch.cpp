@@ -14,4 +14,9 @@ uint32_t linkWatch::unansweredForMs() const {
   return unansweredSinceMs ? platform::nowMs() - *unansweredSinceMs : 0;
 }
 
+std::optional<uint32_t> linkWatch::lostAt() const {
+  if (!unansweredSinceMs) return std::nullopt;
+  return *unansweredSinceMs + answerLimitMs + 1;
+}
+
 bool linkWatch::lost() const { return unansweredSinceMs && unansweredForMs() > answerLimitMs; }

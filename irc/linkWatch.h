@@ -25,6 +25,9 @@ class linkWatch {
   bool lost() const;
   // How long the oldest unanswered keep-alive has waited; 0 when none is waiting.
   uint32_t unansweredForMs() const;
+  // When lost() turns true if nothing arrives meanwhile (program clock); nothing when no
+  // keep-alive waits for its answer.
+  std::optional<uint32_t> lostAt() const;
 
  private:
   std::optional<uint32_t> unansweredSinceMs;

@@ -3,6 +3,7 @@
 
 #include "graphics/renderList.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 
 gridKeyboard::gridKeyboard() : lastActivityMs(platform::nowMs()) { engine.setTarget(screenSurface); }
 
@@ -30,6 +31,7 @@ bool gridKeyboard::needsRedraw() {
     if (!hidden) redrawPending = true;
     hidden = true;
   }
+  if (!hidden) platform::wakeBy(lastActivityMs + idleHideMs + 1);
   return changed || redrawPending;
 }
 

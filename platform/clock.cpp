@@ -22,4 +22,6 @@ void advanceFixedClock(uint32_t ms) { fixedValue += ms; }
 
 void useRealClock() { fixed = false; }
 
+bool clockIsFixed() { return fixed; }
+
 }  // namespace platform

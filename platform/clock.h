@@ -12,5 +12,7 @@ uint32_t nowMs();
 void setFixedClock(uint32_t ms);
 void advanceFixedClock(uint32_t ms);
 void useRealClock();
+// Whether a test fixed the clock (time then moves only when the test moves it).
+bool clockIsFixed();
 
 }  // namespace platform

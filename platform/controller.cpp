@@ -6,12 +6,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "platform/controllerScript.h"
+#include "platform/frameWake.h"
 #include "platform/keyboardMap.h"
 #include "platform/screenshot.h"
 
@@ -31,6 +30,8 @@ controllerInput frameInput;  // keyboard and script, as read in the last control
 std::string shotFolder = ".";
 bool printButtons = false;
 int shotCounter = 0;
+// A joystick can only be polled: while one is open, every frame keeps the plain pace.
+bool joystickOpened = false;
 
 void writeShot(const std::string& name) {
   const std::string path = shotFolder + "/" + name;
@@ -122,6 +123,7 @@ void quitSignal(int number) {
     return;
   }
   quitFlag = true;
+  wakeIdleWait();
 }
 
 bool joystickReady(SDL_Joystick* joystick) {
@@ -132,7 +134,9 @@ bool joystickReady(SDL_Joystick* joystick) {
 
 SDL_Joystick* openController() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() < 1) return nullptr;
-  return SDL_JoystickOpen(0);
+  SDL_Joystick* joystick = SDL_JoystickOpen(0);
+  if (joystick != nullptr) joystickOpened = true;
+  return joystick;
 }
 
 void controllerFrame() {
@@ -147,6 +151,11 @@ void controllerFrame() {
       if (input.axes[axis] == 0) input.axes[axis] = step.input.axes[axis];
     }
   }
+  // Held or changed input, a script still counting frames, a test's state or a joystick: the
+  // next frame follows after the plain pause.
+  const bool changed = input.buttons != frameInput.buttons || input.axes[0] != frameInput.axes[0] ||
+                       input.axes[1] != frameInput.axes[1];
+  if (!input.empty() || changed || script || testState.active || joystickOpened) frameBusy();
   frameInput = input;
   if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
   if (printButtons && !frameInput.empty()) std::fprintf(stderr, "held: %s\n", describeInput(frameInput).c_str());
@@ -174,7 +183,10 @@ int16_t controllerAxis(SDL_Joystick* joystick, int axis) {
 }
 
 bool quitRequested() { return quitFlag; }
-void requestQuit() { quitFlag = true; }
+void requestQuit() {
+  quitFlag = true;
+  wakeIdleWait();
+}
 void resetQuitRequest() { quitFlag = false; }
 
 void installQuitSignals() {
@@ -183,15 +195,15 @@ void installQuitSignals() {
 }
 
 bool useControllerScript(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     if (error) *error = path + ": cannot open the controller script";
     return false;
   }
   // Read at most one byte more than allowed, so an oversized file is refused without reading it all.
   std::string text(controllerScript::maxBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
   auto loaded = std::make_unique<controllerScript>();
   std::string reason;
   if (!loaded->parse(text, &reason)) {

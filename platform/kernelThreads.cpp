@@ -129,10 +129,18 @@ int runningKernelThreads() {
   return t.running;
 }
 
-bool waitForKernelThreads(int count, uint32_t timeoutMs) {
+bool waitForKernelThreads(int count, uint32_t timeoutMs, const std::function<bool()>& orWhen) {
   threadTable& t = table();
   std::unique_lock<std::mutex> guard(t.lock);
-  return t.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return t.running <= count; });
+  return t.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                            [&] { return t.running <= count || (orWhen && orWhen()); });
+}
+
+void wakeKernelThreadWaiters() {
+  threadTable& t = table();
+  // Under the lock, so that a waiter between its look and its sleep cannot miss it.
+  std::lock_guard<std::mutex> guard(t.lock);
+  t.changed.notify_all();
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ textInputKit::~textInputKit() = default;
 
 bool textInputKit::blinkDue(uint32_t now) const { return now - lastToggle > blinkMs; }
 
+uint32_t textInputKit::nextBlinkAt() const { return lastToggle + blinkMs + 1; }
+
 void textInputKit::toggleBlinkIfDue(uint32_t now) {
   if (!blinkDue(now)) return;
   on = !on;

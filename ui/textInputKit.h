@@ -36,6 +36,8 @@ class textInputKit {
 
   // Whether more than 500 ms have passed since the phase last changed.
   bool blinkDue(uint32_t now) const;
+  // The first time at which blinkDue holds.
+  uint32_t nextBlinkAt() const;
   // Every input toggles the one phase when it is due, shown or not.
   void toggleBlinkIfDue(uint32_t now);
   bool blinkOn() const { return on; }

@@ -8,6 +8,7 @@
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
 
@@ -106,6 +107,7 @@ bool textLineInput::needsRedraw() {
   onScreenKeyboard* keyboard = kit.keyboard();
   const bool keyboardWants = keyboard != nullptr && keyboard->needsRedraw();
   const bool blinks = kit.blinkDue(platform::nowMs());
+  platform::wakeBy(kit.nextBlinkAt());
   blinkOnly = blinks && !keyboardWants && !dirty;
   return keyboardWants || blinks || dirty;
 }

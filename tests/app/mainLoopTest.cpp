@@ -1,14 +1,22 @@
 // The main loop's frame and its window switching rules, with small windows of the test's own.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/mainLoop.h"
 #include "graphics/renderList.h"
 #include "keyboards/controllerMapping.h"
+#include "platform/clock.h"
 #include "platform/controller.h"
+#include "platform/frameWake.h"
 #include "tests/support/traceCapture.h"
 
 namespace {
@@ -158,6 +166,113 @@ TEST_F(mainLoopTest, showing_twice_lists_a_window_once_and_hiding_an_unshown_one
   EXPECT_EQ(renderList.size(), 1u);
   windows->at(1).hide();
   EXPECT_TRUE(renderList.empty());
+}
+
+// The main loop when nothing happens: how many frames it runs in a span of wall time, and how
+// soon it wakes for what matters.
+class idleLoopTest : public mainLoopTest {
+ protected:
+  void SetUp() override {
+    mainLoopTest::SetUp();
+    platform::clearControllerState();  // a test's controller state keeps every frame busy
+    platform::useRealClock();
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    platform::watchReadable(sockets[0]);
+    build(1);
+    // Like the gateway's poll: reads what arrived, which makes the frame busy, and gives the frame
+    // the deadline of a timer when one runs.
+    idle = std::make_unique<mainLoop>(*windows, nullptr, [this] {
+      ++frames;
+      char bytes[64];
+      if (::recv(sockets[0], bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+        ++reads;
+        platform::frameBusy();
+      }
+      if (timerAt) platform::wakeBy(*timerAt);
+    });
+    platform::forgetFrameMarks();
+  }
+  void TearDown() override {
+    if (helper.joinable()) helper.join();
+    idle.reset();
+    platform::unwatchReadable(sockets[0]);
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+    platform::setIdleCapMs(platform::idleCapMs);
+    mainLoopTest::TearDown();
+  }
+
+  // Runs frames for the given wall time; returns how many ran.
+  int framesDuring(int ms) {
+    frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) idle->runFrame();
+    return frames;
+  }
+
+  // Runs frames until done holds (or the loop ends); the wall time that took.
+  long long msUntil(const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && idle->runFrame()) {
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  // Does what after 150 ms on another thread.
+  void after150ms(std::function<void()> what) {
+    helper = std::thread([what = std::move(what)] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      what();
+    });
+  }
+
+  int sockets[2] = {-1, -1};
+  std::unique_ptr<mainLoop> idle;
+  int reads = 0;
+  std::optional<uint32_t> timerAt;
+  std::thread helper;
+};
+
+TEST_F(idleLoopTest, an_idle_loop_sleeps_while_held_input_or_a_test_state_keeps_the_10_ms_pace) {
+  idle->runFrame();  // the first frame after the set-up
+  EXPECT_LE(framesDuring(1500), 4) << "at most one frame a second with nothing to do";
+  struct paceCase {
+    const char* what;
+    std::function<void()> state;
+  };
+  const std::vector<paceCase> cases = {
+      {"a button held", [] { platform::setControllerState(buttonBit(padButton::cross)); }},
+      {"a test's controller state, nothing held", [] { platform::setControllerState(0); }},
+  };
+  for (const paceCase& c : cases) {
+    c.state();
+    // 30 frames of 10 ms in 300 ms; a loaded machine stretches them, a sleeping loop runs 1.
+    EXPECT_GE(framesDuring(300), 12) << c.what;
+    platform::clearControllerState();
+  }
+}
+
+TEST_F(idleLoopTest, an_idle_loop_wakes_at_once_for_socket_data_a_due_timer_and_a_quit_request) {
+  platform::setIdleCapMs(5000);
+  after150ms([this] { EXPECT_EQ(::send(sockets[1], "x", 1, 0), 1); });
+  long long took = msUntil([this] { return reads > 0; });
+  EXPECT_GE(took, 140);
+  EXPECT_LE(took, 1500) << "woken by the bytes, not by the 5 s cap";
+  helper.join();
+
+  timerAt = platform::nowMs() + 300;
+  frames = 0;
+  // The first frame sleeps until the timer is due; the second is the frame it is due in.
+  took = msUntil([this] { return frames >= 2; });
+  EXPECT_GE(took, 280);
+  EXPECT_LE(took, 1500) << "woken for the timer, not by the cap";
+  timerAt.reset();
+
+  after150ms([] { platform::requestQuit(); });
+  took = msUntil([] { return false; });
+  EXPECT_GE(took, 140);
+  EXPECT_LE(took, 1500) << "the quit request ends the sleep";
+  EXPECT_TRUE(platform::quitRequested());
 }
 
 }  // namespace

@@ -116,4 +116,25 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
   platform::useRealClock();
 }
 
+TEST(partialRefresh, a_blink_alone_refreshes_the_cursor_s_cell_and_nothing_else) {
+  platform::setFixedClock(1000);
+  screenFixture screen;
+  ASSERT_NE(screenSurface, nullptr);
+  screen.gateway.channelChangeCallback(channelChange::join, "c00");
+  screen.frame(0);
+  screen.press(held::cross);  // into the chat input
+  screen.frame(0);
+  for (int blink = 0; blink < 2; ++blink) {
+    SCOPED_TRACE(blink == 0 ? "the cursor shows" : "the cursor goes");
+    platform::advanceFixedClock(600);
+    ASSERT_TRUE(refreshScreen());
+    const SDL_Rect area = lastDrawnArea();
+    // The cursor image of the test assets: one text cell's height, a few pixels wide.
+    EXPECT_GT(area.w * area.h, 0);
+    EXPECT_LE(area.w, 16);
+    EXPECT_LE(area.h, 24);
+  }
+  platform::useRealClock();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The reconnect back-off and its countdown, on the test clock.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gateway/reconnectSchedule.h"
@@ -120,4 +121,46 @@ TEST_F(reconnectScheduleTest, the_default_chance_keeps_every_wait_within_its_ten
   for (int attempt = 0; attempt < 8; ++attempt) schedule.attemptFailed();
   EXPECT_GE(schedule.currentWaitMs(), 54000u);
   EXPECT_LE(schedule.currentWaitMs(), 60000u);
+}
+
+TEST_F(reconnectScheduleTest, the_next_change_is_when_the_countdown_shows_another_second_or_the_attempt_is_due) {
+  struct row {
+    const char* what;
+    uint32_t waitedMs;  // of a wait of 4000 ms
+    uint32_t nextChangeMs;
+  };
+  const row rows[] = {
+      {"at the start: from 4 s to 3 s", 0, 1000},
+      {"a millisecond in", 1, 999},
+      {"just before the count goes to 3 s", 999, 1},
+      {"when it shows 3 s", 1000, 1000},
+      {"the last second", 3500, 500},
+      {"the last millisecond", 3999, 1},
+      {"the attempt is due", 4000, 0},
+      {"long after", 9000, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    platform::setFixedClock(100000);
+    reconnectSchedule schedule(fixed(0));
+    schedule.linkLost();
+    schedule.attemptFailed();  // a wait of 4 s
+    ASSERT_EQ(schedule.currentWaitMs(), 4000u);
+    platform::advanceFixedClock(r.waitedMs);
+    const uint32_t next = schedule.nextChangeInMs();
+    EXPECT_EQ(next, r.nextChangeMs);
+    if (next == 0) {
+      EXPECT_TRUE(schedule.attemptDue());
+      continue;
+    }
+    // Nothing the user sees changes before then, and something does then.
+    const std::string shown = countdownText(schedule.remainingMs());
+    platform::advanceFixedClock(next - 1);
+    EXPECT_EQ(countdownText(schedule.remainingMs()), shown);
+    EXPECT_FALSE(schedule.attemptDue());
+    platform::advanceFixedClock(1);
+    EXPECT_TRUE(countdownText(schedule.remainingMs()) != shown || schedule.attemptDue());
+  }
+  reconnectSchedule online;
+  EXPECT_EQ(online.nextChangeInMs(), 0u) << "nothing is waited for";
 }

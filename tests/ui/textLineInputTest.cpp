@@ -18,6 +18,7 @@
 #include "keyboards/gridKeyboard.h"
 #include "keyboards/keyboardChoice.h"
 #include "platform/clock.h"
+#include "platform/frameWake.h"
 #include "platform/controller.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/sentenceName.h"
@@ -273,6 +274,28 @@ TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {
   EXPECT_FALSE(input.needsRedraw());
   platform::advanceFixedClock(1);
   EXPECT_TRUE(input.needsRedraw());
+}
+
+TEST_F(textLineInputCursor, aShownInputGivesTheFrameItsNextBlinkAndAHiddenOneNothing) {
+  testInput input(windows, kit(), 40, 50, 100);
+  queueKeys({});
+  input.draw();
+  platform::forgetFrameMarks();
+  EXPECT_FALSE(input.needsRedraw());
+  EXPECT_FALSE(platform::frameDeadline().has_value()) << "a hidden input does not blink";
+  input.show();
+  const uint32_t blinkAt = platform::nowMs() + 501;  // the draw above set the phase
+  for (int blink = 0; blink < 3; ++blink) {
+    platform::forgetFrameMarks();
+    EXPECT_FALSE(input.needsRedraw());
+    EXPECT_EQ(platform::frameDeadline(), std::optional<uint32_t>(blinkAt + 501 * blink));
+    // A main loop that slept until then blinks in that very frame.
+    platform::setFixedClock(*platform::frameDeadline());
+    EXPECT_TRUE(input.needsRedraw());
+    EXPECT_TRUE(input.onlyBlinks());
+    input.draw();
+  }
+  platform::forgetFrameMarks();
 }
 
 TEST_F(textLineInputCursor, aRedrawForTheBlinkAloneIsToldApartFromOneForATypedKey) {
