@@ -152,6 +152,14 @@ class bitlbee : public ircListener {
   std::unique_ptr<ircClient> client;
 
  private:
+  // The texts of the message being filed (fileMessage), kept for their room.
+  struct messageTexts {
+    wideText nick;
+    std::string plain;
+    wideText line;
+    wideText nickColumn;
+  };
+  messageTexts messageScratch;
   // bitlbeeLogin.cpp
   bool connectClient(const std::string& server, int32_t port, const std::string& nick);
   void identify(const std::string& password);

@@ -27,8 +27,17 @@ void bitlbee::privateMsgCallback(const std::string& from, const std::string& tex
 }
 
 bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
-  wideText nick = fromUtf8(from);
-  wideText line = fromUtf8(withoutFormatting(text) + "\n");
+  // Built in buffers kept from message to message: a flood costs no allocation for them.
+  wideText& nick = messageScratch.nick;
+  nick.clear();
+  appendUtf8(nick, from);
+  withoutFormatting(text, messageScratch.plain);
+  messageScratch.plain.push_back('\n');
+  wideText& line = messageScratch.line;
+  line.clear();
+  appendUtf8(line, messageScratch.plain);
+  wideText& nickColumn = messageScratch.nickColumn;
+  nickColumn.assign(nick).append(U": ");
   auto contact = findContact(nick);
   bool listChanged = false;
   if (contact == roster.end()) {
@@ -38,7 +47,7 @@ bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
     listChanged = true;
   }
   contact->hasMessages = true;
-  addText(contact->conversation, nick + U": ", contactNickColour);
+  addText(contact->conversation, nickColumn, contactNickColour);
   addText(contact->conversation, line, black);
   if (&contact->conversation != shownLayout) {
     if (!contact->unread) updateUnread(+1);

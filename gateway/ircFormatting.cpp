@@ -40,6 +40,12 @@ size_t skipColourArguments(std::string_view text, size_t i, size_t width, Accept
 
 std::string withoutFormatting(std::string_view text) {
   std::string plain;
+  withoutFormatting(text, plain);
+  return plain;
+}
+
+void withoutFormatting(std::string_view text, std::string& plain) {
+  plain.clear();
   plain.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const char c = text[i++];
@@ -62,5 +68,4 @@ std::string withoutFormatting(std::string_view text) {
         plain.push_back(c);
     }
   }
-  return plain;
 }

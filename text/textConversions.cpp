@@ -35,7 +35,12 @@ int upperSigned(signed char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' :
 
 wideText fromUtf8(std::string_view bytes) {
   wideText out;
-  out.reserve(bytes.size());
+  appendUtf8(out, bytes);
+  return out;
+}
+
+void appendUtf8(wideText& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
   size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<uint8_t>(bytes[i]);
@@ -51,7 +56,6 @@ wideText fromUtf8(std::string_view bytes) {
     out.push_back(fromWindowsQuote(value - sequenceOffset[following]));
     i += following + 1;
   }
-  return out;
 }
 
 std::string toNarrow(const wideText& text) {

@@ -8,6 +8,8 @@
 #include "text/wideText.h"
 
 wideText fromUtf8(std::string_view bytes);
+// The same appended to out (whose room is reused).
+void appendUtf8(wideText& out, std::string_view bytes);
 // The low 8 bits of each code point.
 std::string toNarrow(const wideText& text);
 // Each code point as UTF-8; one that is no character (a surrogate, past U+10FFFF) as U+FFFD.

@@ -24,4 +24,10 @@ TEST(ircFormatting, codes_are_removed_and_colour_codes_take_their_digits_with_th
       {"CTCP markers are not formatting", "\x01" "ACTION waves\x01", "\x01" "ACTION waves\x01"},
   };
   for (const row& r : rows) EXPECT_EQ(withoutFormatting(r.in), r.out) << r.what;
+  // Into a buffer that held a longer text before: the same text, nothing of the old one left.
+  std::string plain = "a longer text left from the message before this one";
+  for (const row& r : rows) {
+    withoutFormatting(r.in, plain);
+    EXPECT_EQ(plain, r.out) << r.what << ", into a used buffer";
+  }
 }

@@ -48,6 +48,16 @@ TEST(textConversionsTest, aSequenceCutOffByTheEndDecodesItsBytesOneByOne) {
   }
 }
 
+TEST(textConversionsTest, appendUtf8AddsWhatFromUtf8GivesAfterWhatIsThere) {
+  const char* const inputs[] = {"", "c012", "caf\xC3\xA9 \xE2\x82\xAC", "cut \xE2\x82", "\x93quoted\x94"};
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    wideText out = U"kept: ";
+    appendUtf8(out, input);
+    EXPECT_EQ(out, U"kept: " + fromUtf8(input));
+  }
+}
+
 TEST(textConversionsTest, toNarrowKeepsTheLowByte) {
   EXPECT_EQ(toNarrow(U"a\u20AC\u00E9"), "a\xAC\xE9");
   EXPECT_EQ(toNarrow(U""), "");
