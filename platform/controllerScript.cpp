@@ -40,6 +40,11 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
     if (words >> word) return *reason = "quit takes nothing after it", false;
     return true;
   }
+  if (word == "stay") {
+    result->what = step::stay;
+    if (words >> word) return *reason = "stay takes nothing after it", false;
+    return true;
+  }
   if (word == "shot") {
     result->what = step::shot;
     if (!(words >> result->name) || !validShotName(result->name)) {
@@ -77,6 +82,7 @@ bool controllerScript::parse(const std::string& text, std::string* error) {
   position = 0;
   framesLeft = 0;
   holding = {};
+  stayed = false;
   if (text.size() > maxBytes) {
     if (error) *error = "script is larger than " + std::to_string(maxBytes) + " bytes";
     return false;
@@ -92,6 +98,10 @@ bool controllerScript::parse(const std::string& text, std::string* error) {
     std::string reason;
     if (!parseLine(line, &item, &isStep, &reason)) {
       if (error) *error = "line " + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    if (isStep && !parsed.empty() && parsed.back().what == step::stay) {
+      if (error) *error = "line " + std::to_string(number) + ": nothing can follow stay";
       return false;
     }
     if (isStep) parsed.push_back(std::move(item));
@@ -120,6 +130,10 @@ controllerScript::frame controllerScript::advance() {
         framesLeft = next.frames;
         holding = next.input;
         break;
+      case step::stay:
+        --position;  // stays on this step for the rest of the run, holding nothing
+        stayed = true;
+        return result;
     }
   }
   --framesLeft;

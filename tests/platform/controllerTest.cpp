@@ -10,6 +10,7 @@
 
 #include "platform/controller.h"
 #include "platform/controllerScript.h"
+#include "platform/frameWake.h"
 #include "platform/keyboardMap.h"
 #include "platform/screenshot.h"
 #include "tests/support/screenKit.h"
@@ -64,6 +65,32 @@ TEST(controllerScript, the_end_of_the_steps_asks_to_quit) {
   EXPECT_EQ(run(empty, 1), (std::vector<std::string>{"quit"}));
 }
 
+TEST(controllerScript, stay_holds_nothing_for_good_without_counting_frames_and_ends_the_script) {
+  controllerScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("1 down\nshot at-stay.png\nstay # and go on\n", &error)) << error;
+  EXPECT_FALSE(script.staying());
+  EXPECT_EQ(run(script, 1), (std::vector<std::string>{"down"}));
+  EXPECT_FALSE(script.staying()) << "the frames of a hold step are still counted";
+  EXPECT_EQ(run(script, 4), (std::vector<std::string>{"shot at-stay.png | ", "", "", ""}));
+  EXPECT_TRUE(script.staying());
+  EXPECT_FALSE(script.finished());
+  const struct {
+    const char* text;
+    const char* error;
+  } refused[] = {
+      {"stay\n1 down\n", "line 2: nothing can follow stay"},
+      {"stay\nshot a.png\n", "line 2: nothing can follow stay"},
+      {"stay now\n", "line 1: stay takes nothing after it"},
+  };
+  for (const auto& r : refused) {
+    controllerScript bad;
+    error.clear();
+    EXPECT_FALSE(bad.parse(r.text, &error)) << r.text;
+    EXPECT_EQ(error, r.error) << r.text;
+  }
+}
+
 TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_is_kept) {
   const struct {
     const char* text;
@@ -91,6 +118,33 @@ TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_i
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(script.finished());
   }
+}
+
+TEST(controller, a_frame_is_busy_while_input_is_held_or_changes_or_a_script_counts_frames_and_idle_otherwise) {
+  platform::resetQuitRequest();
+  platform::clearControllerState();
+  platform::stopControllerScript();
+  std::string error;
+  ASSERT_TRUE(platform::useControllerScript(writeFile("stay.txt", "2\n1 down\n1\nstay\n"), &error)) << error;
+  std::vector<bool> busy;
+  for (int i = 0; i < 7; ++i) {
+    platform::forgetFrameMarks();
+    platform::controllerFrame();
+    busy.push_back(platform::frameIsBusy());
+  }
+  // Two empty frames counted, down held, its release, then the stay: nothing counted or held.
+  EXPECT_EQ(busy, (std::vector<bool>{true, true, true, true, false, false, false}));
+  EXPECT_FALSE(platform::quitRequested()) << "a staying script does not end the run";
+  platform::setControllerState(0);
+  platform::forgetFrameMarks();
+  platform::controllerFrame();
+  EXPECT_TRUE(platform::frameIsBusy()) << "a test's controller state keeps the pace";
+  platform::clearControllerState();
+  platform::stopControllerScript();
+  platform::forgetFrameMarks();
+  platform::controllerFrame();
+  EXPECT_FALSE(platform::frameIsBusy()) << "nothing held, no script";
+  platform::forgetFrameMarks();
 }
 
 TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_are_refused) {
