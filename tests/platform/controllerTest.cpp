@@ -75,20 +75,6 @@ TEST(controllerScript, stay_holds_nothing_for_good_without_counting_frames_and_e
   EXPECT_EQ(run(script, 4), (std::vector<std::string>{"shot at-stay.png | ", "", "", ""}));
   EXPECT_TRUE(script.staying());
   EXPECT_FALSE(script.finished());
-  const struct {
-    const char* text;
-    const char* error;
-  } refused[] = {
-      {"stay\n1 down\n", "line 2: nothing can follow stay"},
-      {"stay\nshot a.png\n", "line 2: nothing can follow stay"},
-      {"stay now\n", "line 1: stay takes nothing after it"},
-  };
-  for (const auto& r : refused) {
-    controllerScript bad;
-    error.clear();
-    EXPECT_FALSE(bad.parse(r.text, &error)) << r.text;
-    EXPECT_EQ(error, r.error) << r.text;
-  }
 }
 
 TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_is_kept) {
@@ -108,6 +94,9 @@ TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_i
       {"shot\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
       {"shot a.png b.png\n", "line 1: shot takes one file name"},
       {"quit now\n", "line 1: quit takes nothing after it"},
+      {"stay now\n", "line 1: stay takes nothing after it"},
+      {"stay\n1 down\n", "line 2: nothing can follow stay"},
+      {"stay\n# a comment\nshot a.png\n", "line 3: nothing can follow stay"},
       {"\x01\xff\xfe garbage\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '\x01\xff\xfe'"},
   };
   for (const auto& c : cases) {
