@@ -105,6 +105,7 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
 }  // namespace
 
 int appMain(const hostServices& host) {
+  platform::setHeapLimits();
   tellHost(host.appStarted, hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen
@@ -177,6 +178,7 @@ int appMain(const hostServices& host) {
 
   windows.setCurrent(0);
   windows.refreshKeyHint();
+  platform::releaseFreeHeapPages();
   mainLoop(windows, joystick, [&gateway] { gateway.poll(); }).run();
 
   refreshScreen();

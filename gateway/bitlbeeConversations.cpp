@@ -22,8 +22,8 @@ bool isRenameCommand(const wideText& text) {
 }  // namespace
 
 void bitlbee::privateMsgCallback(const std::string& from, const std::string& text) {
-  platform::traceLine("privateMsgCallbackFIRST(" + from + ", " + text + ")");
-  if (!fileMessage(from, text)) platform::traceLine("privateMsgCallback(" + from + ", " + text + ")");
+  platform::traceParts({"privateMsgCallbackFIRST(", from, ", ", text, ")"});
+  if (!fileMessage(from, text)) platform::traceParts({"privateMsgCallback(", from, ", ", text, ")"});
 }
 
 bool bitlbee::fileMessage(const std::string& from, const std::string& text) {

@@ -1,11 +1,9 @@
-// The module-wide font state: FreeType library, the font file held in memory, the face.
+// The module-wide font state: FreeType library and the face.
 #include "graphics/font.h"
 
 #include FT_DRIVER_H
 #include FT_MODULE_H
 
-#include <cstdio>
-#include <memory>
 
 #include "platform/trace.h"
 
@@ -13,34 +11,12 @@ namespace {
 
 FT_Library library = nullptr;
 bool started = false;
-// The face reads from this buffer for as long as it lives.
-std::unique_ptr<unsigned char[]> fileBytes;
 FT_Face face = nullptr;
 uint32_t generation = 0;
-
-// The whole file in one buffer (one byte more than its length); null when it cannot be read.
-std::unique_ptr<unsigned char[]> readWholeFile(const char* path, long& length) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return nullptr;
-  std::unique_ptr<unsigned char[]> bytes;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    length = std::ftell(file);
-    if (length > 0) {
-      bytes = std::make_unique<unsigned char[]>(static_cast<size_t>(length) + 1);
-      std::rewind(file);
-      if (std::fread(bytes.get(), 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-        bytes.reset();
-      }
-    }
-  }
-  std::fclose(file);
-  return bytes;
-}
 
 void dropFace() {
   if (face) FT_Done_Face(face);
   face = nullptr;
-  fileBytes.reset();
 }
 
 // Windows platform, Unicode BMP encoding; without one the face's default map stays.
@@ -69,10 +45,10 @@ bool loadFont(const char* path) {
     FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
     started = true;
   }
-  long length = 0;
-  std::unique_ptr<unsigned char[]> bytes = readWholeFile(path, length);
+  // FreeType maps the file rather than reading it: only the pages of the glyphs drawn are
+  // resident, and they are the system's file cache, not the program's heap.
   FT_Face loaded = nullptr;
-  if (!bytes || FT_New_Memory_Face(library, bytes.get(), length, 0, &loaded) != 0) {
+  if (FT_New_Face(library, path, 0, &loaded) != 0) {
     platform::traceFormat("Unable to load font %s", path);
     return false;
   }
@@ -82,7 +58,6 @@ bool loadFont(const char* path) {
     return false;
   }
   selectUnicodeCharmap(loaded);
-  fileBytes = std::move(bytes);
   face = loaded;
   return true;
 }

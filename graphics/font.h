@@ -1,4 +1,4 @@
-// The one font all text is drawn with: the FreeType library, the font file's bytes and the face.
+// The one font all text is drawn with: the FreeType library and the face.
 #pragma once
 
 #include <ft2build.h>

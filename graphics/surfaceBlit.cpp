@@ -2,6 +2,7 @@
 #include "graphics/surfaceBlit.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,18 @@ inline uint32_t channel(uint32_t s, uint32_t d, int a) {
   return static_cast<uint32_t>((((from - to) * a + 255) >> 8) + to) & 0xFF;
 }
 
+// A 32-bit source without per-pixel blending (an opaque image whose alpha is switched off) onto a
+// 32-bit destination without alpha, the colour channels in the same places: SDL copies the colour
+// channels and clears the rest (its "4 to 4 mask alpha" blit), one pixel at a time in a loop that
+// is a good part of a refresh; the same copy here is a masked row copy.
+bool copiedHere(const SDL_Surface* source, const SDL_Surface* destination) {
+  const SDL_PixelFormat* from = source->format;
+  const SDL_PixelFormat* to = destination->format;
+  return (source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) == 0 && from->BytesPerPixel == 4 && to->BytesPerPixel == 4 &&
+         from->Amask != 0 && to->Amask == 0 && from->Rmask == to->Rmask && from->Gmask == to->Gmask &&
+         from->Bmask == to->Bmask;
+}
+
 // Where each channel sits in a pixel: the source's alpha and colours, the destination's colours.
 struct channelShifts {
   int as, rs, gs, bs;
@@ -29,7 +42,11 @@ struct channelShifts {
 // the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
 template <typename shifts>
 inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) {
+  const uint32_t alphaMask = 0xFFu << k.aS();
   for (int x = 0; x < w; ++x) {
+    // Text surfaces are mostly transparent: four pixels at a time are passed over while they are.
+    while (x + 4 <= w && ((in[x] | in[x + 1] | in[x + 2] | in[x + 3]) & alphaMask) == 0) x += 4;
+    if (x >= w) break;
     const uint32_t s = in[x];
     const int a = static_cast<int>((s >> k.aS()) & 0xFF);
     // A transparent pixel leaves the destination alone, as in SDL.
@@ -63,16 +80,39 @@ struct runtimeShifts {
   int bD() const { return c.bd; }
 };
 
-template <typename shifts>
-void blendRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h,
-               const shifts& k) {
+// The rows of the rectangle: row(in, out) for each, in order.
+template <typename rowFunction>
+void eachRow(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int h, rowFunction row) {
   for (int y = 0; y < h; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                         (sy + y) * source->pitch) + sx;
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(destination->pixels) +
                                             (dy + y) * destination->pitch) + dx;
-    blendRow(in, out, w, k);
+    row(in, out);
   }
+}
+
+template <typename shifts>
+void blendRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h,
+               const shifts& k) {
+  eachRow(source, sx, sy, destination, dx, dy, h, [w, &k](const uint32_t* in, uint32_t* out) { blendRow(in, out, w, k); });
+}
+
+void copyRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
+  const SDL_PixelFormat* from = source->format;
+  const uint32_t colours = from->Rmask | from->Gmask | from->Bmask;
+  // Two pixels to a 64-bit word: the copy of a row of the background costs half the steps.
+  const uint64_t pairColours = static_cast<uint64_t>(colours) << 32 | colours;
+  eachRow(source, sx, sy, destination, dx, dy, h, [w, colours, pairColours](const uint32_t* in, uint32_t* out) {
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, in + x, sizeof pair);
+      pair &= pairColours;
+      std::memcpy(out + x, &pair, sizeof pair);
+    }
+    if (x < w) out[x] = in[x] & colours;
+  });
 }
 
 bool same(const channelShifts& a, const channelShifts& b) {
@@ -119,9 +159,9 @@ void clipToRange(int& start, int& length, Sint16& at, int low, int extent) {
 }  // namespace
 
 int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect) {
-  if (source == nullptr || destination == nullptr || !blendedHere(source, destination)) {
-    return SDL_BlitSurface(source, sourceRect, destination, destinationRect);
-  }
+  if (source == nullptr || destination == nullptr) return SDL_BlitSurface(source, sourceRect, destination, destinationRect);
+  const bool blended = blendedHere(source, destination);
+  if (!blended && !copiedHere(source, destination)) return SDL_BlitSurface(source, sourceRect, destination, destinationRect);
   SDL_Rect whole{0, 0, 0, 0};
   SDL_Rect& at = destinationRect != nullptr ? *destinationRect : whole;
   // The clipping of SDL_UpperBlit: the source rectangle to the source, then to the clip rectangle.
@@ -149,7 +189,11 @@ int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destinat
     if (lockSource) SDL_UnlockSurface(source);
     return -1;
   }
-  blend(source, sx, sy, destination, at.x, at.y, w, h);
+  if (blended) {
+    blend(source, sx, sy, destination, at.x, at.y, w, h);
+  } else {
+    copyRows(source, sx, sy, destination, at.x, at.y, w, h);
+  }
   if (lockDestination) SDL_UnlockSurface(destination);
   if (lockSource) SDL_UnlockSurface(source);
   return 0;

@@ -7,5 +7,8 @@
 // given, 0 on success). A 32-bit source with per-pixel alpha over a 32-bit destination without
 // alpha is blended here: pixel for pixel what SDL's generic blend gives, rounding and all (SDL's
 // own fast path for the screen's format rounds differently, and the screenshots would change),
-// at a fraction of the generic path's cost. Everything else goes to SDL_BlitSurface.
+// at a fraction of the generic path's cost. A 32-bit source with an alpha channel but no blending
+// (an opaque image) onto such a destination with its colours in the same places is copied here
+// as SDL copies it (the colour channels, the unused byte cleared). Everything else goes to
+// SDL_BlitSurface.
 int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect);

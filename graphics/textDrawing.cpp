@@ -44,14 +44,20 @@ void drawLines(lineIterator line, lineIterator end, SDL_Surface* surface, bool t
 
 void drawGlyph(uint32_t* pixels, int stride, int height, int x, int y, uint32_t code, uint32_t colour) {
   if (y < 0) return;
-  const glyphEntry* g = getGlyph(code);
+  drawGlyphInRows(pixels, stride, 0, height, x, y, *getGlyph(code), colour);
+}
+
+void drawGlyphInRows(uint32_t* pixels, int stride, int clipTop, int clipBottom, int x, int y, const glyphEntry& entry,
+                     uint32_t colour) {
+  if (y < 0) return;
+  const glyphEntry* g = &entry;
   // Only the part of the glyph box inside the surface is walked.
   const int left = x + g->left;
   const int top = y + g->top;
   const int firstColumn = std::max(0, -left);
   const int endColumn = std::min<int>(g->width, stride - left);
-  const int firstRow = std::max(0, -top);
-  const int endRow = std::min<int>(g->rows, height - top);
+  const int firstRow = std::max(0, clipTop - top);
+  const int endRow = std::min<int>(g->rows, clipBottom - top);
   for (int i = firstRow; i < endRow; ++i) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(top + i) * stride;
     const uint8_t* coverage = g->bitmap.get() + static_cast<ptrdiff_t>(i) * g->width;

@@ -1,6 +1,7 @@
 // Creation and clearing of the surfaces text is drawn into.
 #include "graphics/textSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/trace.h"
@@ -21,10 +22,14 @@ SDL_Surface* createTextSurface(int width, int height, const char* what) {
 }
 
 void clearTextSurface(SDL_Surface* surface) {
+  if (surface != nullptr) clearTextRows(surface, 0, surface->h);
+}
+
+void clearTextRows(SDL_Surface* surface, int top, int bottom) {
   if (surface == nullptr) return;
   const bool locked = SDL_MUSTLOCK(surface);
   if (locked && SDL_LockSurface(surface) != 0) return;
-  for (int y = 0; y < surface->h; ++y) {
+  for (int y = std::max(top, 0); y < std::min(bottom, surface->h); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < surface->w; ++x) row[x] = transparentWhite;
   }

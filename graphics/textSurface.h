@@ -8,3 +8,5 @@
 SDL_Surface* createTextSurface(int width, int height, const char* what);
 // Every pixel transparent white, the colour text is blended over; a null surface is left alone.
 void clearTextSurface(SDL_Surface* surface);
+// The same for the pixel rows [top, bottom) only (cut to the surface).
+void clearTextRows(SDL_Surface* surface, int top, int bottom);

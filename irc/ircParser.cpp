@@ -12,9 +12,9 @@ namespace {
 constexpr std::string::size_type none = std::string::npos;
 
 // A text without its first byte when that byte is ':'.
-std::string strip(const std::string& text) {
-  if (!text.empty() && text[0] == ':') return text.substr(1);
-  return text;
+std::string strip(std::string_view text) {
+  if (!text.empty() && text[0] == ':') text.remove_prefix(1);
+  return std::string(text);
 }
 
 // The first blank after position from (which may be none).
@@ -25,6 +25,11 @@ std::string::size_type blankAfter(const std::string& line, std::string::size_typ
 
 std::string restAfter(const std::string& line, std::string::size_type blank) {
   return line.substr(blank + 1);
+}
+
+// The same without a copy, for the lines of a flood.
+std::string_view viewAfter(const std::string& line, std::string::size_type blank) {
+  return std::string_view(line).substr(blank + 1);
 }
 
 std::string between(const std::string& line, std::string::size_type blank,
@@ -57,7 +62,7 @@ void ircParser::removeMember(const std::string& nick) {
   }
 }
 
-ircParser::prefixParts ircParser::splitPrefix(const std::string& word) {
+ircParser::prefixParts ircParser::splitPrefix(std::string_view word) {
   prefixParts parts;
   std::string::size_type start = (!word.empty() && word[0] == ':') ? 1 : 0;
   std::string::size_type bang = word.find('!', start);
@@ -70,12 +75,16 @@ ircParser::prefixParts ircParser::splitPrefix(const std::string& word) {
   return parts;
 }
 
-std::string ircParser::nickOfPrefix(const std::string& word) { return splitPrefix(word).nick; }
+std::string ircParser::nickOfPrefix(std::string_view word) {
+  std::string::size_type start = (!word.empty() && word[0] == ':') ? 1 : 0;
+  std::string::size_type bang = word.find('!', start);
+  return std::string(word.substr(start, (bang == none ? word.size() : bang) - start));
+}
 
 bool ircParser::handleFirstWord(const std::string& line) {
   std::string::size_type b1 = line.find(' ');
   if (b1 == none) return false;
-  std::string word1 = line.substr(0, b1);
+  const std::string_view word1(line.data(), b1);
   if (word1 == "PING") {
     std::string pong = line;
     pong[1] = 'O';
@@ -169,8 +178,21 @@ bool ircParser::handleCommand(const std::string& line) {
   std::string::size_type b2 = blankAfter(line, b1);
   if (b2 == none) return false;
   std::string::size_type b3 = blankAfter(line, b2);
-  std::string prefix = line.substr(0, b1);
   std::string command = between(line, b1, b2);
+  if (command == "PRIVMSG") {
+    // The one message of a flood: read in place, copying only what the listener is given.
+    if (b3 == none) return false;
+    std::string target = strip(between(line, b2, b3));
+    std::string text = strip(viewAfter(line, b3));
+    std::string from = nickOfPrefix(std::string_view(line.data(), b1));
+    if (target == ownNick) {
+      listener->privateMsgCallback(from, text);
+    } else {
+      listener->channelMsgCallback(from, text);
+    }
+    return true;
+  }
+  std::string prefix = line.substr(0, b1);
   std::string rest = restAfter(line, b2);
 
   if (command == "NOTICE") {
@@ -197,16 +219,6 @@ bool ircParser::handleCommand(const std::string& line) {
     if (b3 == none) return false;
     listener->channelChangeCallback(channelChange::topic,
                                     nickOfPrefix(prefix) + " " + strip(restAfter(line, b3)));
-  } else if (command == "PRIVMSG") {
-    if (b3 == none) return false;
-    std::string target = strip(between(line, b2, b3));
-    std::string text = strip(restAfter(line, b3));
-    std::string from = nickOfPrefix(prefix);
-    if (target == ownNick) {
-      listener->privateMsgCallback(from, text);
-    } else {
-      listener->channelMsgCallback(from, text);
-    }
   } else if (command != "INVITE" && command != "PONG") {
     return false;
   }

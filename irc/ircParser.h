@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <string_view>
 
 #include "irc/channelMember.h"
 #include "irc/ircConnectionState.h"
@@ -25,7 +26,7 @@ class ircParser {
   // Erases the first member with exactly this nick, if any.
   void removeMember(const std::string& nick);
   // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole rest.
-  static std::string nickOfPrefix(const std::string& word);
+  static std::string nickOfPrefix(std::string_view word);
 
   // A message prefix ":nick!user@host" cut into its parts; nick never keeps the leading ':'.
   struct prefixParts {
@@ -34,7 +35,7 @@ class ircParser {
     std::string host;
     bool hasUser = false;  // the prefix has a '!'
   };
-  static prefixParts splitPrefix(const std::string& word);
+  static prefixParts splitPrefix(std::string_view word);
 
   // A channel larger than this is a gateway gone wrong, not a roster; members past it are not kept.
   static constexpr size_t memberLimit = 10000;

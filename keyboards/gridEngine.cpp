@@ -50,21 +50,24 @@ constexpr const char* imagePaths[gridModes][2] = {
 
 }  // namespace
 
-gridEngine::gridEngine() { loadImages(); }
+gridEngine::gridEngine() {
+  loaded = loadImages();
+  freeImages();
+}
 
 gridEngine::~gridEngine() { freeImages(); }
 
-void gridEngine::loadImages() {
+bool gridEngine::loadImages() {
   for (int image = 0; image < gridModes * 2; ++image) {
     SDL_Surface*& slot = images[image / 2][image % 2];
     slot = loadImage(imagePaths[image / 2][image % 2]);
     if (slot == nullptr) {
       platform::traceLine("Error! out of memory loading keyboard.");
       freeImages();
-      return;
+      return false;
     }
   }
-  loaded = true;
+  return true;
 }
 
 void gridEngine::freeImages() {
@@ -74,7 +77,6 @@ void gridEngine::freeImages() {
       image = nullptr;
     }
   }
-  loaded = false;
 }
 
 void gridEngine::blit(SDL_Surface* image, SDL_Rect* source, int x, int y) {
@@ -131,6 +133,8 @@ int gridEngine::readPad(const gridPadState& pad) {
 void gridEngine::draw() {
   platform::traceFormat("Drawing Keyboard at (%i,%i)", column, row);
   dirty = false;
+  // A failure here (the files went since the start) is traced once; the keyboard goes on without images.
+  if (loaded && !imagesDecoded()) loaded = loadImages();
   blit(images[mode()][0], nullptr, positionX, positionY);
   SDL_Rect tile{static_cast<Sint16>(column * tileSize), static_cast<Sint16>(row * tileSize), tileSize, tileSize};
   blit(images[mode()][1], &tile, positionX + column * cellSpacing, positionY + row * cellSpacing);

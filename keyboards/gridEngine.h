@@ -15,13 +15,16 @@ extern const char gridCharTable[gridModes][3][3][gridCellChars];
 
 class gridEngine {
  public:
-  // Loads the eight images; a failure frees them all and leaves the engine without images.
+  // Checks that the eight images load; a failure is traced and leaves the engine without images.
+  // They are decoded again, and kept, when the keyboard is first drawn: a session that never
+  // types does not hold a keyboard's worth of pixels.
   gridEngine();
   ~gridEngine();
   gridEngine(const gridEngine&) = delete;
   gridEngine& operator=(const gridEngine&) = delete;
 
   bool imagesLoaded() const { return loaded; }
+  bool imagesDecoded() const { return images[0][0] != nullptr; }
   void setTarget(SDL_Surface* surface) { target = surface; }
   void setPosition(int x, int y);
   bool isDirty() const { return dirty; }
@@ -33,7 +36,8 @@ class gridEngine {
 
  private:
   int mode() const { return numbers * 2 + shift; }
-  void loadImages();
+  // Loads the eight images into their slots; false (all freed, the failure traced) when one fails.
+  bool loadImages();
   void freeImages();
   void blit(SDL_Surface* image, SDL_Rect* source, int x, int y);
   int keyOfPress(int buttons);

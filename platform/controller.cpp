@@ -6,9 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "platform/controllerScript.h"
@@ -199,15 +197,15 @@ void installQuitSignals() {
 }
 
 bool useControllerScript(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     if (error) *error = path + ": cannot open the controller script";
     return false;
   }
   // Read at most one byte more than allowed, so an oversized file is refused without reading it all.
   std::string text(controllerScript::maxBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
   auto loaded = std::make_unique<controllerScript>();
   std::string reason;
   if (!loaded->parse(text, &reason)) {

@@ -1,9 +1,12 @@
-// Reading and stepping through a controller script.
+// Reading and stepping through a controller script. Words and lines are cut by hand: a string
+// stream would set up the C++ locale machinery, which costs the process half a megabyte of
+// library pages for a few lines of script.
 #include "platform/controllerScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -27,17 +30,31 @@ bool validShotName(const std::string& name) {
   return true;
 }
 
+// The blanks that separate words: space, tab, line feed, vertical tab, form feed, carriage return.
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Takes the next word (a run of non-blanks) off the front of rest; false when only blanks are left.
+bool nextWord(std::string_view& rest, std::string& word) {
+  size_t start = 0;
+  while (start < rest.size() && blank(rest[start])) ++start;
+  size_t end = start;
+  while (end < rest.size() && !blank(rest[end])) ++end;
+  word.assign(rest.substr(start, end - start));
+  rest.remove_prefix(end);
+  return end > start;
+}
+
 }  // namespace
 
 bool controllerScript::parseLine(const std::string& line, step* result, bool* isStep, std::string* reason) {
-  std::istringstream words(line.substr(0, line.find('#')));
+  std::string_view words = std::string_view(line).substr(0, line.find('#'));
   std::string word;
   *isStep = false;
-  if (!(words >> word)) return true;
+  if (!nextWord(words, word)) return true;
   *isStep = true;
   if (word == "quit") {
     result->what = step::quit;
-    if (words >> word) return *reason = "quit takes nothing after it", false;
+    if (nextWord(words, word)) return *reason = "quit takes nothing after it", false;
     return true;
   }
   if (word == "stay") {
@@ -47,10 +64,10 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
   }
   if (word == "shot") {
     result->what = step::shot;
-    if (!(words >> result->name) || !validShotName(result->name)) {
+    if (!nextWord(words, result->name) || !validShotName(result->name)) {
       return *reason = "shot needs a plain file name ending in .png (letters, digits, . _ -)", false;
     }
-    if (words >> word) return *reason = "shot takes one file name", false;
+    if (nextWord(words, word)) return *reason = "shot takes one file name", false;
     return true;
   }
   long long frames = 0;
@@ -61,7 +78,7 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
   }
   result->what = step::hold;
   result->frames = static_cast<uint32_t>(frames);
-  while (words >> word) {
+  while (nextWord(words, word)) {
     if (word.size() > 2 && (word[0] == 'x' || word[0] == 'y') && word[1] == '=') {
       long long value = 0;
       if (!parseNumber(word.substr(2), -32768, 32767, &value)) {
@@ -88,10 +105,12 @@ bool controllerScript::parse(const std::string& text, std::string* error) {
     return false;
   }
   std::vector<step> parsed;
-  std::istringstream lines(text);
-  std::string line;
   size_t number = 0;
-  while (std::getline(lines, line)) {
+  // Lines end at a line feed; the last one may lack it.
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
     step item;
     bool isStep = false;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -57,9 +58,17 @@ thread_local int muteDepth = 0;
 traceMute::traceMute() { ++muteDepth; }
 traceMute::~traceMute() { --muteDepth; }
 
-void traceLine(std::string_view line) {
+void traceLine(std::string_view line) { traceParts({line}); }
+
+void traceParts(std::initializer_list<std::string_view> parts) {
   if (muteDepth > 0) return;
   if (currentSink()) {
+    if (parts.size() == 1) {
+      currentSink()(*parts.begin());
+      return;
+    }
+    std::string line;
+    for (std::string_view part : parts) line += part;
     currentSink()(line);
     return;
   }
@@ -67,8 +76,8 @@ void traceLine(std::string_view line) {
   std::call_once(installed, installCrashFlush);
   // One locked write of the whole line, so that lines of two threads never mix.
   flockfile(stdout);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  for (std::string_view part : parts) fwrite_unlocked(part.data(), 1, part.size(), stdout);
+  fputc_unlocked('\n', stdout);
   funlockfile(stdout);
   unflushed.store(true, std::memory_order_release);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace platform {
 // Writes one trace line (the line end is added). On standard output the lines are buffered
 // until flushTrace, the program's exit or a crash.
 void traceLine(std::string_view line);
+
+// Writes one trace line made of the parts in order, as traceLine would write them joined, without
+// joining them first: the lines of a flood of messages cost no copies of the messages.
+void traceParts(std::initializer_list<std::string_view> parts);
 
 // Writes out the trace lines buffered so far. Every wait of the program (the frame's pause, a
 // sleep, a semaphore, a connect) calls it first, so a reader of the trace never waits for a line.

@@ -99,21 +99,39 @@ const textLayout& contactsBox::rows() {
   return *listLayout;
 }
 
+bool contactsBox::sameRowsAsShown() const {
+  if (contacts == nullptr) return shownRows.empty();
+  auto contact = contacts->begin();
+  std::advance(contact, std::min(scrollTop, contactCount()));
+  size_t row = 0;
+  for (; row < static_cast<size_t>(visibleRows) && contact != contacts->end(); ++row, ++contact) {
+    if (row >= shownRows.size()) return false;
+    const rowKey& key = shownRows[row];
+    if (key.unread != contact->unread || key.look != lookOf(*contact) || key.nick != contact->nick) return false;
+  }
+  return row == shownRows.size();
+}
+
 bool contactsBox::layOutRows() {
   followRoster();
   if (!rowsOutdated) return false;
   rowsOutdated = false;
+  // A row is a function of its nick, look and mark alone: the same keys give the same text.
+  if (sameRowsAsShown()) return false;
   textLayout fresh(nickColumns, listLayout->lineLimit);
+  std::vector<rowKey> keys;
   if (contacts != nullptr) {
     // Only the rows on screen: the area shows the layout from its first line.
     auto contact = contacts->begin();
     std::advance(contact, std::min(scrollTop, contactCount()));
     for (int32_t row = 0; row < visibleRows && contact != contacts->end(); ++row, ++contact) {
+      keys.push_back({contact->nick, lookOf(*contact), contact->unread});
       for (const textRun& run : contactRow(contact->nick, lookOf(*contact), contact->unread, nickColumns)) {
         fresh.addText(run.text, run.colour);
       }
     }
   }
+  shownRows = std::move(keys);
   if (sameText(fresh, *listLayout)) return false;
   *listLayout = std::move(fresh);
   listArea->clearSurface();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
@@ -78,6 +79,9 @@ class contactsBox : public listWindow, public contactsView {
   // Lays the visible rows out again when the roster or the scroll changed since they were last
   // laid out; true when they differ from the rows laid out before.
   bool layOutRows();
+  // Whether the rows from scrollTop on read as those laid out last (same nicks, looks and marks),
+  // compared in place: a flood from contacts already marked unread costs no layout.
+  bool sameRowsAsShown() const;
   // The visible row the bar is on, -1 without one.
   int32_t barRow() const { return selected >= 0 ? selected - scrollTop : -1; }
 
@@ -87,6 +91,13 @@ class contactsBox : public listWindow, public contactsView {
   bool rowsOutdated = false;
   // Only roster changes made the box dirty since it last drew.
   bool rosterChangeOnly = false;
+  // What the rows of listLayout were laid out from, top to bottom.
+  struct rowKey {
+    wideText nick;
+    contactLook look = contactLook::available;
+    bool unread = false;
+  };
+  std::vector<rowKey> shownRows;
 
   bitlbee& gateway;
   conversationPane* pager = nullptr;

@@ -17,6 +17,7 @@ textArea::textArea(int32_t columns, int32_t rows, textLayout* layout) : columns(
 void textArea::clearSurface() {
   dirty = true;
   clearTextSurface(surface);
+  bottomUp.forget();
 }
 
 void textArea::setLayout(textLayout* shown) {
@@ -47,8 +48,12 @@ SDL_Rect textArea::changedArea() { return dirty ? placedArea() : SDL_Rect{0, 0, 
 void textArea::draw() {
   if (dirty && layout) {
     platform::traceLine("Redrawing TA");
-    clearSurface();
-    drawTextLayout(*layout, surface, topDown, scrollSkip);
+    if (topDown) {
+      clearSurface();
+      drawTextLayout(*layout, surface, topDown, scrollSkip);
+    } else {
+      bottomUp.draw(*layout, surface, scrollSkip);
+    }
   }
   dirty = false;
   drawable::draw();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "graphics/bottomUpDrawing.h"
 #include "graphics/drawable.h"
 #include "graphics/textLayout.h"
 #include "text/wideText.h"
@@ -30,7 +31,8 @@ class textArea : public drawable {
   bool needsRedraw() override;
   // Its own rectangle while dirty.
   SDL_Rect changedArea() override;
-  // Renders the layout when dirty ("Redrawing TA"), then copies the surface to the screen.
+  // Renders the layout when dirty ("Redrawing TA"), then copies the surface to the screen. Bottom
+  // up, lines added below those on the surface move them up and only what changed is drawn.
   void draw() override;
 
   bool isTopDown() const { return topDown; }
@@ -45,4 +47,5 @@ class textArea : public drawable {
   int32_t scrollSkip = 0;
   textLayout* layout;
   bool dirty = true;
+  bottomUpDrawing bottomUp;
 };

@@ -2,6 +2,7 @@
 // renames and removals, and the chat input's Enter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,54 @@ TEST(contactsBoxScreen, in_a_roster_of_any_size_up_to_the_cap_the_bar_the_rows_a
     std::vector<std::string> expected;
     for (int i = c.contacts - contactsBox::visibleRows; i < c.contacts; ++i) expected.push_back(paddedNick(i));
     EXPECT_EQ(visibleNicks(*screen.contacts), expected);
+  }
+}
+
+// The rows a box that has never drawn lays out for the same roster and selection.
+std::vector<std::pair<std::string, uint32_t>> rowsLaidOutAfresh(screenFixture& screen) {
+  contactsBox fresh(screen.gateway, screen.windows, 385, 12, "./pics/select_chat.png");
+  fresh.setContacts(screen.contacts->contacts);
+  fresh.selectedNick = screen.contacts->selectedNick;
+  fresh.redoContactsBox();
+  return shownRows(fresh);
+}
+
+struct rosterStep {
+  const char* what;
+  std::function<void(bitlbee&)> act;
+};
+
+TEST(contactsBoxScreen, after_every_roster_change_the_rows_are_those_a_new_box_lays_out) {
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  for (int i = 0; i < 30; ++i) {
+    gateway.channelChangeCallback(joins, nickNumber(i));
+    gateway.channelChangeCallback(voiced, nickNumber(i));
+  }
+  for (int i = 0; i < 3; ++i) screen.press(held::down);
+  const auto message = [](std::string from) { return [=](bitlbee& g) { g.privateMsgCallback(from, "hi"); }; };
+  const auto channel = [](channelChange kind, std::string text) {
+    return [=](bitlbee& g) { g.channelChangeCallback(kind, text); };
+  };
+  const std::vector<rosterStep> steps = {
+      {"a message marks a row unread", message("c05")},
+      {"another message from the same contact changes nothing", message("c05")},
+      {"a row below the visible ones is marked", message("c27")},
+      {"an unread contact goes away (its colour stays the mark's)", channel(channelChange::devoice, "c05")},
+      {"a read contact goes away", channel(channelChange::devoice, "c06")},
+      {"it comes back", channel(voiced, "c06")},
+      {"an unread contact leaves (a marker after its nick)", channel(quits, "c05 bye")},
+      {"a read contact leaves", channel(quits, "c08 bye")},
+      {"a stranger writes", message("b0stranger")},
+      {"a contact joins above the visible rows' first", channel(joins, "a0new")},
+      {"an unread contact is renamed", [](bitlbee& g) { g.serverCallback(nickChange, "c27 c27renamed"); }},
+      {"a visible contact is renamed to the same length", [](bitlbee& g) { g.serverCallback(nickChange, "c10 c1x"); }},
+  };
+  for (const rosterStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(gateway);
+    screen.frame(0);
+    EXPECT_EQ(shownRows(*screen.contacts), rowsLaidOutAfresh(screen));
   }
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,39 @@ TEST(fontTest, aMissingOrUnreadableFontIsReportedOnceAndDrawsNoGlyphs) {
   std::remove(empty.c_str());
   std::remove(garbage.c_str());
   EXPECT_TRUE(loadFont(productFont())) << "a good font loads again after a failure";
+}
+
+// The face is read from the file as glyphs are drawn, not copied whole onto the heap: loading
+// takes far less heap than the file's size, and a face whose file was removed afterwards (an
+// update of the plug-in folder) still draws every glyph as the installed font does.
+TEST(fontTest, aLoadedFontDrawsFromItsFileWithoutCopyingItToTheHeap) {
+  const std::string copy = std::string(WEMBO_BINARY_DIR) + "/removed-font.ttf";
+  std::filesystem::copy_file(productFont(), copy, std::filesystem::copy_options::overwrite_existing);
+  const auto fileSize = static_cast<size_t>(std::filesystem::file_size(copy));
+  const std::u32string sample = U"Hamburgefonstiv 0123 \u00e9\u00e0\u0416\u03a9";
+
+  auto drawSample = [&sample] {
+    surfacePtr s = makeTextSurface(6 * static_cast<int>(sample.size()), 13);
+    for (size_t n = 0; n < sample.size(); ++n) {
+      drawGlyph(static_cast<uint32_t*>(s->pixels), s->w, s->h, 6 * static_cast<int>(n), 0, sample[n], 0x000000FF);
+    }
+    return pixelsOf(s.get());
+  };
+  ASSERT_TRUE(loadFont(productFont()));
+  const std::vector<uint32_t> installed = drawSample();
+
+  {
+    traceCapture quiet;
+    EXPECT_FALSE(loadFont("/nonexistent/font.ttf")) << "no face is left holding memory";
+  }
+  const size_t heapBefore = mallinfo2().uordblks;
+  ASSERT_TRUE(loadFont(copy.c_str()));
+  const size_t heapAfter = mallinfo2().uordblks;
+  EXPECT_LT(heapAfter, heapBefore + fileSize / 2) << "the font file was copied to the heap";
+  std::filesystem::remove(copy);
+  EXPECT_EQ(drawSample(), installed);
+
+  EXPECT_TRUE(loadFont(productFont()));
 }
 
 }  // namespace

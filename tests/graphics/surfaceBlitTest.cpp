@@ -30,6 +30,14 @@ std::vector<uint32_t> colours(const SDL_Surface* s) {
   return out;
 }
 
+// An image converted to the screen's layout with an alpha channel, its blending switched off (as
+// a drawable does for an opaque image).
+surfacePtr makeOpaqueImage(int width, int height) {
+  surfacePtr image = makeAlphaSurface(width, height, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  if (image) SDL_SetAlpha(image.get(), 0, SDL_ALPHA_OPAQUE);
+  return image;
+}
+
 void fill(SDL_Surface* s, uint32_t seed) {
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
@@ -102,9 +110,10 @@ TEST(surfaceBlit, clips_and_reports_the_rectangle_as_sdl_does) {
       {"a clip rectangle on the destination", true, {}, {2, 3, 0, 0}, {8, 6, 10, 9}},
       {"an empty source rectangle", false, {2, 2, 0, 0}, {4, 4, 0, 0}, all},
   };
+  for (const bool blended : {true, false})
   for (const clipCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    surfacePtr source = makeAlphaSurface(20, 16, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+    SCOPED_TRACE(std::string(c.what) + (blended ? ", blended" : ", copied"));
+    surfacePtr source = blended ? makeAlphaSurface(20, 16, 0xFF000000, 0xFF0000, 0xFF00, 0xFF) : makeOpaqueImage(20, 16);
     surfacePtr ours = makeScreenLike(40, 30), sdls = makeScreenLike(40, 30);
     fill(source.get(), 7);
     fill(ours.get(), 11);
@@ -121,6 +130,47 @@ TEST(surfaceBlit, clips_and_reports_the_rectangle_as_sdl_does) {
               std::vector<int>({atSdl.x, atSdl.y, atSdl.w, atSdl.h}));
     EXPECT_TRUE(colours(ours.get()) == colours(sdls.get()));
   }
+}
+
+TEST(surfaceBlit, passes_over_transparent_runs_of_any_length_and_place_as_sdl_leaves_them) {
+  // Rows of 1 to 13 pixels, each with its transparent pixels in every arrangement: a run of any
+  // length from any column, the others opaque or half-transparent.
+  surfacePtr reference = makeAlphaSurface(64, 13 * 13 * 14, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+  ASSERT_TRUE(reference);
+  fill(reference.get(), 5);
+  int y = 0;
+  for (int width = 1; width <= 13; ++width) {
+    for (int start = 0; start < 13; ++start) {
+      for (int length = 0; length <= 13; ++length, ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(reference->pixels) + y * reference->pitch);
+        for (int x = 0; x < 64; ++x) {
+          const bool clear = x >= width || (x >= start && x < start + length);
+          row[x] = clear ? row[x] & 0xFFFFFF00 : (row[x] | 0x80) & ~(x % 3 == 0 ? 0x7Fu : 0u);
+        }
+      }
+    }
+  }
+  surfacePtr ours = makeScreenLike(64, reference->h), sdls = makeScreenLike(64, reference->h);
+  fill(ours.get(), 9);
+  SDL_BlitSurface(ours.get(), nullptr, sdls.get(), nullptr);
+  ASSERT_EQ(SDL_BlitSurface(reference.get(), nullptr, sdls.get(), nullptr), 0);
+  ASSERT_EQ(blitSurface(reference.get(), nullptr, ours.get(), nullptr), 0);
+  EXPECT_TRUE(colours(ours.get()) == colours(sdls.get()));
+}
+
+TEST(surfaceBlit, copies_an_opaque_image_with_an_alpha_channel_to_the_very_bit_as_sdl_does) {
+  surfacePtr source = makeOpaqueImage(37, 23), ours = makeScreenLike(50, 40), sdls = makeScreenLike(50, 40);
+  ASSERT_TRUE(source && ours && sdls);
+  fill(source.get(), 13);
+  fill(ours.get(), 17);
+  SDL_BlitSurface(ours.get(), nullptr, sdls.get(), nullptr);
+  SDL_Rect atOurs{6, 9, 0, 0}, atSdl = atOurs;
+  ASSERT_EQ(blitSurface(source.get(), nullptr, ours.get(), &atOurs), 0);
+  ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, sdls.get(), &atSdl), 0);
+  // Whole pixels, the unused byte included.
+  const auto* a = static_cast<const uint32_t*>(ours->pixels);
+  const auto* b = static_cast<const uint32_t*>(sdls->pixels);
+  EXPECT_TRUE(std::vector<uint32_t>(a, a + 50 * 40) == std::vector<uint32_t>(b, b + 50 * 40));
 }
 
 TEST(surfaceBlit, leaves_surfaces_without_per_pixel_alpha_to_sdl) {

@@ -52,6 +52,33 @@ TEST(lineCutter, keepsOnlyTheHeadOfAnOverlongLineAndRecoversAtTheLineEnd) {
   EXPECT_FALSE(cutter.truncating());
 }
 
+TEST(lineCutter, aCallbackThatFeedsTheCutterAgainKeepsEveryLineWholeAndInOrder) {
+  struct row {
+    const char* what;
+    std::string fedFromTheCallback;
+    std::vector<std::string> lines;
+    std::string pending;
+  };
+  const std::vector<row> rows = {
+      {"whole lines fed from the callback come at once", "b1\r\nb2\r\n", {"a", "b1", "b2", "c", "d"}, "e"},
+      {"a partial line fed from the callback goes on with the rest", "b", {"a", "bc", "d"}, "e"},
+      {"nothing fed", "", {"a", "c", "d"}, "e"},
+  };
+  for (const row& r : rows) {
+    lineCutter cutter;
+    std::vector<std::string> lines;
+    bool fed = false;
+    cutter.feed("a\nc\nd\ne", [&](const std::string& line) {
+      lines.push_back(line);
+      if (fed) return;
+      fed = true;
+      cutter.feed(r.fedFromTheCallback, [&](const std::string& inner) { lines.push_back(inner); });
+    });
+    EXPECT_EQ(lines, r.lines) << r.what;
+    EXPECT_EQ(cutter.pending(), r.pending) << r.what;
+  }
+}
+
 TEST(lineCutter, boundsTheDefaultBufferAtEightKilobytes) {
   lineCutter cutter;
   std::string megabyte(1 << 20, 'y');

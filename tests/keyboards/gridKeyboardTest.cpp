@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,49 @@ TEST_F(gridFixture, drawsTheModesImageAndHighlightsTheSelectedCell) {
   press(keyboard, {buttonBit(r)});
   keyboard.draw();
   EXPECT_EQ(pixelRgb(228, 6), fullColours[3]) << "symbols: digits page with R held";
+}
+
+// Mode colours of the images the next two tests write.
+constexpr uint32_t lazyColours[4] = {0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF};
+
+// The images are checked when the keyboard is made and decoded for good when it is first drawn.
+TEST_F(gridFixture, imagesAreDecodedWhenTheKeyboardIsFirstDrawnAndKept) {
+  ASSERT_TRUE(startTestScreen());
+  keyboardFolder::writeGridImages(lazyColours, 0x00FF00);
+  gridEngine engine;
+  engine.setTarget(screenSurface);
+  engine.setPosition(228, 6);
+  EXPECT_TRUE(engine.imagesLoaded());
+  EXPECT_FALSE(engine.imagesDecoded()) << "nothing is held before the keyboard is shown";
+  traceCapture trace;
+  clearTestScreen();
+  engine.draw();
+  EXPECT_TRUE(engine.imagesDecoded());
+  EXPECT_EQ(pixelRgb(228, 6), lazyColours[0]);
+  std::filesystem::remove_all("./graphics");
+  clearTestScreen();
+  engine.draw();
+  EXPECT_EQ(pixelRgb(228, 6), lazyColours[0]) << "decoded images stay when the files go";
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Drawing Keyboard at (1,1)", "Drawing Keyboard at (1,1)"}));
+}
+
+TEST_F(gridFixture, imagesGoneBeforeTheFirstDrawAreReportedOnceAndNothingIsDrawn) {
+  ASSERT_TRUE(startTestScreen());
+  keyboardFolder::writeGridImages(lazyColours, 0x00FF00);
+  gridKeyboard keyboard;
+  ASSERT_TRUE(keyboard.imagesLoaded());
+  keyboard.setPosition(228, 6);
+  std::filesystem::remove("./graphics/nums_s_c.png");
+  traceCapture trace;
+  clearTestScreen();
+  keyboard.draw();
+  EXPECT_EQ(pixelRgb(228, 6), 0x000000u);
+  EXPECT_FALSE(keyboard.imagesLoaded());
+  keyboard.activate();
+  keyboard.draw();
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Drawing Keyboard at (1,1)", "Error! out of memory loading keyboard.",
+                                                     "Drawing Keyboard at (1,1)"}));
+  EXPECT_EQ(press(keyboard, {buttonBit(square), low, low}), 'a') << "the keyboard still types";
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ TEST(controllerScript, frames_hold_their_buttons_and_stick_for_their_count_and_s
                                                       "quit", "quit"}));
 }
 
+TEST(controllerScript, words_are_split_at_any_blank_and_lines_may_end_in_carriage_returns) {
+  controllerScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("\t2\tdown\r\n1 \v cross\fl\r\n \f\r\nshot a.png\r", &error)) << error;
+  EXPECT_EQ(run(script, 4), (std::vector<std::string>{"down", "down", "cross l", "shot a.png | quit"}));
+}
+
 TEST(controllerScript, the_end_of_the_steps_asks_to_quit) {
   controllerScript script;
   ASSERT_TRUE(script.parse("1 start\nshot last.png", nullptr));
@@ -98,6 +105,8 @@ TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_i
       {"stay\n1 down\n", "line 2: nothing can follow stay"},
       {"stay\n# a comment\nshot a.png\n", "line 3: nothing can follow stay"},
       {"\x01\xff\xfe garbage\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '\x01\xff\xfe'"},
+      {"1 down\n\n\v\t\r\n2 jump", "line 4: unknown button 'jump'"},
+      {"1\tdown\x0e\n", "line 1: unknown button 'down\x0e'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -80,6 +81,35 @@ TEST(trace, lines_to_standard_output_go_out_together_and_whole_when_flushed) {
   }
   platform::flushTrace();
   EXPECT_EQ(out.written(), expected);
+}
+
+TEST(trace, a_line_of_parts_reads_as_the_parts_joined_on_either_sink) {
+  struct partsCase {
+    std::initializer_list<std::string_view> parts;
+    std::string line;
+  };
+  // An array variable: each case's parts live as long as it does.
+  const partsCase cases[] = {
+      {{"privateMsgCallbackFIRST(", "c012", ", ", "h\xc3\xa9llo there", ")"}, "privateMsgCallbackFIRST(c012, h\xc3\xa9llo there)"},
+      {{"one part"}, "one part"},
+      {{"", "empty", "", " ends", ""}, "empty ends"},
+      {{}, ""},
+  };
+  for (const partsCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    {
+      traceCapture capture;
+      platform::traceParts(c.parts);
+      ASSERT_EQ(capture.lines().size(), 1u);
+      EXPECT_EQ(capture.lines()[0], c.line);
+    }
+    capturedStdout out;
+    ASSERT_GE(out.saved, 0);
+    platform::traceParts(c.parts);
+    platform::traceLine("next");
+    platform::flushTrace();
+    EXPECT_EQ(out.written(), c.line + "\nnext\n");
+  }
 }
 
 TEST(trace, lines_not_yet_flushed_still_come_out_when_the_program_crashes) {

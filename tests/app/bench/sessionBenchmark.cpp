@@ -1,5 +1,6 @@
 // Timings of a running session on the wired screens (SDL's dummy video driver): a private message
-// from the socket to its conversation and the contacts list, one full screen refresh with every
+// from the socket to its conversation and the contacts list, alone and frame by frame with the
+// screen refreshes of a flood, one full screen refresh with every
 // window in the render list, and an idle frame.
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,12 @@ class runningSession {
     const std::string answer = "PONG :sync" + std::to_string(syncCount);
     while (!server.waitForLine(answer, 0)) screen->gateway.poll();
   }
+  // Runs main-loop frames (each reads at most 999 bytes, then refreshes the screen) until the
+  // gateway object has answered the last PING.
+  void framesUntilAnswered() {
+    const std::string answer = "PONG :sync" + std::to_string(syncCount);
+    while (!server.waitForLine(answer, 0)) screen->frame(0);
+  }
   // More than the socket buffers hold: the server writes while the client reads.
   void flood(const std::string& bytes) { server.send(bytes + "PING :sync" + std::to_string(++syncCount) + "\r\n"); }
   void deliver(const std::string& bytes) {
@@ -96,8 +103,9 @@ class runningSession {
   int syncCount = 0;
 };
 
-// 100 messages per round, already in the socket: each poll reads at most 999 bytes of them.
-void privateMessageFromTheSocket(benchmark::State& state) {
+// 100 messages per round, already in the socket, taken in by takeIn (which waits for the answer
+// to the PING after them).
+void messageRounds(benchmark::State& state, void (runningSession::*takeIn)()) {
   runningSession session;
   if (!session.ready()) {
     state.SkipWithError("the session did not log in");
@@ -110,11 +118,19 @@ void privateMessageFromTheSocket(benchmark::State& state) {
     state.PauseTiming();
     session.send(round);
     state.ResumeTiming();
-    session.pollUntilAnswered();
+    (session.*takeIn)();
   }
   state.SetItemsProcessed(state.iterations() * perRound);
 }
+
+// Each poll reads at most 999 bytes of them.
+void privateMessageFromTheSocket(benchmark::State& state) { messageRounds(state, &runningSession::pollUntilAnswered); }
 BENCHMARK(privateMessageFromTheSocket)->Unit(benchmark::kMicrosecond);
+
+// The same messages as the main loop takes them in a flood: frame by frame, each frame's screen
+// refresh included. The CPU column leaves out the frames' 10 ms waits but not their wake-ups.
+void privateMessagesFrameByFrame(benchmark::State& state) { messageRounds(state, &runningSession::framesUntilAnswered); }
+BENCHMARK(privateMessagesFrameByFrame)->Unit(benchmark::kMicrosecond);
 
 void fullScreenRefresh(benchmark::State& state) {
   runningSession session;
