@@ -59,7 +59,7 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
   }
   if (word == "stay") {
     result->what = step::stay;
-    if (words >> word) return *reason = "stay takes nothing after it", false;
+    if (nextWord(words, word)) return *reason = "stay takes nothing after it", false;
     return true;
   }
   if (word == "shot") {
