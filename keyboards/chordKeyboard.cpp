@@ -34,11 +34,16 @@ void traceKey(int character) {
 
 }  // namespace
 
+void chordKeyboard::load(chartImage& image) {
+  image.surface = loadImage(image.path);
+  if (image.surface == nullptr) platform::traceFormat("Unable to load image %s: %s", image.path, SDL_GetError());
+}
+
 chordKeyboard::chordKeyboard() {
-  for (chartImage* image : {&chart, &lettersBadge, &numbersBadge}) {
-    image->surface = loadImage(image->path);
-    if (image->surface == nullptr) platform::traceFormat("Unable to load image %s: %s", image->path, SDL_GetError());
-  }
+  for (chartImage* image : {&chart, &lettersBadge, &numbersBadge}) load(*image);
+  chartLoads = chart.surface != nullptr;
+  if (chartLoads) SDL_FreeSurface(chart.surface);
+  chart.surface = nullptr;
 }
 
 chordKeyboard::~chordKeyboard() {
@@ -90,6 +95,11 @@ bool chordKeyboard::needsRedraw() {
 void chordKeyboard::draw() {
   redrawPending = false;
   if (!chartVisible) return;
+  // A chart gone since the start is reported here, once.
+  if (chartLoads && chart.surface == nullptr) {
+    load(chart);
+    chartLoads = chart.surface != nullptr;
+  }
   blitToScreen(chart.surface, 0, 0);
   lastDrawnLayer = decoder.layer();
   if (lastDrawnLayer == 0) blitToScreen(lettersBadge.surface, badgeX, badgeY);

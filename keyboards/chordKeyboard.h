@@ -9,7 +9,8 @@
 
 class chordKeyboard : public onScreenKeyboard {
  public:
-  // Loads the chart and the badges; a missing image is only left out of the drawing.
+  // Loads the chart and the badges; a missing image is only left out of the drawing. The chart,
+  // a screenful of pixels, is decoded again and kept when it is first shown.
   chordKeyboard();
   ~chordKeyboard() override;
   chordKeyboard(const chordKeyboard&) = delete;
@@ -22,6 +23,7 @@ class chordKeyboard : public onScreenKeyboard {
   void activate() override;
 
   bool chartShown() const { return chartVisible; }
+  bool chartDecoded() const { return chart.surface != nullptr; }
   // The decoder's active layer 0..3.
   int layer() const { return decoder.layer(); }
 
@@ -30,6 +32,8 @@ class chordKeyboard : public onScreenKeyboard {
     const char* path;
     SDL_Surface* surface = nullptr;
   };
+  // Loads image's surface; a failure is traced and leaves it null.
+  static void load(chartImage& image);
 
   chordDecoder decoder;
   bool redrawPending = false;
@@ -37,6 +41,7 @@ class chordKeyboard : public onScreenKeyboard {
   bool specialLatch = true;
   bool chartVisible = false;
   int lastDrawnLayer = 0;
+  bool chartLoads = false;
   chartImage chart{"./pics/keyboard.png"};
   chartImage lettersBadge{"./pics/letters.png"};
   chartImage numbersBadge{"./pics/numbers.png"};

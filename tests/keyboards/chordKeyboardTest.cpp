@@ -1,6 +1,8 @@
 // The chord keyboard: its own select, L and R latches, the cross suppression, the trace and the chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,35 @@ TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
     keyboard.draw();
     EXPECT_EQ(pixelRgb(430, 158), badges[layer]) << "layer " << layer;
     EXPECT_EQ(pixelRgb(429, 158), 0x0000FFu) << "layer " << layer;
+  }
+}
+
+// The chart is checked when the keyboard is made and decoded for good when it is first shown; a
+// chart gone before that is reported then, once, and only the badge is drawn.
+TEST_F(chordFixture, theChartIsDecodedWhenFirstShownAndKept) {
+  ASSERT_TRUE(startTestScreen());
+  for (const bool removedBeforeShown : {false, true}) {
+    SCOPED_TRACE(removedBeforeShown ? "chart removed before it is shown" : "chart in place");
+    keyboardFolder::writeImage("./pics/keyboard.png", 480, 272, 0x0000FF);
+    keyboardFolder::writeImage("./pics/letters.png", 40, 20, 0xFF0000);
+    keyboardFolder::writeImage("./pics/numbers.png", 40, 20, 0x00FF00);
+    chordKeyboard keyboard;
+    EXPECT_FALSE(keyboard.chartDecoded()) << "nothing is held before the chart is shown";
+    if (removedBeforeShown) std::filesystem::remove("./pics/keyboard.png");
+    traceCapture trace;
+    keysOf(keyboard, {0, rTrigger, 0});
+    for (int draw = 0; draw < 2; ++draw) {
+      clearTestScreen();
+      keyboard.draw();
+      EXPECT_EQ(pixelRgb(5, 5), removedBeforeShown ? 0x000000u : 0x0000FFu) << "draw " << draw;
+      EXPECT_EQ(pixelRgb(430, 158), 0xFF0000u) << "draw " << draw;
+      std::filesystem::remove("./pics/keyboard.png");
+    }
+    EXPECT_EQ(keyboard.chartDecoded(), !removedBeforeShown);
+    const std::vector<std::string> reported = trace.lines();
+    EXPECT_EQ(std::count_if(reported.begin(), reported.end(),
+                            [](const std::string& line) { return line.starts_with("Unable to load image ./pics/keyboard.png"); }),
+              removedBeforeShown ? 1 : 0);
   }
 }
 
