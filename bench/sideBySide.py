@@ -93,7 +93,7 @@ class WemboClient:
         script = os.path.join(self.work, "bench.script")
         # Wait for the contacts, open the first one's conversation, then stay for as long as it takes.
         with open(script, "w") as f:
-            f.write("300\n1 down\n1\n1000000\n")
+            f.write("300\n1 down\n1\nstay\n")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         env.pop("WEMBO_FRAME_LOG", None)
         if self.has_frame_log:

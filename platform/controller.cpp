@@ -155,7 +155,9 @@ void controllerFrame() {
   // next frame follows after the plain pause.
   const bool changed = input.buttons != frameInput.buttons || input.axes[0] != frameInput.axes[0] ||
                        input.axes[1] != frameInput.axes[1];
-  if (!input.empty() || changed || script || testState.active || joystickOpened) frameBusy();
+  if (!input.empty() || changed || (script && !script->staying()) || testState.active || joystickOpened) {
+    frameBusy();
+  }
   frameInput = input;
   if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
   if (printButtons && !frameInput.empty()) std::fprintf(stderr, "held: %s\n", describeInput(frameInput).c_str());

@@ -57,6 +57,11 @@ bool controllerScript::parseLine(const std::string& line, step* result, bool* is
     if (nextWord(words, word)) return *reason = "quit takes nothing after it", false;
     return true;
   }
+  if (word == "stay") {
+    result->what = step::stay;
+    if (nextWord(words, word)) return *reason = "stay takes nothing after it", false;
+    return true;
+  }
   if (word == "shot") {
     result->what = step::shot;
     if (!nextWord(words, result->name) || !validShotName(result->name)) {
@@ -94,6 +99,7 @@ bool controllerScript::parse(const std::string& text, std::string* error) {
   position = 0;
   framesLeft = 0;
   holding = {};
+  stayed = false;
   if (text.size() > maxBytes) {
     if (error) *error = "script is larger than " + std::to_string(maxBytes) + " bytes";
     return false;
@@ -111,6 +117,10 @@ bool controllerScript::parse(const std::string& text, std::string* error) {
     std::string reason;
     if (!parseLine(line, &item, &isStep, &reason)) {
       if (error) *error = "line " + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    if (isStep && !parsed.empty() && parsed.back().what == step::stay) {
+      if (error) *error = "line " + std::to_string(number) + ": nothing can follow stay";
       return false;
     }
     if (isStep) parsed.push_back(std::move(item));
@@ -139,6 +149,10 @@ controllerScript::frame controllerScript::advance() {
         framesLeft = next.frames;
         holding = next.input;
         break;
+      case step::stay:
+        --position;  // stays on this step for the rest of the run, holding nothing
+        stayed = true;
+        return result;
     }
   }
   --framesLeft;

@@ -3,6 +3,7 @@
 //   <frames> [button ...] [x=<axis>] [y=<axis>]   hold these (and nothing else) for <frames> frames
 //   shot <name>.png                               write the screen to <name>.png
 //   quit                                          end the run
+//   stay                                          hold nothing until the run ends otherwise; last step
 // The run also ends when the script runs out of steps.
 #pragma once
 
@@ -33,10 +34,12 @@ class controllerScript {
   frame advance();
 
   bool finished() const { return position >= steps.size() && framesLeft == 0; }
+  // At a stay step: no frame is counted any more, so the frames need not keep their pace.
+  bool staying() const { return stayed; }
 
  private:
   struct step {
-    enum kind { hold, shot, quit } what = hold;
+    enum kind { hold, shot, quit, stay } what = hold;
     uint32_t frames = 0;
     controllerInput input;
     std::string name;
@@ -47,6 +50,7 @@ class controllerScript {
   size_t position = 0;  // next step to start
   uint32_t framesLeft = 0;
   controllerInput holding;
+  bool stayed = false;
 };
 
 }  // namespace platform

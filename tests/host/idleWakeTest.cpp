@@ -33,7 +33,14 @@ class idleWakeTest : public testing::Test {
     ASSERT_EQ(display.failure(), "");
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // A connection right after the server said it was ready was once refused in a full run on a
+    // busy machine; a few tries, as the window tool makes for the window.
+    bool started = false;
+    for (int tries = 0; tries < 30 && !started; ++tries) {
+      started = SDL_Init(SDL_INIT_VIDEO) == 0;
+      if (!started) std::this_thread::sleep_for(milliseconds(100));
+    }
+    ASSERT_TRUE(started) << SDL_GetError();
     ASSERT_NE(SDL_SetVideoMode(480, 272, 32, 0), nullptr) << SDL_GetError();
     SDL_WM_SetCaption("wembo-idle", "wembo-idle");
     platform::resetQuitRequest();

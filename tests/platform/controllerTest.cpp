@@ -10,6 +10,7 @@
 
 #include "platform/controller.h"
 #include "platform/controllerScript.h"
+#include "platform/frameWake.h"
 #include "platform/keyboardMap.h"
 #include "platform/screenshot.h"
 #include "tests/support/screenKit.h"
@@ -71,6 +72,18 @@ TEST(controllerScript, the_end_of_the_steps_asks_to_quit) {
   EXPECT_EQ(run(empty, 1), (std::vector<std::string>{"quit"}));
 }
 
+TEST(controllerScript, stay_holds_nothing_for_good_without_counting_frames_and_ends_the_script) {
+  controllerScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("1 down\nshot at-stay.png\nstay # and go on\n", &error)) << error;
+  EXPECT_FALSE(script.staying());
+  EXPECT_EQ(run(script, 1), (std::vector<std::string>{"down"}));
+  EXPECT_FALSE(script.staying()) << "the frames of a hold step are still counted";
+  EXPECT_EQ(run(script, 4), (std::vector<std::string>{"shot at-stay.png | ", "", "", ""}));
+  EXPECT_TRUE(script.staying());
+  EXPECT_FALSE(script.finished());
+}
+
 TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_is_kept) {
   const struct {
     const char* text;
@@ -88,6 +101,9 @@ TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_i
       {"shot\n", "line 1: shot needs a plain file name ending in .png (letters, digits, . _ -)"},
       {"shot a.png b.png\n", "line 1: shot takes one file name"},
       {"quit now\n", "line 1: quit takes nothing after it"},
+      {"stay now\n", "line 1: stay takes nothing after it"},
+      {"stay\n1 down\n", "line 2: nothing can follow stay"},
+      {"stay\n# a comment\nshot a.png\n", "line 3: nothing can follow stay"},
       {"\x01\xff\xfe garbage\n", "line 1: expected a frame count (1 to 1000000), shot or quit, got '\x01\xff\xfe'"},
       {"1 down\n\n\v\t\r\n2 jump", "line 4: unknown button 'jump'"},
       {"1\tdown\x0e\n", "line 1: unknown button 'down\x0e'"},
@@ -100,6 +116,33 @@ TEST(controllerScript, a_malformed_line_is_refused_with_its_number_and_nothing_i
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(script.finished());
   }
+}
+
+TEST(controller, a_frame_is_busy_while_input_is_held_or_changes_or_a_script_counts_frames_and_idle_otherwise) {
+  platform::resetQuitRequest();
+  platform::clearControllerState();
+  platform::stopControllerScript();
+  std::string error;
+  ASSERT_TRUE(platform::useControllerScript(writeFile("stay.txt", "2\n1 down\n1\nstay\n"), &error)) << error;
+  std::vector<bool> busy;
+  for (int i = 0; i < 7; ++i) {
+    platform::forgetFrameMarks();
+    platform::controllerFrame();
+    busy.push_back(platform::frameIsBusy());
+  }
+  // Two empty frames counted, down held, its release, then the stay: nothing counted or held.
+  EXPECT_EQ(busy, (std::vector<bool>{true, true, true, true, false, false, false}));
+  EXPECT_FALSE(platform::quitRequested()) << "a staying script does not end the run";
+  platform::setControllerState(0);
+  platform::forgetFrameMarks();
+  platform::controllerFrame();
+  EXPECT_TRUE(platform::frameIsBusy()) << "a test's controller state keeps the pace";
+  platform::clearControllerState();
+  platform::stopControllerScript();
+  platform::forgetFrameMarks();
+  platform::controllerFrame();
+  EXPECT_FALSE(platform::frameIsBusy()) << "nothing held, no script";
+  platform::forgetFrameMarks();
 }
 
 TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_are_refused) {
