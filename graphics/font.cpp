@@ -1,6 +1,7 @@
 // The module-wide font state: FreeType library and the face.
 #include "graphics/font.h"
 
+#include "graphics/fontFileStream.h"
 #include "graphics/fontLibrary.h"
 #include "platform/trace.h"
 
@@ -35,10 +36,8 @@ bool loadFont(const char* path) {
     platform::traceFormat("Unable to start FreeType for %s", path);
     return false;
   }
-  // FreeType maps the file rather than reading it: only the pages of the glyphs drawn are
-  // resident, and they are the system's file cache, not the program's heap.
   FT_Face loaded = nullptr;
-  if (FT_New_Face(library, path, 0, &loaded) != 0) {
+  if (openFontFace(library, path, &loaded) != 0) {
     platform::traceFormat("Unable to load font %s", path);
     return false;
   }

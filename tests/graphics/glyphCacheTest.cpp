@@ -129,4 +129,26 @@ TEST(fontTest, aLoadedFontDrawsFromItsFileWithoutCopyingItToTheHeap) {
   EXPECT_TRUE(loadFont(productFont()));
 }
 
+// A font file cut short in place while it is open (a copy over it, a full disk) leaves glyphs
+// that can no longer be read undrawn; the process goes on, and the installed font draws again.
+TEST(fontTest, aFontFileCutShortWhileOpenDrawsNothingOfWhatIsGoneAndDoesNotEndTheProcess) {
+  const std::string copy = std::string(WEMBO_BINARY_DIR) + "/cut-font.ttf";
+  std::filesystem::copy_file(productFont(), copy, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(loadFont(copy.c_str()));
+  std::filesystem::resize_file(copy, 4096);  // the table directory stays, every glyph is gone
+
+  surfacePtr s = makeTextSurface(60, 13);
+  const std::vector<uint32_t> blank = pixelsOf(s.get());
+  const std::u32string sample = U"Wq\u00e9\u0416\u03a9";
+  for (size_t n = 0; n < sample.size(); ++n) {
+    drawGlyph(static_cast<uint32_t*>(s->pixels), s->w, s->h, 6 * static_cast<int>(n), 0, sample[n], 0x000000FF);
+  }
+  EXPECT_EQ(pixelsOf(s.get()), blank);
+  std::filesystem::remove(copy);
+
+  ASSERT_TRUE(loadFont(productFont()));
+  drawGlyph(static_cast<uint32_t*>(s->pixels), s->w, s->h, 0, 0, U'W', 0x000000FF);
+  EXPECT_NE(pixelsOf(s.get()), blank) << "the installed font draws again";
+}
+
 }  // namespace
