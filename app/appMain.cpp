@@ -12,6 +12,7 @@
 #include "app/loginFile.h"
 #include "app/mainLoop.h"
 #include "gateway/bitlbee.h"
+#include "graphics/compactImage.h"
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
 #include "keyboards/keyboardChoice.h"
@@ -113,7 +114,7 @@ int appMain(const hostServices& host) {
 
   windowManager windows;
   ownedScreens owned;
-  owned.background = new drawable("./pics/bg.png");
+  owned.background = new compactImage("./pics/bg.png");
   addToRenderList(owned.background);
   refreshScreen();
   owned.currentMarker = new drawable("./pics/current.png");

@@ -1,4 +1,5 @@
-// The exact per-pixel alpha blend of blitSurface and the clipping it shares with SDL_BlitSurface.
+// The exact per-pixel alpha blend and masked copy of blitSurface and blitIndexedRows, and the
+// clipping they share with SDL_BlitSurface.
 #include "graphics/surfaceBlit.h"
 
 #include <cstdint>
@@ -80,30 +81,45 @@ struct runtimeShifts {
   int bD() const { return c.bd; }
 };
 
+// Where row y of a source starts: a surface's own rows, or the rows of a surface that holds only
+// an image's distinct rows, picked by the image's index of rows.
+struct ownRows {
+  SDL_Surface* surface;
+  const uint8_t* operator()(int y) const { return static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch; }
+};
+
+struct indexedRows {
+  SDL_Surface* surface;
+  const Uint16* rowOf;
+  const uint8_t* operator()(int y) const {
+    return static_cast<const uint8_t*>(surface->pixels) + rowOf[y] * surface->pitch;
+  }
+};
+
 // The rows of the rectangle: row(in, out) for each, in order.
-template <typename rowFunction>
-void eachRow(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int h, rowFunction row) {
+template <typename rowsOf, typename rowFunction>
+void eachRow(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int dx, int dy, int h, rowFunction row) {
   for (int y = 0; y < h; ++y) {
-    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
-                                                        (sy + y) * source->pitch) + sx;
+    const auto* in = reinterpret_cast<const uint32_t*>(rows(sy + y)) + sx;
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(destination->pixels) +
                                             (dy + y) * destination->pitch) + dx;
     row(in, out);
   }
 }
 
-template <typename shifts>
-void blendRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h,
+template <typename rowsOf, typename shifts>
+void blendRows(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h,
                const shifts& k) {
-  eachRow(source, sx, sy, destination, dx, dy, h, [w, &k](const uint32_t* in, uint32_t* out) { blendRow(in, out, w, k); });
+  eachRow(rows, sx, sy, destination, dx, dy, h, [w, &k](const uint32_t* in, uint32_t* out) { blendRow(in, out, w, k); });
 }
 
-void copyRows(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
-  const SDL_PixelFormat* from = source->format;
+template <typename rowsOf>
+void copyRows(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
+  const SDL_PixelFormat* from = rows.surface->format;
   const uint32_t colours = from->Rmask | from->Gmask | from->Bmask;
   // Two pixels to a 64-bit word: the copy of a row of the background costs half the steps.
   const uint64_t pairColours = static_cast<uint64_t>(colours) << 32 | colours;
-  eachRow(source, sx, sy, destination, dx, dy, h, [w, colours, pairColours](const uint32_t* in, uint32_t* out) {
+  eachRow(rows, sx, sy, destination, dx, dy, h, [w, colours, pairColours](const uint32_t* in, uint32_t* out) {
     int x = 0;
     for (; x + 2 <= w; x += 2) {
       uint64_t pair;
@@ -120,17 +136,18 @@ bool same(const channelShifts& a, const channelShifts& b) {
          a.bd == b.bd;
 }
 
-void blend(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
-  const SDL_PixelFormat* from = source->format;
+template <typename rowsOf>
+void blend(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
+  const SDL_PixelFormat* from = rows.surface->format;
   const SDL_PixelFormat* to = destination->format;
   const channelShifts k{from->Ashift, from->Rshift, from->Gshift, from->Bshift, to->Rshift, to->Gshift, to->Bshift};
   // The text surfaces (0xRRGGBBAA) and the images in the screen's format (0xAARRGGBB), over the screen.
   if (same(k, {0, 24, 16, 8, 16, 8, 0})) {
-    blendRows(source, sx, sy, destination, dx, dy, w, h, fixedShifts<0, 24, 16, 8, 16, 8, 0>{});
+    blendRows(rows, sx, sy, destination, dx, dy, w, h, fixedShifts<0, 24, 16, 8, 16, 8, 0>{});
   } else if (same(k, {24, 16, 8, 0, 16, 8, 0})) {
-    blendRows(source, sx, sy, destination, dx, dy, w, h, fixedShifts<24, 16, 8, 0, 16, 8, 0>{});
+    blendRows(rows, sx, sy, destination, dx, dy, w, h, fixedShifts<24, 16, 8, 0, 16, 8, 0>{});
   } else {
-    blendRows(source, sx, sy, destination, dx, dy, w, h, runtimeShifts{k});
+    blendRows(rows, sx, sy, destination, dx, dy, w, h, runtimeShifts{k});
   }
 }
 
@@ -156,6 +173,55 @@ void clipToRange(int& start, int& length, Sint16& at, int low, int extent) {
   if (after > 0) length -= after;
 }
 
+// Where a blit reads in its source (sx, sy) and how much (w x h), once clipped.
+struct clippedBlit {
+  int sx = 0, sy = 0, w = 0, h = 0;
+};
+
+// The part of a width x height source that a blit of sourceRect (null: all of it) to at (x, y)
+// reaches inside the destination's clip rectangle, clipped as SDL_UpperBlit clips it (to the
+// source, then to the clip rectangle); at takes the clipped place and size. False when nothing
+// is left.
+bool clip(int width, int height, const SDL_Rect* sourceRect, const SDL_Surface* destination, SDL_Rect& at,
+          clippedBlit& c) {
+  c = {0, 0, width, height};
+  if (sourceRect != nullptr) {
+    c = {sourceRect->x, sourceRect->y, sourceRect->w, sourceRect->h};
+    clipToSource(c.sx, c.w, at.x, width);
+    clipToSource(c.sy, c.h, at.y, height);
+  }
+  const SDL_Rect& range = destination->clip_rect;
+  clipToRange(c.sx, c.w, at.x, range.x, range.w);
+  clipToRange(c.sy, c.h, at.y, range.y, range.h);
+  if (c.w <= 0 || c.h <= 0) {
+    at.w = at.h = 0;
+    return false;
+  }
+  at.w = static_cast<Uint16>(c.w);
+  at.h = static_cast<Uint16>(c.h);
+  return true;
+}
+
+// The blend or the masked copy of the clipped rectangle, both surfaces locked while it runs.
+template <typename rowsOf>
+int blendOrCopy(const rowsOf& rows, bool blended, const clippedBlit& c, SDL_Surface* destination, const SDL_Rect& at) {
+  SDL_Surface* source = rows.surface;
+  const bool lockSource = SDL_MUSTLOCK(source), lockDestination = SDL_MUSTLOCK(destination);
+  if (lockSource && SDL_LockSurface(source) != 0) return -1;
+  if (lockDestination && SDL_LockSurface(destination) != 0) {
+    if (lockSource) SDL_UnlockSurface(source);
+    return -1;
+  }
+  if (blended) {
+    blend(rows, c.sx, c.sy, destination, at.x, at.y, c.w, c.h);
+  } else {
+    copyRows(rows, c.sx, c.sy, destination, at.x, at.y, c.w, c.h);
+  }
+  if (lockDestination) SDL_UnlockSurface(destination);
+  if (lockSource) SDL_UnlockSurface(source);
+  return 0;
+}
+
 }  // namespace
 
 int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect) {
@@ -164,37 +230,28 @@ int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destinat
   if (!blended && !copiedHere(source, destination)) return SDL_BlitSurface(source, sourceRect, destination, destinationRect);
   SDL_Rect whole{0, 0, 0, 0};
   SDL_Rect& at = destinationRect != nullptr ? *destinationRect : whole;
-  // The clipping of SDL_UpperBlit: the source rectangle to the source, then to the clip rectangle.
-  int sx = 0, sy = 0, w = source->w, h = source->h;
-  if (sourceRect != nullptr) {
-    sx = sourceRect->x;
-    sy = sourceRect->y;
-    w = sourceRect->w;
-    h = sourceRect->h;
-    clipToSource(sx, w, at.x, source->w);
-    clipToSource(sy, h, at.y, source->h);
-  }
-  const SDL_Rect& clip = destination->clip_rect;
-  clipToRange(sx, w, at.x, clip.x, clip.w);
-  clipToRange(sy, h, at.y, clip.y, clip.h);
-  if (w <= 0 || h <= 0) {
-    at.w = at.h = 0;
-    return 0;
-  }
-  at.w = static_cast<Uint16>(w);
-  at.h = static_cast<Uint16>(h);
-  const bool lockSource = SDL_MUSTLOCK(source), lockDestination = SDL_MUSTLOCK(destination);
-  if (lockSource && SDL_LockSurface(source) != 0) return -1;
-  if (lockDestination && SDL_LockSurface(destination) != 0) {
-    if (lockSource) SDL_UnlockSurface(source);
+  clippedBlit c;
+  if (!clip(source->w, source->h, sourceRect, destination, at, c)) return 0;
+  return blendOrCopy(ownRows{source}, blended, c, destination, at);
+}
+
+int blitIndexedRows(SDL_Surface* rows, const Uint16* rowOf, int height, SDL_Rect* sourceRect, SDL_Surface* destination,
+                    SDL_Rect* destinationRect) {
+  if (rows == nullptr || rowOf == nullptr || destination == nullptr) {
+    SDL_SetError("blitIndexedRows: no rows or no destination");
     return -1;
   }
-  if (blended) {
-    blend(source, sx, sy, destination, at.x, at.y, w, h);
-  } else {
-    copyRows(source, sx, sy, destination, at.x, at.y, w, h);
+  SDL_Rect whole{0, 0, 0, 0};
+  SDL_Rect& at = destinationRect != nullptr ? *destinationRect : whole;
+  clippedBlit c;
+  if (!clip(rows->w, height, sourceRect, destination, at, c)) return 0;
+  const bool blended = blendedHere(rows, destination);
+  if (blended || copiedHere(rows, destination)) return blendOrCopy(indexedRows{rows, rowOf}, blended, c, destination, at);
+  // Any other pair of formats: SDL's blit, one row at a time (every blit treats rows alike).
+  for (int y = 0; y < c.h; ++y) {
+    SDL_Rect from{static_cast<Sint16>(c.sx), static_cast<Sint16>(rowOf[c.sy + y]), static_cast<Uint16>(c.w), 1};
+    SDL_Rect to{at.x, static_cast<Sint16>(at.y + y), 0, 0};
+    if (SDL_BlitSurface(rows, &from, destination, &to) != 0) return -1;
   }
-  if (lockDestination) SDL_UnlockSurface(destination);
-  if (lockSource) SDL_UnlockSurface(source);
   return 0;
 }

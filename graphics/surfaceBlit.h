@@ -12,3 +12,9 @@
 // as SDL copies it (the colour channels, the unused byte cleared). Everything else goes to
 // SDL_BlitSurface.
 int blitSurface(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect);
+
+// As blitSurface, from an image of height rows kept as a surface of its distinct rows: the
+// image's row y is row rowOf[y] of that surface. The same pixels and clipping as blitSurface (or
+// SDL_BlitSurface) from the full image; -1 with SDL's error set when there is nothing to blit.
+int blitIndexedRows(SDL_Surface* rows, const Uint16* rowOf, int height, SDL_Rect* sourceRect, SDL_Surface* destination,
+                    SDL_Rect* destinationRect);

@@ -2,7 +2,7 @@
 #include "ui/accountForm.h"
 
 #include "gateway/bitlbee.h"
-#include "graphics/drawable.h"
+#include "graphics/compactImage.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
 
@@ -16,7 +16,7 @@ drawable* xmppFormBackground = nullptr;
 
 drawable* sharedBackground(drawable*& image, const char* path) {
   if (image == nullptr) {
-    image = new drawable(path);
+    image = new compactImage(path);
     image->setPosition(2, 148);
   }
   return image;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/mainLoop.h"
+#include "graphics/compactImage.h"
 #include "graphics/renderList.h"
 #include "platform/controller.h"
 #include "tests/support/screenKit.h"
@@ -91,7 +92,7 @@ class scriptedListTest : public testing::Test {
 
 TEST_F(scriptedListTest, a_script_opens_the_menu_moves_its_bar_goes_back_and_quits_from_the_last_row) {
   const std::string bar = writeSolidPng("scripted-bar.png", 100, 12, 0x00FF00);
-  drawable background(writeSolidPng("scripted-bg.png", 480, 272, 0x202020).c_str());
+  compactImage background(writeSolidPng("scripted-bg.png", 480, 272, 0x202020).c_str());
   scriptedList& menu = appendLists(bar, bar);
   menu.returnIndex = 1;
   addToRenderList(&background);
@@ -142,7 +143,7 @@ TEST_F(scriptedListTest, a_script_opens_the_menu_moves_its_bar_goes_back_and_qui
 // For people: the screen with the real art, a list window, the marker and the new-message icon.
 TEST_F(scriptedListTest, a_screenshot_of_the_menu_with_the_art_shows_the_bar_and_the_icon) {
   const std::string pics = std::string(WEMBO_SOURCE_DIR) + "/assets/pics/";
-  drawable background((pics + "bg.png").c_str());
+  compactImage background((pics + "bg.png").c_str());
   drawable marker((pics + "current.png").c_str());
   toggleIcon icon((pics + "newmsg.png").c_str());
   scriptedList& menu = appendLists(pics + "select_chat.png", pics + "selected.png", (pics + "menu.png").c_str());
@@ -151,7 +152,7 @@ TEST_F(scriptedListTest, a_screenshot_of_the_menu_with_the_art_shows_the_bar_and
   marker.setPosition(378, 0);
   icon.setPosition(384, 216);
   icon.setVisible(true);
-  for (drawable* d : {&background, static_cast<drawable*>(&marker), static_cast<drawable*>(&icon),
+  for (drawable* d : {static_cast<drawable*>(&background), static_cast<drawable*>(&marker), static_cast<drawable*>(&icon),
                       static_cast<drawable*>(&menu)}) {
     addToRenderList(d);
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/mainLoop.h"
+#include "graphics/compactImage.h"
 #include "graphics/font.h"
 #include "graphics/renderList.h"
 #include "keyboards/keyboardChoice.h"
@@ -46,7 +47,7 @@ screenFixture::screenFixture(bool upToLogin)
   platform::clearControllerState();
   renderList.clear();
 
-  background = std::make_unique<drawable>("./pics/bg.png");
+  background = std::make_unique<compactImage>("./pics/bg.png");
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 

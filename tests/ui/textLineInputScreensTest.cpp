@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/compactImage.h"
 #include "graphics/drawable.h"
 #include "graphics/font.h"
 #include "graphics/renderList.h"
@@ -45,7 +46,7 @@ class textLineInputScreens : public testing::Test {
     }
     loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     platform::setFixedClock(1000);
-    background = std::make_unique<drawable>("./pics/bg.png");
+    background = std::make_unique<compactImage>("./pics/bg.png");
   }
   void TearDown() override {
     platform::clearControllerState();
