@@ -1,16 +1,12 @@
 // The module-wide font state: FreeType library and the face.
 #include "graphics/font.h"
 
-#include FT_DRIVER_H
-#include FT_MODULE_H
-
-
+#include "graphics/fontLibrary.h"
 #include "platform/trace.h"
 
 namespace {
 
 FT_Library library = nullptr;
-bool started = false;
 FT_Face face = nullptr;
 uint32_t generation = 0;
 
@@ -34,16 +30,10 @@ void selectUnicodeCharmap(FT_Face f) {
 bool loadFont(const char* path) {
   ++generation;
   dropFace();
-  if (!library && FT_Init_FreeType(&library) != 0) {
-    library = nullptr;
+  if (!library) library = openFontLibrary();
+  if (!library) {
     platform::traceFormat("Unable to start FreeType for %s", path);
     return false;
-  }
-  if (!started) {
-    // The older TrueType interpreter snaps DejaVu Sans Mono's stems to whole pixels at 10 px.
-    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
-    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
-    started = true;
   }
   // FreeType maps the file rather than reading it: only the pages of the glyphs drawn are
   // resident, and they are the system's file cache, not the program's heap.
