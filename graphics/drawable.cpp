@@ -9,11 +9,15 @@
 drawable::drawable() = default;
 
 drawable::drawable(const char* path) {
-  surface = loadImageToDraw(path);
+  surface = loadImage(path);
   if (surface == nullptr) {
     platform::traceLine("Unable to load image!");
     return;
   }
+  // SDL's per-pixel blending is not exact even at full alpha: a pixel drawn over a brighter one
+  // keeps one step of it. An opaque image (the background that erases each frame) is therefore
+  // copied, not blended, or whatever was on the screen before (a keyboard) stays faintly visible.
+  if (opaqueWithAlphaChannel(surface)) SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
   source = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
   destination = screenRect;
 }

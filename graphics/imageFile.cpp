@@ -35,15 +35,6 @@ SDL_Surface* loadImage(const char* path) {
   return inScreenFormat(surface);
 }
 
-SDL_Surface* loadImageToDraw(const char* path) {
-  SDL_Surface* surface = loadImage(path);
-  // SDL's per-pixel blending is not exact even at full alpha: a pixel drawn over a brighter one
-  // keeps one step of it. An opaque image (the background that erases each frame) is therefore
-  // copied, not blended, or whatever was on the screen before (a keyboard) stays faintly visible.
-  if (surface != nullptr && opaqueWithAlphaChannel(surface)) SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
-  return surface;
-}
-
 bool opaqueWithAlphaChannel(SDL_Surface* image) {
   const SDL_PixelFormat* format = image->format;
   if (format->Amask == 0 || format->BytesPerPixel != 4) return false;

@@ -9,9 +9,5 @@
 // file has one), so that blitting it converts nothing.
 SDL_Surface* loadImage(const char* path);
 
-// The image at path as loadImage gives it, ready to be drawn: an opaque image with an alpha
-// channel is set to be copied, not blended.
-SDL_Surface* loadImageToDraw(const char* path);
-
 // Whether a 32-bit image has an alpha channel in which every pixel is fully opaque.
 bool opaqueWithAlphaChannel(SDL_Surface* image);

@@ -3,7 +3,6 @@
 #include "ui/mainMenu.h"
 
 #include "gateway/imServers.h"
-#include "graphics/deferredImage.h"
 #include "keyboards/keyboardChoice.h"
 #include "platform/trace.h"
 #include "text/textConversions.h"
@@ -20,7 +19,7 @@ constexpr int32_t choiceX = 85;
 mainMenu::mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit)
     : listWindow(windows), gateway(gateway), kit(kit) {
   initList(firstRowX, firstRowY, rowStep, 0, "./pics/selected.png");
-  menuImage = std::make_unique<deferredImage>("./pics/menu.png");
+  menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 122);
   const char* const choicePaths[] = {"./pics/menu_grid.png", "./pics/menu_chord.png"};
   for (int kind = 0; kind < 2; ++kind) {
