@@ -6,6 +6,7 @@ set(e2e_module_folder ${CMAKE_BINARY_DIR}/tests/e2eModule)
 add_library(test_e2e_module MODULE $<TARGET_OBJECTS:wembo_frame_objects>)
 target_link_libraries(test_e2e_module PRIVATE wembo_app)
 wembo_default_gateway(test_e2e_module ${e2e_default_gateway})
+wembo_plugin_module(test_e2e_module)
 set_target_properties(test_e2e_module PROPERTIES PREFIX "" OUTPUT_NAME APP_wembo
   LIBRARY_OUTPUT_DIRECTORY ${e2e_module_folder})
 
