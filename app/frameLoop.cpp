@@ -27,10 +27,13 @@ bool frameLoop::runFrame(const stepFunction& step) {
   platform::flushTrace();
   SDL_Delay(10);
   if (refreshScreen()) platform::frameBusy();
-  platform::flushTrace();
   if (timed) platform::frameEnds();
-  if (outcome != frameStep::carryOn) return false;
-  // A frame that did nothing sleeps on here until there is something to do.
+  if (outcome != frameStep::carryOn) {
+    platform::flushTrace();
+    return false;
+  }
+  // A frame that did nothing sleeps on here until there is something to do, its trace written
+  // first; a busy frame's trace goes out with the next frame's, before that one's pause.
   platform::endFrame();
   return true;
 }

@@ -86,6 +86,8 @@ class bitlbee : public ircListener {
   // The roster (bitlbeeRoster.cpp).
   void setContactsView(contactsView* view);
   void redoContactsBox();
+  // The same for a message from a contact already marked unread (nothing in the roster changed).
+  void unreadContactWroteAgain();
 
   // Conversations (bitlbeeConversations.cpp).
   // The conversation area and the new-message mark; told at once which conversation is shown.

@@ -50,9 +50,15 @@ bool bitlbee::fileMessage(const std::string& from, const std::string& text) {
   addText(contact->conversation, nickColumn, contactNickColour);
   addText(contact->conversation, line, black);
   if (&contact->conversation != shownLayout) {
-    if (!contact->unread) updateUnread(+1);
-    contact->unread = true;
-    listChanged = true;
+    if (!contact->unread) {
+      updateUnread(+1);
+      contact->unread = true;
+      listChanged = true;
+    } else if (!listChanged) {
+      // Most of a flood: the list is told, but its rows are as they were.
+      unreadContactWroteAgain();
+      return true;
+    }
   }
   if (listChanged) redoContactsBox();
   return true;

@@ -133,6 +133,11 @@ void bitlbee::redoContactsBox() {
   if (contactsViewPtr) contactsViewPtr->redoContactsBox();
 }
 
+void bitlbee::unreadContactWroteAgain() {
+  platform::traceLine("redoContactsBox()");
+  if (contactsViewPtr) contactsViewPtr->unreadContactWroteAgain();
+}
+
 // A session taken over is already in the channel: its contacts come in the member list that the
 // client asks for when it is joined again, not as joins, and are added as if they had joined.
 void bitlbee::memberListEnded() {

@@ -10,6 +10,9 @@ class contactsView {
  public:
   // The roster, a contact's channelState or an unread mark changed.
   virtual void redoContactsBox() = 0;
+  // A message came from a contact already marked unread: told as a change like any other, though
+  // nothing the view shows changed. A view that knows may skip the work of a change.
+  virtual void unreadContactWroteAgain() { redoContactsBox(); }
   virtual void contactRenamed(const wideText& oldNick, const wideText& newNick) = 0;
   // The roster the view reads from now on (owned by the gateway object).
   virtual void setContacts(std::list<contactRecord>* roster) = 0;

@@ -39,18 +39,43 @@ struct channelShifts {
   int rd, gd, bd;
 };
 
+// Four pixels, or one channel of four pixels, side by side (the compiler's vector extension: SIMD
+// instructions where the processor has them, plain ones elsewhere).
+using pixelQuad = uint32_t __attribute__((vector_size(16)));
+using channelQuad = int32_t __attribute__((vector_size(16)));
+
+// channel() for one channel of four pixels, placed at the destination's shift.
+inline pixelQuad channels(pixelQuad s, pixelQuad d, channelQuad a, int from, int to) {
+  const channelQuad sc = reinterpret_cast<channelQuad>((s >> from) & 0xFF);
+  const channelQuad dc = reinterpret_cast<channelQuad>((d >> to) & 0xFF);
+  return reinterpret_cast<pixelQuad>(((((sc - dc) * a + 255) >> 8) + dc) & 0xFF) << to;
+}
+
 // Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
 // the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
 template <typename shifts>
 inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) {
   const uint32_t alphaMask = 0xFFu << k.aS();
-  for (int x = 0; x < w; ++x) {
-    // Text surfaces are mostly transparent: four pixels at a time are passed over while they are.
-    while (x + 4 <= w && ((in[x] | in[x + 1] | in[x + 2] | in[x + 3]) & alphaMask) == 0) x += 4;
-    if (x >= w) break;
+  int x = 0;
+  // Four pixels at a time: text surfaces are mostly transparent, and four transparent pixels are
+  // passed over; otherwise the four are blended together, each exactly as channel() blends it.
+  for (; x + 4 <= w; x += 4) {
+    pixelQuad s;
+    std::memcpy(&s, in + x, sizeof s);
+    if (((s[0] | s[1] | s[2] | s[3]) & alphaMask) == 0) continue;
+    pixelQuad d;
+    std::memcpy(&d, out + x, sizeof d);
+    const channelQuad a = reinterpret_cast<channelQuad>((s >> k.aS()) & 0xFF);
+    const pixelQuad blended =
+        channels(s, d, a, k.rS(), k.rD()) | channels(s, d, a, k.gS(), k.gD()) | channels(s, d, a, k.bS(), k.bD());
+    // A transparent pixel leaves the destination alone, as in SDL: all ones where alpha is 0.
+    const pixelQuad transparent = reinterpret_cast<pixelQuad>(a == 0);
+    const pixelQuad result = (d & transparent) | (blended & ~transparent);
+    std::memcpy(out + x, &result, sizeof result);
+  }
+  for (; x < w; ++x) {
     const uint32_t s = in[x];
     const int a = static_cast<int>((s >> k.aS()) & 0xFF);
-    // A transparent pixel leaves the destination alone, as in SDL.
     if (a == 0) continue;
     const uint32_t d = out[x];
     out[x] = channel((s >> k.rS()) & 0xFF, (d >> k.rD()) & 0xFF, a) << k.rD() |

@@ -23,7 +23,7 @@ void lineCutter::feed(std::string_view bytes,
     std::string line;
     line.swap(buffer);
     onLine(line);
-    if (buffer.capacity() == 0) {
+    if (buffer.empty()) {
       line.clear();
       buffer.swap(line);
     }

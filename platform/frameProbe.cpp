@@ -19,6 +19,18 @@ uint64_t monotonicNs() {
   return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
+// Writes value in decimal at out; returns the end of the digits.
+char* decimal(char* out, uint64_t value) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
 class frameLog {
  public:
   frameLog() {
@@ -41,8 +53,16 @@ class frameLog {
     const uint64_t endNs = monotonicNs();
     if (file == nullptr || startNs == 0) return;
     if (bytesSoFar == bytesAtStart && endNs - startNs < slowFrameNs) return;
-    std::fprintf(file, "%llu %llu %llu\n", static_cast<unsigned long long>(startNs),
-                 static_cast<unsigned long long>(endNs), static_cast<unsigned long long>(bytesSoFar));
+    // Formatted by hand: a flood logs every frame, and printf's machinery was most of the cost.
+    char line[3 * 21];
+    char* at = line;
+    at = decimal(at, startNs);
+    *at++ = ' ';
+    at = decimal(at, endNs);
+    *at++ = ' ';
+    at = decimal(at, bytesSoFar);
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<size_t>(at - line), file);
   }
   void add(size_t count) { bytesSoFar += count; }
 

@@ -16,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/controller.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -125,6 +126,7 @@ void endFrame() {
   const int desktop = desktopEventDescriptor();
   if (desktop >= 0) descriptors.push_back({desktop, POLLIN, 0});
   ++waits;
+  flushTrace();
   // An interrupted wait ends like any other: the next frame looks at what the signal did.
   ::poll(descriptors.data(), descriptors.size(), timeoutMs);
 }

@@ -22,7 +22,8 @@ void watchReadable(int fd);
 void unwatchReadable(int fd);
 
 // The end of every frame, after its pause and its refresh: returns at once when the frame was busy
-// or a deadline is due, else waits as described above. Forgets the frame's marks either way.
+// or a deadline is due, else writes out the trace (platform/trace.h) and waits as described above.
+// Forgets the frame's marks either way.
 // With a fixed program clock (tests drive the time) it never waits.
 void endFrame();
 

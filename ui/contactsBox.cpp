@@ -74,6 +74,8 @@ void contactsBox::redoContactsBox() {
   rowsOutdated = true;
 }
 
+void contactsBox::unreadContactWroteAgain() { platform::traceLine("redoContactsBox()"); }
+
 void contactsBox::followRoster() {
   if (!selectionOutdated) return;
   selectionOutdated = false;

@@ -54,6 +54,8 @@ class contactsBox : public listWindow, public contactsView {
   std::string keyHint() const override { return "CROSS/START: chat · SELECT: menu · L/R: page"; }
 
   void redoContactsBox() override;
+  // Traced as a change; the rows, the bar and the selection stay as they are.
+  void unreadContactWroteAgain() override;
   // The selection follows the renamed contact at once.
   void contactRenamed(const wideText& oldNick, const wideText& newNick) override;
   void setContacts(std::list<contactRecord>* roster) override;

@@ -32,6 +32,13 @@ void joinContacts(bitlbee& gateway, int count) {
   for (int i = 0; i < count; ++i) gateway.channelChangeCallback(joins, nickNumber(i));
 }
 
+void joinVoicedContacts(bitlbee& gateway, int count) {
+  for (int i = 0; i < count; ++i) {
+    gateway.channelChangeCallback(joins, nickNumber(i));
+    gateway.channelChangeCallback(voiced, nickNumber(i));
+  }
+}
+
 // The nicks and colours of the rows the box lays out, in order.
 std::vector<std::pair<std::string, uint32_t>> shownRows(contactsBox& box) {
   std::vector<std::pair<std::string, uint32_t>> rows;
@@ -168,10 +175,7 @@ struct rosterStep {
 TEST(contactsBoxScreen, after_every_roster_change_the_rows_are_those_a_new_box_lays_out) {
   screenFixture screen;
   bitlbee& gateway = screen.gateway;
-  for (int i = 0; i < 30; ++i) {
-    gateway.channelChangeCallback(joins, nickNumber(i));
-    gateway.channelChangeCallback(voiced, nickNumber(i));
-  }
+  joinVoicedContacts(gateway, 30);
   for (int i = 0; i < 3; ++i) screen.press(held::down);
   const auto message = [](std::string from) { return [=](bitlbee& g) { g.privateMsgCallback(from, "hi"); }; };
   const auto channel = [](channelChange kind, std::string text) {
@@ -196,6 +200,83 @@ TEST(contactsBoxScreen, after_every_roster_change_the_rows_are_those_a_new_box_l
     step.act(gateway);
     screen.frame(0);
     EXPECT_EQ(shownRows(*screen.contacts), rowsLaidOutAfresh(screen));
+  }
+}
+
+TEST(contactsBoxScreen, a_box_told_only_of_real_changes_redraws_and_shows_as_one_told_of_every_message) {
+  screenFixture screen;
+  bitlbee& gateway = screen.gateway;
+  joinVoicedContacts(gateway, 30);
+  for (int i = 0; i < 2; ++i) screen.press(held::down);
+  screen.frame(0);
+  // Beside the wired box, one that is told of a change after every step, whatever it was.
+  contactsBox everyStep(gateway, screen.windows, 385, 12, "./pics/select_chat.png");
+  everyStep.setContacts(screen.contacts->contacts);
+  everyStep.selectedNick = screen.contacts->selectedNick;
+  everyStep.redoContactsBox();
+  everyStep.draw();
+  const auto message = [](std::string from) { return [=](bitlbee& g) { g.privateMsgCallback(from, "hi there"); }; };
+  const std::vector<rosterStep> steps = {
+      {"a first message marks a row unread", message("c05")},
+      {"a second message from the same contact", message("c05")},
+      {"a third, and one from another contact already unread", [](bitlbee& g) {
+         g.privateMsgCallback("c05", "again");
+         g.privateMsgCallback("c05", "and again");
+       }},
+      {"a message for the shown conversation", message("c01")},
+      {"a row below the visible ones is marked", message("c27")},
+      {"and written to again", message("c27")},
+      {"a contact joins, then an unread contact writes in the same frame", [](bitlbee& g) {
+         g.channelChangeCallback(joins, "a0new");
+         g.privateMsgCallback("c05", "after the join");
+       }},
+      {"an unread contact goes away, then writes", [](bitlbee& g) {
+         g.channelChangeCallback(channelChange::devoice, "c27");
+         g.privateMsgCallback("c27", "from away");
+       }},
+      {"a stranger writes", message("b0stranger")},
+      {"and writes again", message("b0stranger")},
+  };
+  for (const rosterStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    traceCapture trace;
+    step.act(gateway);
+    everyStep.redoContactsBox();
+    EXPECT_EQ(screen.contacts->needsRedraw(), everyStep.needsRedraw());
+    EXPECT_EQ(shownRows(*screen.contacts), shownRows(everyStep));
+    EXPECT_EQ(screen.contacts->selected, everyStep.selected);
+    EXPECT_EQ(screen.contacts->scrollTop, everyStep.scrollTop);
+    screen.frame(0);
+    everyStep.draw();
+    EXPECT_FALSE(screen.contacts->needsRedraw());
+  }
+}
+
+TEST(contactsBoxScreen, every_message_from_a_contact_is_traced_as_a_change_of_the_list_read_or_not) {
+  screenFixture screen;
+  joinContacts(screen.gateway, 5);
+  screen.press(held::down);  // c00's conversation is shown
+  screen.frame(0);
+  struct traceCase {
+    const char* what;
+    const char* from;
+    size_t changesTraced;  // the gateway's line and the list's
+  };
+  const traceCase cases[] = {
+      {"a first message", "c03", 2},
+      {"a message from a contact already unread", "c03", 2},
+      {"a message for the shown conversation", "c00", 0},
+      {"a stranger's first message", "b0stranger", 2},
+      {"the stranger's second", "b0stranger", 2},
+  };
+  for (const traceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    traceCapture trace;
+    screen.gateway.privateMsgCallback(c.from, "hello");
+    size_t changes = 0;
+    for (const std::string& line : trace.lines()) changes += line == "redoContactsBox()" ? 1 : 0;
+    EXPECT_EQ(changes, c.changesTraced);
+    screen.frame(0);
   }
 }
 

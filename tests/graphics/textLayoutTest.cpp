@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -127,6 +131,129 @@ TEST(textLayoutTest, theStoredBytesFollowEveryChangeAndTheDroppedLinesAreCounted
     EXPECT_EQ(layout.droppedLines(), s.droppedAfter) << s.what;
   }
   EXPECT_GT(textLineBytes(layout.lines.back()), textLineBytes(textLine{})) << "characters and runs count";
+}
+
+// The layout grown word by word: every word appended to its run, the run reserved for the word
+// and its blank when full, each run pushed onto its line's array. What addText must give.
+class wordByWordLayout {
+ public:
+  explicit wordByWordLayout(uint32_t width) : width(width) { lines.emplace_back(); }
+
+  void addText(std::u32string_view text, uint32_t colour) {
+    size_t start = 0;
+    bool inWord = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == U'\n' || text[i] == U' ') {
+        if (inWord) addWord(text.substr(start, i - start), colour);
+        inWord = false;
+        if (text[i] == U'\n') lines.emplace_back();
+      } else if (!inWord) {
+        start = i;
+        inWord = true;
+      }
+    }
+    if (inWord) addWord(text.substr(start), colour);
+  }
+
+  std::list<textLine> lines;
+
+ private:
+  void addWord(std::u32string_view word, uint32_t colour) {
+    const uint32_t need = lines.back().total + static_cast<uint32_t>(word.size());
+    if (need > width) lines.emplace_back();
+    const bool space = need > width || need < width;
+    textLine& line = lines.back();
+    const size_t length = word.size() + (space ? 1 : 0);
+    if (!line.runs.empty() && line.runs.back().colour == colour) {
+      std::u32string& run = line.runs.back().text;
+      if (run.size() + length > run.capacity()) run.reserve(run.size() + length);
+      run.append(word);
+      if (space) run.push_back(U' ');
+    } else {
+      textRun added{std::u32string(length, U' '), colour};
+      std::copy(word.begin(), word.end(), added.text.begin());
+      line.runs.push_back(std::move(added));
+    }
+    line.total += static_cast<uint32_t>(length);
+  }
+
+  uint32_t width;
+};
+
+// Lines, runs and what each holds in memory, "|" between lines: equal strings mean the same
+// layout with the same capacities, so the same memory counted.
+std::string withCapacities(const std::list<textLine>& lines) {
+  std::string out;
+  for (const textLine& line : lines) {
+    out += describe(line) + " total " + std::to_string(line.total) + " runs " + std::to_string(line.runs.size()) +
+           "/" + std::to_string(line.runs.capacity());
+    for (const textRun& run : line.runs) out += " " + std::to_string(run.text.capacity());
+    out += " | ";
+  }
+  return out;
+}
+
+TEST(textLayoutTest, addingTextGivesTheLinesAndCapacitiesOfGrowingWordByWord) {
+  struct growthCase {
+    const char* what;
+    uint32_t width;
+    std::vector<addition> additions;
+  };
+  const std::u32string longWord(70, U'x');
+  const std::vector<growthCase> cases = {
+      {"short words that stay in place", 20, {{U"a b", 1}, {U"c\n", 1}, {U"de", 2}}},
+      {"a nick column then a message, twice", 40,
+       {{U"c012: ", 7}, {U"hello there how are you doing today, fine I hope\n", 1},
+        {U"c003: ", 7}, {U"ok\n", 1}}},
+      {"one run grown across calls in the same colour", 60,
+       {{U"one ", 1}, {U"two three ", 1}, {U"four five six seven eight nine ten eleven", 1}}},
+      {"a word that exactly fills the line, then more", 10, {{U"abcdefghij", 1}, {U"k", 1}, {U"lm no\n", 2}}},
+      {"a word longer than the line", 12, {{U"x: ", 3}, {longWord + U" y\n", 1}}},
+      {"line feeds only, and blanks", 8, {{U"\n\n  \n", 1}, {U"   a   \n", 2}}},
+      {"many colours on one line", 80,
+       {{U"a ", 1}, {U"b ", 2}, {U"c ", 3}, {U"d ", 4}, {U"e ", 5}, {U"f ", 6}, {U"g\n", 7}}},
+      {"an empty text", 10, {{U"", 1}, {U"a", 1}}},
+  };
+  for (const growthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    textLayout layout(c.width, 1000);
+    wordByWordLayout expected(c.width);
+    for (const addition& a : c.additions) {
+      layout.addText(a.text, a.colour);
+      expected.addText(a.text, a.colour);
+      EXPECT_EQ(withCapacities(layout.lines), withCapacities(expected.lines));
+      EXPECT_EQ(layout.storedBytes(), recounted(layout));
+    }
+  }
+}
+
+TEST(textLayoutTest, aFloodOfMessagesLaysOutAsGrowingWordByWordAtEveryStep) {
+  // Messages as a conversation gets them: a nick column, then words of 1-14 letters, some lines
+  // with several colours, some without a line feed (the next text continues the line).
+  std::mt19937 random(7);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  for (uint32_t width : {15u, 61u, 75u}) {
+    SCOPED_TRACE(width);
+    textLayout layout(width, 100000);  // no line dropped: the whole history is compared
+    wordByWordLayout expected(width);
+    for (int message = 0; message < 300; ++message) {
+      std::u32string nick = U"c0" + std::u32string(1, static_cast<char32_t>(U'0' + below(10))) + U": ";
+      std::u32string text;
+      const uint32_t words = below(25);
+      for (uint32_t w = 0; w < words; ++w) {
+        text += std::u32string(1 + below(14), static_cast<char32_t>(U'a' + below(26)));
+        text += below(8) == 0 ? U"  " : U" ";
+      }
+      if (below(5) != 0) text += U"\n";
+      const uint32_t colour = below(4) == 0 ? 2 : 1;
+      layout.addText(nick, 7);
+      expected.addText(nick, 7);
+      layout.addText(text, colour);
+      expected.addText(text, colour);
+      ASSERT_EQ(withCapacities(layout.lines), withCapacities(expected.lines)) << "message " << message;
+    }
+    EXPECT_EQ(layout.storedBytes(), recounted(layout));
+  }
 }
 
 TEST(textLayoutTest, theLineBeingFilledIsNeverDropped) {

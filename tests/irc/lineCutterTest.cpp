@@ -79,6 +79,26 @@ TEST(lineCutter, aCallbackThatFeedsTheCutterAgainKeepsEveryLineWholeAndInOrder) 
   }
 }
 
+TEST(lineCutter, theRoomOfALineComesBackForTheNextSoAFloodOfLinesDoesNotAllocateForEach) {
+  struct row {
+    const char* what;
+    std::string fed;
+    std::string pending;
+    size_t roomAtLeast;
+  };
+  const std::vector<row> rows = {
+      {"a line of 116 bytes, then the start of the next", std::string(116, 'x') + "\r\ny", "y", 116},
+      {"two lines, the longer first", std::string(300, 'x') + "\n" + std::string(20, 'z') + "\nab", "ab", 300},
+      {"the longer second", std::string(20, 'z') + "\n" + std::string(300, 'x') + "\nab", "ab", 300},
+  };
+  for (const row& r : rows) {
+    lineCutter cutter;
+    cutter.feed(r.fed, [](const std::string&) {});
+    EXPECT_EQ(cutter.pending(), r.pending) << r.what;
+    EXPECT_GE(cutter.pending().capacity(), r.roomAtLeast) << r.what;
+  }
+}
+
 TEST(lineCutter, boundsTheDefaultBufferAtEightKilobytes) {
   lineCutter cutter;
   std::string megabyte(1 << 20, 'y');
