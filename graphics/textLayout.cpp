@@ -22,19 +22,6 @@ constexpr size_t listNodeBytes = sizeof(textLine) + 2 * sizeof(void*);
 
 std::atomic<uint64_t> linesMade{0};
 
-// What a string of wide characters holds without allocating.
-const size_t inPlaceCapacity = wideText().capacity();
-
-// A string that must hold size characters: its capacity grows, when too small, to at least
-// twice what it was (the standard library's rule for a reserve or an append).
-size_t grownText(size_t capacity, size_t size) { return size <= capacity ? capacity : std::max(size, 2 * capacity); }
-
-// A run array that takes one more run: full, it doubles (one, two, four...), as a push does.
-size_t grownRuns(size_t capacity, size_t count) {
-  while (capacity < count) capacity = capacity == 0 ? 1 : 2 * capacity;
-  return capacity;
-}
-
 }  // namespace
 
 size_t textLineBytes(const textLine& line) {
@@ -64,7 +51,6 @@ bool textLayout::dropOldestLine() {
 void textLayout::newLine() {
   lines.emplace_back();
   lines.back().serial = ++linesMade;
-  if (nextLine < lineCapacities.size()) lines.back().runs.reserve(lineCapacities[nextLine++]);
 }
 
 void textLayout::popOldest() {
@@ -73,86 +59,26 @@ void textLayout::popOldest() {
   ++dropped;
 }
 
-template <typename wordFunction, typename lineFeedFunction>
-void textLayout::eachWord(std::u32string_view text, wordFunction word, lineFeedFunction lineFeed) {
-  size_t wordStart = 0;
-  bool inWord = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\n' || c == U' ') {
-      if (inWord) word(text.substr(wordStart, i - wordStart));
-      inWord = false;
-      if (c == U'\n') lineFeed();
-    } else if (!inWord) {
-      wordStart = i;
-      inWord = true;
-    }
-  }
-  if (inWord) word(text.substr(wordStart));
-}
-
-void textLayout::planCapacities(std::u32string_view text, uint32_t colour) {
-  // The line being filled as it is, then as the words would leave it.
-  const textLine& filled = lines.back();
-  uint32_t total = filled.total;
-  size_t runCount = filled.runs.size();
-  bool lastIsOurs = runCount > 0 && filled.runs.back().colour == colour;
-  size_t lastSize = runCount > 0 ? filled.runs.back().text.size() : 0;
-  lineCapacities.assign(1, filled.runs.capacity());
-  runCapacities.assign(1, runCount > 0 ? filled.runs.back().text.capacity() : 0);
-  const auto freshLine = [&] {
-    total = 0;
-    runCount = 0;
-    lastIsOurs = false;
-    lastSize = 0;
-    lineCapacities.push_back(0);
-  };
-  const auto run = [&](size_t length) {
-    if (lastIsOurs) {
-      lastSize += length;
-      runCapacities.back() = grownText(runCapacities.back(), lastSize);
-    } else {
-      // A new run is made exactly as long as the word and its blank.
-      runCapacities.push_back(std::max(length, inPlaceCapacity));
-      lastIsOurs = true;
-      lastSize = length;
-      ++runCount;
-      lineCapacities.back() = grownRuns(lineCapacities.back(), runCount);
-    }
-    total += static_cast<uint32_t>(length);
-  };
-  eachWord(
-      text,
-      [&](std::u32string_view word) {
-        const uint32_t need = total + static_cast<uint32_t>(word.size());
-        if (need > width) {
-          freshLine();
-          run(word.size() + 1);
-        } else {
-          run(word.size() + (need < width ? 1 : 0));
-        }
-      },
-      freshLine);
-}
-
 void textLayout::addText(const wideText& text, uint32_t colour) {
   // Only the line being filled changes and new lines follow it: count them again from there.
   auto changed = std::prev(lines.end());
   bytes -= textLineBytes(*changed);
   // The words are read in place: a message costs no copies of them on the way into the lines.
   const std::u32string_view all(text);
-  // Every run and run array gets its final capacity when it is made or first grown: the same
-  // capacities as growing them word by word, with one allocation each.
-  planCapacities(all, colour);
-  nextLine = 1;
-  nextRun = 1;
-  changed->runs.reserve(lineCapacities.front());
-  if (!changed->runs.empty()) changed->runs.back().text.reserve(runCapacities.front());
-  eachWord(
-      all, [&](std::u32string_view word) { addWord(word, colour); }, [&] { newLine(); });
-  lineCapacities.clear();
-  runCapacities.clear();
-  nextLine = nextRun = 0;
+  size_t wordStart = 0;
+  bool inWord = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char32_t c = all[i];
+    if (c == U'\n' || c == U' ') {
+      if (inWord) addWord(all.substr(wordStart, i - wordStart), colour);
+      inWord = false;
+      if (c == U'\n') newLine();
+    } else if (!inWord) {
+      wordStart = i;
+      inWord = true;
+    }
+  }
+  if (inWord) addWord(all.substr(wordStart), colour);
   for (auto line = changed; line != lines.end(); ++line) bytes += textLineBytes(*line);
   // The line being filled always stays, even with a limit of 0.
   const size_t most = std::max<size_t>(2 * size_t{lineLimit}, 1);
@@ -175,16 +101,13 @@ void textLayout::addRun(textLine& line, std::u32string_view word, bool space, ui
   const size_t length = word.size() + (space ? 1 : 0);
   if (!line.runs.empty() && line.runs.back().colour == colour) {
     wideText& run = line.runs.back().text;
-    // Grown once for the word and its blank, as one append of both would grow it (without a
-    // plan; with one, it already has its final capacity).
+    // Grown once for the word and its blank, as one append of both would grow it.
     if (run.size() + length > run.capacity()) run.reserve(run.size() + length);
     run.append(word);
     if (space) run.push_back(U' ');
   } else {
-    // Exactly as long as the word and its blank, like a copy of them, or as long as the plan says.
-    const size_t capacity = nextRun < runCapacities.size() ? runCapacities[nextRun++] : length;
-    textRun added{wideText(std::max(capacity, length), U' '), colour};
-    added.text.resize(length);
+    // Exactly as long as the word and its blank, like a copy of them.
+    textRun added{wideText(length, U' '), colour};
     std::copy(word.begin(), word.end(), added.text.begin());
     line.runs.push_back(std::move(added));
   }

@@ -46,27 +46,14 @@ class textLayout {
   uint32_t lineLimit;
 
  private:
-  // Calls word(view) for each word of text and lineFeed() for each line feed, in order.
-  template <typename wordFunction, typename lineFeedFunction>
-  static void eachWord(std::u32string_view text, wordFunction word, lineFeedFunction lineFeed);
-  // Works out, without changing anything, the capacities that adding text word by word gives the
-  // runs and run arrays it touches (growing a run or an array to at least twice its size whenever
-  // it is full), so that addText allocates each of them once, at that capacity.
-  void planCapacities(std::u32string_view text, uint32_t colour);
   void addWord(std::u32string_view word, uint32_t colour);
   // Appends the word, and a blank after it when space is set.
-  void addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour);
+  static void addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour);
   void popOldest();
   void newLine();
 
   size_t bytes = 0;
   uint64_t dropped = 0;
-  // The plan of the addText running: the final capacity of the line being filled's run array and
-  // last run, then of each new line's run array and each new run, in the order they are made.
-  std::vector<size_t> lineCapacities;
-  std::vector<size_t> runCapacities;
-  size_t nextLine = 0;
-  size_t nextRun = 0;
 };
 
 // The memory one line holds: its list node, its run array and the characters outside the runs.
