@@ -53,25 +53,49 @@ inline pixelQuad channels(pixelQuad s, pixelQuad d, channelQuad a, int from, int
 
 // Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
 // the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
+// All four lanes zero.
+inline bool allZero(pixelQuad q) {
+  uint64_t halves[2];
+  std::memcpy(halves, &q, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+// Blends four pixels, each exactly as channel() blends it; a transparent one is left alone.
+template <typename shifts>
+inline void blendQuad(const uint32_t* in, uint32_t* out, const shifts& k) {
+  pixelQuad s;
+  std::memcpy(&s, in, sizeof s);
+  pixelQuad d;
+  std::memcpy(&d, out, sizeof d);
+  const channelQuad a = reinterpret_cast<channelQuad>((s >> k.aS()) & 0xFF);
+  const pixelQuad blended =
+      channels(s, d, a, k.rS(), k.rD()) | channels(s, d, a, k.gS(), k.gD()) | channels(s, d, a, k.bS(), k.bD());
+  // A transparent pixel leaves the destination alone, as in SDL: all ones where alpha is 0.
+  const pixelQuad transparent = reinterpret_cast<pixelQuad>(a == 0);
+  const pixelQuad result = (d & transparent) | (blended & ~transparent);
+  std::memcpy(out, &result, sizeof result);
+}
+
+// Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
+// the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
 template <typename shifts>
 inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) {
   const uint32_t alphaMask = 0xFFu << k.aS();
   int x = 0;
-  // Four pixels at a time: text surfaces are mostly transparent, and four transparent pixels are
-  // passed over; otherwise the four are blended together, each exactly as channel() blends it.
+  // Eight pixels at a time: text surfaces are mostly transparent, and eight transparent pixels
+  // are passed over with one test; otherwise each four with a pixel to show are blended.
+  for (; x + 8 <= w; x += 8) {
+    pixelQuad low, high;
+    std::memcpy(&low, in + x, sizeof low);
+    std::memcpy(&high, in + x + 4, sizeof high);
+    if (allZero((low | high) & alphaMask)) continue;
+    if (!allZero(low & alphaMask)) blendQuad(in + x, out + x, k);
+    if (!allZero(high & alphaMask)) blendQuad(in + x + 4, out + x + 4, k);
+  }
   for (; x + 4 <= w; x += 4) {
     pixelQuad s;
     std::memcpy(&s, in + x, sizeof s);
-    if (((s[0] | s[1] | s[2] | s[3]) & alphaMask) == 0) continue;
-    pixelQuad d;
-    std::memcpy(&d, out + x, sizeof d);
-    const channelQuad a = reinterpret_cast<channelQuad>((s >> k.aS()) & 0xFF);
-    const pixelQuad blended =
-        channels(s, d, a, k.rS(), k.rD()) | channels(s, d, a, k.gS(), k.gD()) | channels(s, d, a, k.bS(), k.bD());
-    // A transparent pixel leaves the destination alone, as in SDL: all ones where alpha is 0.
-    const pixelQuad transparent = reinterpret_cast<pixelQuad>(a == 0);
-    const pixelQuad result = (d & transparent) | (blended & ~transparent);
-    std::memcpy(out + x, &result, sizeof result);
+    if (!allZero(s & alphaMask)) blendQuad(in + x, out + x, k);
   }
   for (; x < w; ++x) {
     const uint32_t s = in[x];
@@ -142,17 +166,17 @@ template <typename rowsOf>
 void copyRows(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int dx, int dy, int w, int h) {
   const SDL_PixelFormat* from = rows.surface->format;
   const uint32_t colours = from->Rmask | from->Gmask | from->Bmask;
-  // Two pixels to a 64-bit word: the copy of a row of the background costs half the steps.
-  const uint64_t pairColours = static_cast<uint64_t>(colours) << 32 | colours;
-  eachRow(rows, sx, sy, destination, dx, dy, h, [w, colours, pairColours](const uint32_t* in, uint32_t* out) {
+  // Four pixels at a time (one SIMD step where the processor has them): the copy of a row of the
+  // background costs a quarter of the steps.
+  eachRow(rows, sx, sy, destination, dx, dy, h, [w, colours](const uint32_t* in, uint32_t* out) {
     int x = 0;
-    for (; x + 2 <= w; x += 2) {
-      uint64_t pair;
-      std::memcpy(&pair, in + x, sizeof pair);
-      pair &= pairColours;
-      std::memcpy(out + x, &pair, sizeof pair);
+    for (; x + 4 <= w; x += 4) {
+      pixelQuad quad;
+      std::memcpy(&quad, in + x, sizeof quad);
+      quad &= colours;
+      std::memcpy(out + x, &quad, sizeof quad);
     }
-    if (x < w) out[x] = in[x] & colours;
+    for (; x < w; ++x) out[x] = in[x] & colours;
   });
 }
 

@@ -133,15 +133,17 @@ TEST(surfaceBlit, clips_and_reports_the_rectangle_as_sdl_does) {
 }
 
 TEST(surfaceBlit, passes_over_transparent_runs_of_any_length_and_place_as_sdl_leaves_them) {
-  // Rows of 1 to 13 pixels, each with its transparent pixels in every arrangement: a run of any
-  // length from any column, the others opaque or half-transparent.
-  surfacePtr reference = makeAlphaSurface(64, 13 * 13 * 14, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+  // Rows of 1 to 21 pixels (past two groups of eight, a group of four and single pixels), each
+  // with its transparent pixels in every arrangement: a run of any length from any column, the
+  // others opaque or half-transparent.
+  constexpr int most = 21;
+  surfacePtr reference = makeAlphaSurface(64, most * most * (most + 1), 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
   ASSERT_TRUE(reference);
   fill(reference.get(), 5);
   int y = 0;
-  for (int width = 1; width <= 13; ++width) {
-    for (int start = 0; start < 13; ++start) {
-      for (int length = 0; length <= 13; ++length, ++y) {
+  for (int width = 1; width <= most; ++width) {
+    for (int start = 0; start < most; ++start) {
+      for (int length = 0; length <= most; ++length, ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(reference->pixels) + y * reference->pitch);
         for (int x = 0; x < 64; ++x) {
           const bool clear = x >= width || (x >= start && x < start + length);
@@ -159,18 +161,21 @@ TEST(surfaceBlit, passes_over_transparent_runs_of_any_length_and_place_as_sdl_le
 }
 
 TEST(surfaceBlit, copies_an_opaque_image_with_an_alpha_channel_to_the_very_bit_as_sdl_does) {
-  surfacePtr source = makeOpaqueImage(37, 23), ours = makeScreenLike(50, 40), sdls = makeScreenLike(50, 40);
-  ASSERT_TRUE(source && ours && sdls);
-  fill(source.get(), 13);
-  fill(ours.get(), 17);
-  SDL_BlitSurface(ours.get(), nullptr, sdls.get(), nullptr);
-  SDL_Rect atOurs{6, 9, 0, 0}, atSdl = atOurs;
-  ASSERT_EQ(blitSurface(source.get(), nullptr, ours.get(), &atOurs), 0);
-  ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, sdls.get(), &atSdl), 0);
-  // Whole pixels, the unused byte included.
-  const auto* a = static_cast<const uint32_t*>(ours->pixels);
-  const auto* b = static_cast<const uint32_t*>(sdls->pixels);
-  EXPECT_TRUE(std::vector<uint32_t>(a, a + 50 * 40) == std::vector<uint32_t>(b, b + 50 * 40));
+  // Widths that end on a group of four and widths that leave one to three pixels after the last.
+  for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 37, 44}) {
+    surfacePtr source = makeOpaqueImage(width, 23), ours = makeScreenLike(50, 40), sdls = makeScreenLike(50, 40);
+    ASSERT_TRUE(source && ours && sdls);
+    fill(source.get(), 13);
+    fill(ours.get(), 17);
+    SDL_BlitSurface(ours.get(), nullptr, sdls.get(), nullptr);
+    SDL_Rect atOurs{6, 9, 0, 0}, atSdl = atOurs;
+    ASSERT_EQ(blitSurface(source.get(), nullptr, ours.get(), &atOurs), 0);
+    ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, sdls.get(), &atSdl), 0);
+    // Whole pixels, the unused byte included.
+    const auto* a = static_cast<const uint32_t*>(ours->pixels);
+    const auto* b = static_cast<const uint32_t*>(sdls->pixels);
+    EXPECT_TRUE(std::vector<uint32_t>(a, a + 50 * 40) == std::vector<uint32_t>(b, b + 50 * 40)) << "width " << width;
+  }
 }
 
 TEST(surfaceBlit, leaves_surfaces_without_per_pixel_alpha_to_sdl) {
