@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -121,6 +124,66 @@ TEST(kernel, a_delay_sleeps_at_least_the_given_microseconds) {
   const auto start = std::chrono::steady_clock::now();
   sceKernelDelayThreadCB(30000);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+namespace {
+// The end of the mapping of /proc/self/maps that holds address (0 when none does).
+uintptr_t mappingEnd(uintptr_t address) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return 0;
+  uintptr_t found = 0;
+  unsigned long from = 0, to = 0;
+  char rest[512];
+  while (std::fscanf(maps, "%lx-%lx", &from, &to) == 2) {
+    if (address >= from && address < to) found = to;
+    if (std::fgets(rest, sizeof rest, maps) == nullptr) break;
+  }
+  std::fclose(maps);
+  return found;
+}
+
+// How often the heap grew while a megabyte of small blocks was allocated, as a history fills. The
+// mapping's end is read often enough to see every growth of a page.
+int heapGrowthsFillingAMegabyte() {
+  int growths = 0;
+  std::vector<void*> blocks;
+  uintptr_t end = 0;
+  for (int i = 0; i < 10000; ++i) {
+    blocks.push_back(std::malloc(100));
+    if (i % 16 != 0) continue;
+    const uintptr_t now = mappingEnd(reinterpret_cast<uintptr_t>(blocks.back()));
+    if (now != end && end != 0) ++growths;
+    end = now;
+  }
+  for (void* block : blocks) std::free(block);
+  return growths;
+}
+
+std::atomic<int> growthsInThread{-1};
+int fillingEntry(SceSize, void*) {
+  growthsInThread = heapGrowthsFillingAMegabyte();
+  return sceKernelExitDeleteThread(0);
+}
+}  // namespace
+
+TEST(kernel, a_kernel_threads_heap_grows_by_whole_steps_not_page_by_page) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator takes no heap settings";
+#else
+  // In a process of its own: which heap a thread gets depends on the threads before it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::setHeapLimits();
+        const SceUID id = sceKernelCreateThread("filler", fillingEntry, 32, 0x40000, 0, nullptr);
+        if (id <= 0 || sceKernelStartThread(id, 0, nullptr) != 0) std::_Exit(2);
+        for (int i = 0; i < 2500 && growthsInThread < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::fprintf(stderr, "growths: %d\n", growthsInThread.load());
+        // Page by page it would be about 250 growths.
+        std::_Exit(growthsInThread >= 0 && growthsInThread <= 32 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "growths: ");
+#endif
 }
 
 namespace {
