@@ -4,8 +4,9 @@
 #include "text/wideText.h"
 
 // True when a sorts after b: the first differing code point decides (as unsigned numbers);
-// when one nick is a prefix of the other, the longer one sorts after.
-bool nickSortsAfter(const wideText& a, const wideText& b);
+// when one nick is a prefix of the other, the longer one sorts after. That is the string's own
+// comparison (char32_t is unsigned); inline, because the roster's index compares at every message.
+inline bool nickSortsAfter(const wideText& a, const wideText& b) { return a.compare(b) > 0; }
 
 // The first entry whose nick sorts after nick (end when none does): a new or renamed contact
 // is inserted before it. Works on any range of records with a nick member.
