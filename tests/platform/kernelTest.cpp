@@ -126,6 +126,7 @@ TEST(kernel, a_delay_sleeps_at_least_the_given_microseconds) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // The end of the mapping of /proc/self/maps that holds address (0 when none does).
 uintptr_t mappingEnd(uintptr_t address) {
@@ -165,6 +166,7 @@ int fillingEntry(SceSize, void*) {
   return sceKernelExitDeleteThread(0);
 }
 }  // namespace
+#endif
 
 TEST(kernel, a_kernel_threads_heap_grows_by_whole_steps_not_page_by_page) {
 #if defined(__SANITIZE_ADDRESS__)
