@@ -283,6 +283,8 @@ def measure(client, args, port):
         gw.close()
 
     if client.has_frame_log:
+        if args.keep_frame_log:
+            shutil.copyfile(client.frame_log, args.keep_frame_log)
         frames = client.frames()
         for flood in result["floods"]:
             inside = [frame for frame in frames if frame[0] >= flood["from"] and frame[1] <= flood["to"]]
@@ -293,7 +295,8 @@ def measure(client, args, port):
             flood["frames"] = len(inside)
             flood["frames over 16 ms"] = sum(1 for length in lengths if length > 0.016)
             flood["longest pause"] = max(pause for _, _, _, pause, _ in inside)
-            flood["most cpu in a frame"] = max(cpu for _, _, _, _, cpu in inside)
+            cpus = sorted(cpu for _, _, _, _, cpu in inside)
+            flood["cpu per frame"] = (cpus[len(cpus) // 2], cpus[len(cpus) * 999 // 1000], cpus[-1])
         delays = []
         for sent_at, offset in probes:
             shown = next((frame[1] for frame in frames if frame[2] >= offset), None)
@@ -308,6 +311,12 @@ def frames_over(flood):
     if "frames" not in flood:
         return None
     return "%d of %d" % (flood["frames over 16 ms"], flood["frames"])
+
+
+def cpu_per_frame(flood):
+    if "cpu per frame" not in flood:
+        return None
+    return "%.2f / %.2f / %.2f ms" % tuple(x * 1000 for x in flood["cpu per frame"])
 
 
 def sleeps_beside(flood):
@@ -361,8 +370,8 @@ def table(results, order, messages):
         row("frames over 16 ms, %d-message flood" % count, lambda r, i=index: frames_over(r["floods"][i]), "%s")
         row("longest 10 ms pause in a frame, %d-message flood" % count,
             lambda r, i=index: r["floods"][i].get("longest pause", 0) * 1000 or None, "%.1f ms")
-        row("most CPU in one frame, %d-message flood" % count,
-            lambda r, i=index: r["floods"][i].get("most cpu in a frame", 0) * 1000 or None, "%.2f ms")
+        row("CPU per frame, median / 99.9th percentile / most, %d-message flood" % count,
+            lambda r, i=index: cpu_per_frame(r["floods"][i]), "%s")
         row("bare 10 ms sleep loop beside the %d-message flood: slowest" % count,
             lambda r, i=index: sleeps_beside(r["floods"][i]), "%s", compared=False)
         row("machine's steal time during the %d-message flood" % count,
@@ -398,6 +407,8 @@ def main():
                         help="loopback address of the gateway, or 'free' for the first free one of 127.0.21.*")
     parser.add_argument("--no-frame-log", action="store_true",
                         help="run this client without its frame log (no frame or time-to-screen figures)")
+    parser.add_argument("--keep-frame-log", metavar="FILE",
+                        help="copy this client's frame log to FILE, to look at single frames")
     ARGS = args = parser.parse_args()
     args.messages = [int(x) for x in args.messages.split(",")]
     port = 6667  # this client's fixed gateway port; the others are told it
