@@ -259,11 +259,13 @@ def measure(client, args, port):
             long_sleeps, sleeps = sleeper.stop()
             if done is None:
                 raise Failure("%s did not finish the flood of %d messages" % (client.name, count))
-            inside = [end - start for start, end in long_sleeps if end > trigger and start < done]
+            beside = [(start, end) for start, end in long_sleeps if end > trigger and start < done]
+            inside = [end - start for start, end in beside]
             floods.append({"count": count, "bytes": len(data), "cpu": cpu,
                            "wall": done - trigger, "rss": rss_mib(pid), "from": trigger, "to": done,
                            "steal": steal, "sleeps": sleeps, "slowest sleep": max(inside, default=None),
-                           "sleeps over 16 ms": sum(1 for d in inside if d > 0.016)})
+                           "sleeps over 16 ms": sum(1 for d in inside if d > 0.016),
+                           "late sleeps": [(start, end) for start, end in beside if end - start >= 0.013]})
             time.sleep(args.settle)
         result["floods"] = floods
 
@@ -293,7 +295,11 @@ def measure(client, args, port):
             lengths = [end - start for start, end, _, _, _ in inside]
             flood["slowest frame"] = max(lengths)
             flood["frames"] = len(inside)
-            flood["frames over 16 ms"] = sum(1 for length in lengths if length > 0.016)
+            slow = [(start, end) for start, end, _, _, _ in inside if end - start > 0.016]
+            flood["frames over 16 ms"] = len(slow)
+            # A slow frame that overlaps an oversleep of the bare loop: the machine held both back.
+            flood["slow frames shared"] = sum(
+                1 for start, end in slow if any(s < end and e > start for s, e in flood["late sleeps"]))
             flood["longest pause"] = max(pause for _, _, _, pause, _ in inside)
             cpus = sorted(cpu for _, _, _, _, cpu in inside)
             flood["cpu per frame"] = (cpus[len(cpus) // 2], cpus[len(cpus) * 999 // 1000], cpus[-1])
@@ -310,7 +316,8 @@ def measure(client, args, port):
 def frames_over(flood):
     if "frames" not in flood:
         return None
-    return "%d of %d" % (flood["frames over 16 ms"], flood["frames"])
+    return "%d of %d (%d while the bare sleep loop overslept too)" % (
+        flood["frames over 16 ms"], flood["frames"], flood["slow frames shared"])
 
 
 def cpu_per_frame(flood):
