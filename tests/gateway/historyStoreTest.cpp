@@ -97,7 +97,7 @@ TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
   EXPECT_EQ(layout.lines.back().runs.size(), 0u) << "the line being filled stays";
 }
 
-TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven_eighths) {
+TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_one_batch_under_the_limit) {
   std::vector<std::unique_ptr<textLayout>> layouts;
   std::vector<textLayout*> all;
   for (int i = 0; i < 4; ++i) {
@@ -113,7 +113,7 @@ TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven
   const size_t newer = sumOf(layouts) - layouts[0]->storedBytes();
   size_t after = historyBudget::trimTogether(all, total - total / 4);
   EXPECT_EQ(after, sumOf(layouts));
-  EXPECT_LE(after, (total - total / 4) - (total - total / 4) / 8);
+  EXPECT_LE(after, (total - total / 4) - historyBudget::trimBatch(total - total / 4));
   EXPECT_EQ(sumOf(layouts) - layouts[0]->storedBytes(), newer) << "the newer lines elsewhere are untouched";
   EXPECT_GT(layouts[0]->lines.size(), 2u) << "no more than needed";
 
@@ -131,6 +131,33 @@ TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven
   ASSERT_FALSE(kept.empty());
   ASSERT_LT(kept.size(), 30u);
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 30 - static_cast<int>(kept.size()) + static_cast<int>(i));
+}
+
+TEST(historyBudget, a_flood_over_the_total_is_trimmed_a_batch_at_a_time) {
+  // Fifty conversations filled in turns, as the gateway does: once over the total, each trim
+  // leaves them one batch under it, not less, so that no trim frees much at once.
+  std::vector<std::unique_ptr<textLayout>> layouts;
+  std::vector<textLayout*> all;
+  for (int i = 0; i < 50; ++i) {
+    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
+    all.push_back(layouts.back().get());
+  }
+  const size_t limit = 1024 * 1024;  // within what fifty capped conversations of these lines hold
+  const size_t target = limit - historyBudget::trimBatch(limit);
+  int trims = 0;
+  size_t biggestLine = 0;
+  for (int n = 0; n < 40000 && trims < 5; ++n) {
+    textLayout& layout = *layouts[n % layouts.size()];
+    const size_t before = layout.storedBytes();
+    layout.addText(fromUtf8("message " + std::to_string(n) + " " + std::string(40 + n % 80, 'w') + "\n"), 1);
+    biggestLine = std::max(biggestLine, layout.storedBytes() - std::min(layout.storedBytes(), before));
+    if (sumOf(layouts) <= limit) continue;
+    const size_t after = historyBudget::trimTogether(all, limit);
+    ++trims;
+    EXPECT_LE(after, target) << "trim " << trims;
+    EXPECT_GT(after + 2 * biggestLine, target) << "trim " << trims << " dropped more than a batch";
+  }
+  EXPECT_EQ(trims, 5) << "the flood reached the total";
 }
 
 TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
