@@ -36,6 +36,19 @@ size_t sumOf(const std::vector<std::unique_ptr<textLayout>>& layouts) {
   return total;
 }
 
+// A number of conversation layouts, and the list of them that a trim of all of them takes.
+struct conversationSet {
+  std::vector<std::unique_ptr<textLayout>> layouts;
+  std::vector<textLayout*> all;
+
+  explicit conversationSet(int count) {
+    for (int i = 0; i < count; ++i) {
+      layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
+      all.push_back(layouts.back().get());
+    }
+  }
+};
+
 }  // namespace
 
 TEST(departedConversations, gives_a_conversation_back_once_under_its_nick) {
@@ -98,12 +111,9 @@ TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
 }
 
 TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_one_batch_under_the_limit) {
-  std::vector<std::unique_ptr<textLayout>> layouts;
-  std::vector<textLayout*> all;
-  for (int i = 0; i < 4; ++i) {
-    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
-    all.push_back(layouts.back().get());
-  }
+  conversationSet set(4);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
   // An old talk in the first layout, then newer lines taking turns in the other three.
   for (int n = 0; n < 100; ++n) layouts[0]->addText(fromUtf8("old words " + std::to_string(n) + "\n"), 1);
   for (int n = 0; n < 30; ++n) layouts[1 + n % 3]->addText(fromUtf8("new words " + std::to_string(n) + "\n"), 1);
@@ -136,12 +146,9 @@ TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_one_b
 TEST(historyBudget, a_flood_over_the_total_is_trimmed_a_batch_at_a_time) {
   // Fifty conversations filled in turns, as the gateway does: once over the total, each trim
   // leaves them one batch under it, not less, so that no trim frees much at once.
-  std::vector<std::unique_ptr<textLayout>> layouts;
-  std::vector<textLayout*> all;
-  for (int i = 0; i < 50; ++i) {
-    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
-    all.push_back(layouts.back().get());
-  }
+  conversationSet set(50);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
   const size_t limit = 1024 * 1024;  // within what fifty capped conversations of these lines hold
   const size_t target = limit - historyBudget::trimBatch(limit);
   int trims = 0;
@@ -161,13 +168,10 @@ TEST(historyBudget, a_flood_over_the_total_is_trimmed_a_batch_at_a_time) {
 }
 
 TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
-  std::vector<std::unique_ptr<textLayout>> layouts;
-  std::vector<textLayout*> all;
+  conversationSet set(10000);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
   const size_t limit = 1024 * 1024;
-  for (int i = 0; i < 10000; ++i) {
-    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
-    all.push_back(layouts.back().get());
-  }
   for (int round = 0; round < 5; ++round) {
     for (auto& layout : layouts) layout->addText(std::u32string(200, U'y') + U"\n", 1);
     EXPECT_LE(historyBudget::trimTogether(all, limit), limit);
