@@ -25,7 +25,9 @@ bool frameLoop::runFrame(const stepFunction& step) {
   if (outcome == frameStep::endNow) return false;
   if (perFrameWork) perFrameWork();
   platform::flushTrace();
+  if (timed) platform::framePauseStarts();
   SDL_Delay(10);
+  if (timed) platform::framePauseEnds();
   if (refreshScreen()) platform::frameBusy();
   if (timed) platform::frameEnds();
   if (outcome != frameStep::carryOn) {

@@ -6,6 +6,9 @@ its "account on", and brings the contacts online) -> joined marker -> settle -> 
 idle CPU -> each flood (CPU and wall time from the trigger to the PONG of the marker after it,
 RSS after) -> for this client, probes of the time from arrival to the frame that showed it.
 CPU is the sum of /proc/PID/task/*/schedstat (user + system, nanoseconds) of the client process.
+Beside every flood runs a bare loop of 10 ms sleeps (sleepLoop.py), and the machine's steal time is
+read from /proc/stat: together they show how late this machine wakes a thread on its own, so a
+frame over 16 ms can be told from a frame that did too much.
 """
 import argparse
 import os
@@ -44,6 +47,37 @@ def rss_mib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024.0
     return None
+
+
+def steal_seconds():
+    """Time the hypervisor ran something else on this machine's CPUs, all CPUs together."""
+    with open("/proc/stat") as f:
+        fields = f.readline().split()
+    return int(fields[8]) / os.sysconf("SC_CLK_TCK")  # cpu user nice system idle iowait irq softirq steal
+
+
+class SleepLoop:
+    """The bare 10 ms sleep loop of sleepLoop.py, from start() to stop()."""
+
+    def start(self):
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sleepLoop.py")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise Failure("the sleep loop did not start")
+
+    def stop(self):
+        """The long sleeps as (start, end) in monotonic seconds, and the count of sleeps."""
+        out, _ = self.process.communicate("", timeout=30)
+        lines = out.split("\n")
+        long_sleeps, count = [], 0
+        for line in lines:
+            fields = line.split()
+            if len(fields) == 2 and fields[0] == "sleeps":
+                count = int(fields[1])
+            elif len(fields) == 2:
+                long_sleeps.append((float(fields[0]), float(fields[1])))
+        return long_sleeps, count
 
 
 def drain(stream):
@@ -112,11 +146,12 @@ class WemboClient:
         self.stderr.close()
 
     def frames(self):
+        """(start, end, socket bytes so far, pause, cpu) per logged frame, times in seconds."""
         out = []
         with open(self.frame_log) as f:
             for line in f:
-                start, end, count = (int(x) for x in line.split())
-                out.append((start / 1e9, end / 1e9, count))
+                start, end, count, pause, cpu = (int(x) for x in line.split())
+                out.append((start / 1e9, end / 1e9, count, pause / 1e9, cpu / 1e9))
         return out
 
 
@@ -209,6 +244,9 @@ def measure(client, args, port):
         for index, count in enumerate(args.messages):
             data = fakeGateway.flood_lines(args.seed + index, count, NICK)
             token = "flood%d" % index
+            sleeper = SleepLoop()
+            sleeper.start()
+            steal_before = steal_seconds()
             before = cpu_ns(pid)
             trigger = time.monotonic()
             sender = threading.Thread(target=lambda d=data, t=token: (gw.send_chunked(d), gw.send("PING :%s\r\n" % t)))
@@ -216,10 +254,18 @@ def measure(client, args, port):
             # The slowest client reads about 100 KB/s; give it four times as long.
             done = gw.wait_event("pong " + token, len(data) / 25000.0 + 60)
             sender.join()
+            cpu = (cpu_ns(pid) - before) / 1e9
+            steal = steal_seconds() - steal_before
+            long_sleeps, sleeps = sleeper.stop()
             if done is None:
                 raise Failure("%s did not finish the flood of %d messages" % (client.name, count))
-            floods.append({"count": count, "bytes": len(data), "cpu": (cpu_ns(pid) - before) / 1e9,
-                           "wall": done - trigger, "rss": rss_mib(pid), "from": trigger, "to": done})
+            beside = [(start, end) for start, end in long_sleeps if end > trigger and start < done]
+            inside = [end - start for start, end in beside]
+            floods.append({"count": count, "bytes": len(data), "cpu": cpu,
+                           "wall": done - trigger, "rss": rss_mib(pid), "from": trigger, "to": done,
+                           "steal": steal, "sleeps": sleeps, "slowest sleep": max(inside, default=None),
+                           "sleeps over 16 ms": sum(1 for d in inside if d > 0.016),
+                           "late sleeps": [(start, end) for start, end in beside if end - start >= 0.013]})
             time.sleep(args.settle)
         result["floods"] = floods
 
@@ -239,21 +285,51 @@ def measure(client, args, port):
         gw.close()
 
     if client.has_frame_log:
+        if args.keep_frame_log:
+            shutil.copyfile(client.frame_log, args.keep_frame_log)
         frames = client.frames()
         for flood in result["floods"]:
-            inside = [end - start for start, end, _ in frames if start >= flood["from"] and end <= flood["to"]]
+            inside = [frame for frame in frames if frame[0] >= flood["from"] and frame[1] <= flood["to"]]
             if not inside:
                 raise Failure("no frame of the flood of %d messages in the frame log" % flood["count"])
-            flood["slowest frame"] = max(inside)
+            lengths = [end - start for start, end, _, _, _ in inside]
+            flood["slowest frame"] = max(lengths)
             flood["frames"] = len(inside)
+            slow = [(start, end) for start, end, _, _, _ in inside if end - start > 0.016]
+            flood["frames over 16 ms"] = len(slow)
+            # A slow frame that overlaps an oversleep of the bare loop: the machine held both back.
+            flood["slow frames shared"] = sum(
+                1 for start, end in slow if any(s < end and e > start for s, e in flood["late sleeps"]))
+            flood["longest pause"] = max(pause for _, _, _, pause, _ in inside)
+            cpus = sorted(cpu for _, _, _, _, cpu in inside)
+            flood["cpu per frame"] = (cpus[len(cpus) // 2], cpus[len(cpus) * 999 // 1000], cpus[-1])
         delays = []
         for sent_at, offset in probes:
-            shown = next((end for _, end, count in frames if count >= offset), None)
+            shown = next((frame[1] for frame in frames if frame[2] >= offset), None)
             if shown is None:
                 raise Failure("probe at byte %d not found in the frame log" % offset)
             delays.append(shown - sent_at)
         result["probe delays"] = delays
     return result
+
+
+def frames_over(flood):
+    if "frames" not in flood:
+        return None
+    return "%d of %d (%d while the bare sleep loop overslept too)" % (
+        flood["frames over 16 ms"], flood["frames"], flood["slow frames shared"])
+
+
+def cpu_per_frame(flood):
+    if "cpu per frame" not in flood:
+        return None
+    return "%.2f / %.2f / %.2f ms" % tuple(x * 1000 for x in flood["cpu per frame"])
+
+
+def sleeps_beside(flood):
+    if flood.get("slowest sleep") is None:
+        return None
+    return "%.1f ms; %d of %d over 16 ms" % (flood["slowest sleep"] * 1000, flood["sleeps over 16 ms"], flood["sleeps"])
 
 
 def cell(value, reference, text):
@@ -282,28 +358,43 @@ def free_address(port):
 
 def table(results, order, messages):
     reference = results.get("irssi")
-    rows = [("start to logged in", lambda r: r["login"], "%.3f s")]
-    rows.append(("RSS joined", lambda r: r["rss joined"], "%.1f MiB"))
-    rows.append(("idle CPU, %g s connected" % ARGS.idle, lambda r: r["idle cpu"] * 1000, "%.1f ms"))
+    rows = []
+
+    def row(title, get, text, compared=True):
+        """compared: the cell shows its ratio to irssi's (not for the machine's own figures)."""
+        rows.append((title, get, text, compared))
+
+    row("start to logged in", lambda r: r["login"], "%.3f s")
+    row("RSS joined", lambda r: r["rss joined"], "%.1f MiB")
+    row("idle CPU, %g s connected" % ARGS.idle, lambda r: r["idle cpu"] * 1000, "%.1f ms")
     for index, count in enumerate(messages):
-        rows.append(("CPU, %d-message flood" % count, lambda r, i=index: r["floods"][i]["cpu"], "%.3f s"))
-        rows.append(("wall time, %d-message flood" % count, lambda r, i=index: r["floods"][i]["wall"], "%.3f s"))
-        rows.append(("RSS after %d messages" % count, lambda r, i=index: r["floods"][i]["rss"], "%.1f MiB"))
+        row("CPU, %d-message flood" % count, lambda r, i=index: r["floods"][i]["cpu"], "%.3f s")
+        row("wall time, %d-message flood" % count, lambda r, i=index: r["floods"][i]["wall"], "%.3f s")
+        row("RSS after %d messages" % count, lambda r, i=index: r["floods"][i]["rss"], "%.1f MiB")
     for index, count in enumerate(messages):
-        rows.append(("slowest frame, %d-message flood" % count,
-                     lambda r, i=index: r["floods"][i].get("slowest frame", 0) * 1000 or None, "%.1f ms"))
-    rows.append(("arrival to shown, median", lambda r: statistics.median(r["probe delays"]) * 1000
-                 if r.get("probe delays") else None, "%.1f ms"))
-    rows.append(("arrival to shown, slowest", lambda r: max(r["probe delays"]) * 1000
-                 if r.get("probe delays") else None, "%.1f ms"))
+        row("slowest frame, %d-message flood" % count,
+            lambda r, i=index: r["floods"][i].get("slowest frame", 0) * 1000 or None, "%.1f ms")
+        row("frames over 16 ms, %d-message flood" % count, lambda r, i=index: frames_over(r["floods"][i]), "%s")
+        row("longest 10 ms pause in a frame, %d-message flood" % count,
+            lambda r, i=index: r["floods"][i].get("longest pause", 0) * 1000 or None, "%.1f ms")
+        row("CPU per frame, median / 99.9th percentile / most, %d-message flood" % count,
+            lambda r, i=index: cpu_per_frame(r["floods"][i]), "%s")
+        row("bare 10 ms sleep loop beside the %d-message flood: slowest" % count,
+            lambda r, i=index: sleeps_beside(r["floods"][i]), "%s", compared=False)
+        row("machine's steal time during the %d-message flood" % count,
+            lambda r, i=index: r["floods"][i]["steal"] * 1000, "%.0f ms", compared=False)
+    row("arrival to shown, median",
+        lambda r: statistics.median(r["probe delays"]) * 1000 if r.get("probe delays") else None, "%.1f ms")
+    row("arrival to shown, slowest",
+        lambda r: max(r["probe delays"]) * 1000 if r.get("probe delays") else None, "%.1f ms")
 
     names = [name for name in order if name in results]
     lines = ["| | " + " | ".join(names) + " |", "|---" * (len(names) + 1) + "|"]
-    for title, get, text in rows:
+    for title, get, text, compared in rows:
         cells = []
         for name in names:
             value = get(results[name])
-            base = get(reference) if reference is not None and name != "irssi" else None
+            base = get(reference) if compared and reference is not None and name != "irssi" else None
             cells.append(cell(value, base, text))
         lines.append("| %s | %s |" % (title, " | ".join(cells)))
     return "\n".join(lines)
@@ -323,6 +414,8 @@ def main():
                         help="loopback address of the gateway, or 'free' for the first free one of 127.0.21.*")
     parser.add_argument("--no-frame-log", action="store_true",
                         help="run this client without its frame log (no frame or time-to-screen figures)")
+    parser.add_argument("--keep-frame-log", metavar="FILE",
+                        help="copy this client's frame log to FILE, to look at single frames")
     ARGS = args = parser.parse_args()
     args.messages = [int(x) for x in args.messages.split(",")]
     port = 6667  # this client's fixed gateway port; the others are told it

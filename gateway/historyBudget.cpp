@@ -16,7 +16,7 @@ size_t trimTogether(const std::vector<textLayout*>& layouts, size_t limit) {
   size_t total = 0;
   for (const textLayout* layout : layouts) total += layout->storedBytes();
   if (total <= limit) return total;
-  const size_t target = limit - limit / 8;
+  const size_t target = limit - trimBatch(limit);
   // The layout whose oldest line is the oldest of all comes first; one with nothing left to
   // drop leaves the queue.
   using entry = std::pair<uint64_t, size_t>;

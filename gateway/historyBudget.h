@@ -23,10 +23,15 @@ constexpr size_t totalBytes = 4 * 1024 * 1024;
 // always stays).
 void trimLayout(textLayout& layout, size_t limit = conversationBytes);
 
+// How far under the limit a trim of all layouts goes: a sixty-fourth of it (64 KiB of the total,
+// some 200 lines of a chat). A flood is trimmed in batches rather than at every line, and no
+// batch takes long: freeing a line costs about a microsecond, and an eighth of the total (1,700
+// lines) took up to 6 ms of one frame.
+constexpr size_t trimBatch(size_t limit) { return limit / 64; }
+
 // When the layouts together hold more than limit bytes, drops the oldest lines of them all,
-// wherever they are, until they hold at most seven eighths of limit, so that a flood is trimmed
-// in batches rather than at every line and the newest messages stay. Returns the bytes they
-// hold after.
+// wherever they are, until they hold at most limit - trimBatch(limit), so that the newest
+// messages stay. Returns the bytes they hold after.
 size_t trimTogether(const std::vector<textLayout*>& layouts, size_t limit = totalBytes);
 
 }  // namespace historyBudget

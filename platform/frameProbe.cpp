@@ -1,10 +1,12 @@
-// The frame log of the benchmark: buffered writes, so a frame costs one formatted line at most.
+// The frame log of the benchmark: buffered writes, so a frame costs one formatted line and three
+// clock reads at most.
 #include "platform/frameProbe.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -13,11 +15,14 @@ const char* const logVariable = "WEMBO_FRAME_LOG";
 // A frame this long is logged even without socket input: it is one the benchmark looks for.
 constexpr uint64_t slowFrameNs = 16'000'000;
 
-uint64_t monotonicNs() {
+uint64_t clockNs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
 }
+
+uint64_t monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
+uint64_t threadCpuNs() { return clockNs(CLOCK_THREAD_CPUTIME_ID); }
 
 // Writes value in decimal at out; returns the end of the digits.
 char* decimal(char* out, uint64_t value) {
@@ -47,20 +52,25 @@ class frameLog {
 
   void start() {
     startNs = monotonicNs();
+    startCpuNs = threadCpuNs();
+    pauseNs = 0;
     bytesAtStart = bytesSoFar;
   }
+  void pauseStarts() { pauseStartNs = monotonicNs(); }
+  void pauseEnds() { pauseNs = monotonicNs() - pauseStartNs; }
   void end() {
     const uint64_t endNs = monotonicNs();
     if (file == nullptr || startNs == 0) return;
     if (bytesSoFar == bytesAtStart && endNs - startNs < slowFrameNs) return;
+    const uint64_t cpuNs = threadCpuNs() - startCpuNs;
     // Formatted by hand: a flood logs every frame, and printf's machinery was most of the cost.
-    char line[3 * 21];
+    char line[5 * 21];
     char* at = line;
-    at = decimal(at, startNs);
-    *at++ = ' ';
-    at = decimal(at, endNs);
-    *at++ = ' ';
-    at = decimal(at, bytesSoFar);
+    for (const uint64_t value : {startNs, endNs, bytesSoFar, pauseNs}) {
+      at = decimal(at, value);
+      *at++ = ' ';
+    }
+    at = decimal(at, cpuNs);
     *at++ = '\n';
     std::fwrite(line, 1, static_cast<size_t>(at - line), file);
   }
@@ -69,6 +79,9 @@ class frameLog {
  private:
   std::FILE* file = nullptr;
   uint64_t startNs = 0;
+  uint64_t startCpuNs = 0;
+  uint64_t pauseStartNs = 0;
+  uint64_t pauseNs = 0;
   uint64_t bytesAtStart = 0;
   uint64_t bytesSoFar = 0;
 };
@@ -89,6 +102,8 @@ const bool frameProbeOn = variableSet();
 
 void frameProbeStartFrame() { theLog().start(); }
 void frameProbeEndFrame() { theLog().end(); }
+void frameProbePauseStart() { theLog().pauseStarts(); }
+void frameProbePauseEnd() { theLog().pauseEnds(); }
 void frameProbeSocketBytes(size_t count) { theLog().add(count); }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,8 +52,12 @@ struct frameRecord {
 std::vector<frameRecord> readFrameLog(const std::filesystem::path& path) {
   std::vector<frameRecord> frames;
   std::ifstream in(path);
-  frameRecord frame{};
-  while (in >> frame.startNs >> frame.endNs >> frame.bytes) frames.push_back(frame);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);  // the columns after the first three are not needed here
+    frameRecord frame{};
+    if (fields >> frame.startNs >> frame.endNs >> frame.bytes) frames.push_back(frame);
+  }
   return frames;
 }
 

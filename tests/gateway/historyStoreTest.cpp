@@ -36,6 +36,19 @@ size_t sumOf(const std::vector<std::unique_ptr<textLayout>>& layouts) {
   return total;
 }
 
+// A number of conversation layouts, and the list of them that a trim of all of them takes.
+struct conversationSet {
+  std::vector<std::unique_ptr<textLayout>> layouts;
+  std::vector<textLayout*> all;
+
+  explicit conversationSet(int count) {
+    for (int i = 0; i < count; ++i) {
+      layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
+      all.push_back(layouts.back().get());
+    }
+  }
+};
+
 }  // namespace
 
 TEST(departedConversations, gives_a_conversation_back_once_under_its_nick) {
@@ -97,13 +110,10 @@ TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
   EXPECT_EQ(layout.lines.back().runs.size(), 0u) << "the line being filled stays";
 }
 
-TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven_eighths) {
-  std::vector<std::unique_ptr<textLayout>> layouts;
-  std::vector<textLayout*> all;
-  for (int i = 0; i < 4; ++i) {
-    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
-    all.push_back(layouts.back().get());
-  }
+TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_one_batch_under_the_limit) {
+  conversationSet set(4);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
   // An old talk in the first layout, then newer lines taking turns in the other three.
   for (int n = 0; n < 100; ++n) layouts[0]->addText(fromUtf8("old words " + std::to_string(n) + "\n"), 1);
   for (int n = 0; n < 30; ++n) layouts[1 + n % 3]->addText(fromUtf8("new words " + std::to_string(n) + "\n"), 1);
@@ -113,7 +123,7 @@ TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven
   const size_t newer = sumOf(layouts) - layouts[0]->storedBytes();
   size_t after = historyBudget::trimTogether(all, total - total / 4);
   EXPECT_EQ(after, sumOf(layouts));
-  EXPECT_LE(after, (total - total / 4) - (total - total / 4) / 8);
+  EXPECT_LE(after, (total - total / 4) - historyBudget::trimBatch(total - total / 4));
   EXPECT_EQ(sumOf(layouts) - layouts[0]->storedBytes(), newer) << "the newer lines elsewhere are untouched";
   EXPECT_GT(layouts[0]->lines.size(), 2u) << "no more than needed";
 
@@ -133,14 +143,35 @@ TEST(historyBudget, layouts_together_lose_their_oldest_lines_first_down_to_seven
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 30 - static_cast<int>(kept.size()) + static_cast<int>(i));
 }
 
-TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
-  std::vector<std::unique_ptr<textLayout>> layouts;
-  std::vector<textLayout*> all;
-  const size_t limit = 1024 * 1024;
-  for (int i = 0; i < 10000; ++i) {
-    layouts.push_back(std::make_unique<textLayout>(62, historyBudget::lineLimit));
-    all.push_back(layouts.back().get());
+TEST(historyBudget, a_flood_over_the_total_is_trimmed_a_batch_at_a_time) {
+  // Fifty conversations filled in turns, as the gateway does: once over the total, each trim
+  // leaves them one batch under it, not less, so that no trim frees much at once.
+  conversationSet set(50);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
+  const size_t limit = 1024 * 1024;  // within what fifty capped conversations of these lines hold
+  const size_t target = limit - historyBudget::trimBatch(limit);
+  int trims = 0;
+  size_t biggestLine = 0;
+  for (int n = 0; n < 40000 && trims < 5; ++n) {
+    textLayout& layout = *layouts[n % layouts.size()];
+    const size_t before = layout.storedBytes();
+    layout.addText(fromUtf8("message " + std::to_string(n) + " " + std::string(40 + n % 80, 'w') + "\n"), 1);
+    biggestLine = std::max(biggestLine, layout.storedBytes() - std::min(layout.storedBytes(), before));
+    if (sumOf(layouts) <= limit) continue;
+    const size_t after = historyBudget::trimTogether(all, limit);
+    ++trims;
+    EXPECT_LE(after, target) << "trim " << trims;
+    EXPECT_GT(after + 2 * biggestLine, target) << "trim " << trims << " dropped more than a batch";
   }
+  EXPECT_EQ(trims, 5) << "the flood reached the total";
+}
+
+TEST(historyBudget, a_flood_over_ten_thousand_conversations_stays_within_the_total) {
+  conversationSet set(10000);
+  auto& layouts = set.layouts;
+  auto& all = set.all;
+  const size_t limit = 1024 * 1024;
   for (int round = 0; round < 5; ++round) {
     for (auto& layout : layouts) layout->addText(std::u32string(200, U'y') + U"\n", 1);
     EXPECT_LE(historyBudget::trimTogether(all, limit), limit);
