@@ -13,7 +13,7 @@ if ! bash "$root/bench/run.sh" --smoke > "$out"; then
 fi
 cat "$out"
 rows=$(grep -c '^| [a-zA-Z]' "$out" || true)
-[ "$rows" -eq 13 ] || { echo "bench: $rows rows instead of 13" >&2; exit 1; }
+[ "$rows" -eq 23 ] || { echo "bench: $rows rows instead of 23" >&2; exit 1; }
 if grep -q '| - |' "$out"; then
   echo "bench: a figure is missing" >&2
   exit 1
