@@ -1,7 +1,7 @@
 """A bare loop of 10 ms sleeps, run beside a client during a flood: how late the machine wakes a
-thread that does nothing else. Prints "ready" once it runs, then runs until its standard input closes and prints one line per
-sleep that lasted 13 ms or more, and one for the slowest sleep in any case ("<start> <end>",
-CLOCK_MONOTONIC seconds), and a last line "sleeps <count>"."""
+thread that does nothing else. Prints "ready" once it runs, then sleeps until its standard input
+closes; then prints one line per sleep that lasted 13 ms or more, and one for the slowest sleep in
+any case ("<start> <end>", CLOCK_MONOTONIC seconds), and a last line "sleeps <count>"."""
 import sys
 import threading
 import time

@@ -51,8 +51,6 @@ inline pixelQuad channels(pixelQuad s, pixelQuad d, channelQuad a, int from, int
   return reinterpret_cast<pixelQuad>(((((sc - dc) * a + 255) >> 8) + dc) & 0xFF) << to;
 }
 
-// Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
-// the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
 // All four lanes zero.
 inline bool allZero(pixelQuad q) {
   uint64_t halves[2];
