@@ -126,6 +126,7 @@ bool bottomUpDrawing::drawAdded(SDL_Surface* surface, const window& now, int row
   std::memmove(pixels, pixels + static_cast<ptrdiff_t>(moved) * surface->pitch,
                static_cast<size_t>(h - moved) * surface->pitch);
   reachOfRow = std::move(next);
+  move = {moved, topEnd, bottomStart};
   clearTextRows(surface, bottomStart, h);
   drawRowsWithin(surface, now, bottomStart, h);
   if (topEnd > 0) {

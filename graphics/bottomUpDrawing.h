@@ -23,6 +23,15 @@ class bottomUpDrawing {
   void forget() { valid = false; }
   // Whether the last draw moved the pixels instead of drawing everything.
   bool lastWasPartial() const { return partial; }
+  // Of the last draw when it was partial: the pixels moved up by moved rows; the rows [0, topEnd)
+  // and [bottomStart, height) were cleared and drawn again, every other row holds the row moved
+  // rows below it before the draw.
+  struct movedRows {
+    int moved = 0;
+    int topEnd = 0;
+    int bottomStart = 0;
+  };
+  const movedRows& lastMove() const { return move; }
 
  private:
   // The pixel rows a line's glyph boxes reach, relative to the top of its row, end excluded
@@ -56,6 +65,7 @@ class bottomUpDrawing {
 
   bool valid = false;
   bool partial = false;
+  movedRows move;
   const textLayout* drawnLayout = nullptr;
   const SDL_Surface* drawnSurface = nullptr;
   int drawnWidth = 0;

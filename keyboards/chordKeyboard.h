@@ -20,6 +20,7 @@ class chordKeyboard : public onScreenKeyboard {
   void setPosition(const int& x, const int& y) override;
   bool needsRedraw() override;
   void draw() override;
+  bool drawsNothing() const override { return !chartVisible; }
   void activate() override;
 
   bool chartShown() const { return chartVisible; }

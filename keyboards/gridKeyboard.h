@@ -20,6 +20,7 @@ class gridKeyboard : public onScreenKeyboard {
   void setPosition(const int& x, const int& y) override;
   bool needsRedraw() override;
   void draw() override;
+  bool drawsNothing() const override { return hidden; }
   void activate() override;
 
   bool imagesLoaded() const { return engine.imagesLoaded(); }

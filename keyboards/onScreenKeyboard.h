@@ -22,6 +22,8 @@ class onScreenKeyboard {
   virtual bool needsRedraw() = 0;
   // Paints onto the screen surface, over the text input that owns the focus.
   virtual void draw() = 0;
+  // Whether draw paints nothing at all (and painted nothing the last time); false when unsure.
+  virtual bool drawsNothing() const { return false; }
   // The owning text input has just become the one in use.
   virtual void activate() = 0;
   virtual ~onScreenKeyboard() = default;

@@ -163,9 +163,12 @@ void contactsBox::draw() {
   listArea->draw();
 }
 
-SDL_Rect contactsBox::changedArea() {
-  if (!needsRedraw()) return {0, 0, 0, 0};
-  // The bar may have been on any row and the nicks fill the list area: the column they share.
+SDL_Rect contactsBox::changedArea() { return needsRedraw() ? column() : SDL_Rect{0, 0, 0, 0}; }
+
+bool contactsBox::keepsRowsAlikeIn(const SDL_Rect& r) { return !rectsOverlap(column(), r); }
+
+SDL_Rect contactsBox::column() const {
+  // The bar may be on any row and the nicks fill the list area: the column they share.
   const SDL_Rect list = listArea->placedArea();
   const int left = std::min<int>(originX, list.x);
   const int right = std::max<int>(originX + source.w, list.x + list.w);

@@ -41,6 +41,8 @@ class contactsBox : public listWindow, public contactsView {
   void draw() override;
   // The column of the bar and the nicks, top to bottom, while dirty.
   SDL_Rect changedArea() override;
+  // Nothing outside that column.
+  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   // L pages the conversation pane back, R forward; then the list's own buttons.
   int32_t handleInput(SDL_Joystick* joystick) override;
   // A shoulder button held on arrival counts only once let go, like the list's buttons.
@@ -75,6 +77,8 @@ class contactsBox : public listWindow, public contactsView {
   std::list<contactRecord>* contacts = nullptr;
 
  private:
+  // The screen's column of the bar and the nicks, top to bottom.
+  SDL_Rect column() const;
   int32_t contactCount() const;
   // Finds the selected nick's row and the scroll again when the roster changed since.
   void followRoster();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/bottomUpDrawing.h"
 #include "graphics/drawable.h"
@@ -29,8 +30,13 @@ class textArea : public drawable {
   void setScroll(int32_t n);
 
   bool needsRedraw() override;
-  // Its own rectangle while dirty.
+  // Its own rectangle while dirty; only the rows drawn again at the bottom once the refresh took
+  // its offer to move the rest.
   SDL_Rect changedArea() override;
+  // Bottom up and dirty: renders the layout now, as draw would; when that moved the surface's
+  // pixels up and left its top rows as they were, offers to have the screen's moved too.
+  screenScroll offerScroll() override;
+  void scrollTaken() override;
   // Renders the layout when dirty ("Redrawing TA"), then copies the surface to the screen. Bottom
   // up, lines added below those on the surface move them up and only what changed is drawn.
   void draw() override;
@@ -48,4 +54,13 @@ class textArea : public drawable {
   textLayout* layout;
   bool dirty = true;
   bottomUpDrawing bottomUp;
+  // Draws the layout onto the surface (which is cleared first top down).
+  void render();
+  // Between an offer and the draw of the same refresh: the surface is drawn already, and the
+  // screen's pixels were moved (only the band is left to draw).
+  bool renderedEarly = false;
+  bool screenMoved = false;
+  SDL_Rect band{0, 0, 0, 0};
+  // The surface's top rows before the early render, to tell whether the move changed them.
+  std::vector<uint32_t> topRowsBefore;
 };

@@ -2,6 +2,7 @@
 // and the blinking cursor are drawn while the input has the focus.
 #include "ui/textLineInput.h"
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/drawable.h"
@@ -120,6 +121,14 @@ SDL_Rect textLineInput::changedArea() {
   if (cursorImage == nullptr) return {0, 0, 0, 0};
   return {static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX), destination.y,
           cursorImage->source.w, cursorImage->source.h};
+}
+
+bool textLineInput::keepsRowsAlikeIn(const SDL_Rect& r) {
+  const onScreenKeyboard* keyboard = kit.keyboard();
+  if (shown && keyboard != nullptr && !keyboard->drawsNothing()) return false;
+  const drawable* cursorImage = kit.cursorImage();
+  const int height = std::max<int>(source.h, cursorImage != nullptr ? cursorImage->source.h : 0);
+  return !rectsOverlap({0, destination.y, static_cast<Uint16>(screenRect.w), static_cast<Uint16>(height)}, r);
 }
 
 void textLineInput::draw() {

@@ -41,7 +41,24 @@ std::string differences(const std::vector<uint32_t>& got, const std::vector<uint
          ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
 }
 
+// The screen as the last refresh left it is what a redraw of the whole screen draws.
+void expectWholeRedrawAlike(screenFixture& screen) {
+  const std::vector<uint32_t> partial = screenPixels();
+  redrawWholeScreen();
+  screen.contacts->dirty = true;
+  ASSERT_TRUE(refreshScreen());
+  EXPECT_EQ(differences(partial, screenPixels()), "");
+}
+
 std::string nick(int i) { return "c" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+
+// Contacts c00 ... on the contacts list.
+void joinWithVoice(screenFixture& screen, int count) {
+  for (int i = 0; i < count; ++i) {
+    screen.gateway.channelChangeCallback(channelChange::join, nick(i));
+    screen.gateway.channelChangeCallback(channelChange::voice, nick(i));
+  }
+}
 
 struct sessionStep {
   const char* what;
@@ -52,10 +69,7 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
   platform::setFixedClock(1000);
   screenFixture screen;
   ASSERT_NE(screenSurface, nullptr);
-  for (int i = 0; i < 30; ++i) {
-    screen.gateway.channelChangeCallback(channelChange::join, nick(i));
-    screen.gateway.channelChangeCallback(channelChange::voice, nick(i));
-  }
+  joinWithVoice(screen, 30);
   // The status strip as the start-up wires it: the key hint, and the connection line that hides it.
   linkBanner banner;
   banner.setPosition(130, 255);
@@ -105,14 +119,77 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
     SCOPED_TRACE(step.what);
     step.act(screen);
     screen.frame(0);
-    const std::vector<uint32_t> partial = screenPixels();
-    redrawWholeScreen();
-    screen.contacts->dirty = true;
-    ASSERT_TRUE(refreshScreen());
-    EXPECT_EQ(differences(partial, screenPixels()), "");
+    expectWholeRedrawAlike(screen);
   }
   removeFromRenderList(&hints);
   removeFromRenderList(&banner);
+  platform::useRealClock();
+}
+
+// The conversation area lies on rows of the background that are all alike, so a line added at
+// the bottom moves the screen's pixels up and only the rows below are drawn; where that cannot
+// hold (the reader paged back, a keyboard over the area), all of it is drawn as before.
+TEST(partialRefresh, a_line_for_the_shown_conversation_moves_the_pixels_and_draws_only_below) {
+  platform::setFixedClock(1000);
+  screenFixture screen;
+  ASSERT_NE(screenSurface, nullptr);
+  joinWithVoice(screen, 3);
+  screen.frame(0);
+  screen.press(held::down);  // c00's conversation on screen
+  // More lines than the area has rows, so that lines leave it at the top too.
+  for (int i = 0; i < 25; ++i) {
+    screen.gateway.privateMsgCallback("c00", ("filler " + std::to_string(i) + " gjpqy").c_str());
+    screen.frame(0);
+  }
+  const int paneTop = 6, paneBottom = 6 + 213;
+  struct lineStep {
+    const char* what;
+    std::vector<std::string> texts;
+    bool onlyBelow;  // the refresh draws a band at the bottom of the area, not the area
+    std::function<void(screenFixture&)> before;
+  };
+  const std::string wrapping(150, 'w');
+  const std::vector<lineStep> steps = {
+      {"a short line", {"hello"}, true, nullptr},
+      {"letters that reach below the line", {"gjpqy, gjpqy; gjpqy"}, true, nullptr},
+      {"letters that reach above it", {"\u00c9\u00c5\u00ca \u00d1 \u00c7\u00c0"}, true, nullptr},
+      {"wide characters and emoji", {"\u8c22\u8c22 \U0001f600 \u2615 \u3053\u3093"}, true, nullptr},
+      {"a line that wraps over three rows", {wrapping + " end"}, true, nullptr},
+      {"three lines in one frame", {"one", "two gj", "three"}, true, nullptr},
+      {"a line as long as the area's rows together", {std::string(62 * 21, 'x')}, false, nullptr},
+      {"a line while the reader paged back", {"paged back"}, false, [](screenFixture& s) { s.press(held::l); }},
+      {"a line after the reader came back", {"back at the newest"}, false, [](screenFixture& s) { s.press(held::r); }},
+      {"a short line again", {"again"}, true, nullptr},
+  };
+  const auto checkFrame = [&screen, paneTop, paneBottom](bool onlyBelow) {
+    screen.frame(0);
+    const SDL_Rect area = lastDrawnArea();
+    expectWholeRedrawAlike(screen);
+    if (onlyBelow) {
+      EXPECT_EQ(area.y + area.h, paneBottom);
+      EXPECT_GT(area.y, paneTop + 100);
+    }
+  };
+  for (const lineStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.before) step.before(screen);
+    for (const std::string& text : step.texts) screen.gateway.privateMsgCallback("c00", text.c_str());
+    checkFrame(step.onlyBelow);
+  }
+  // Lines whose letters reach into the rows above their own, moved one frame at a time up to the
+  // top of the area and out of it.
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE("tall line " + std::to_string(i));
+    screen.gateway.privateMsgCallback("c00", i % 2 == 0 ? "\u00c9\u00c5\u00ca \u00d1 \u00c7\u00c0 \u00d6lf" : "gjpqy");
+    checkFrame(false);
+  }
+  {
+    SCOPED_TRACE("a line with the chat input current and the grid keyboard over the area");
+    screen.press(held::cross);
+    screen.frame(0, stickCentre, stickLow);
+    screen.gateway.privateMsgCallback("c00", "under the keyboard");
+    checkFrame(false);
+  }
   platform::useRealClock();
 }
 

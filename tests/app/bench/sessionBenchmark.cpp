@@ -1,7 +1,7 @@
 // Timings of a running session on the wired screens (SDL's dummy video driver): a private message
 // from the socket to its conversation and the contacts list, alone and frame by frame with the
-// screen refreshes of a flood, one full screen refresh with every
-// window in the render list, and an idle frame.
+// screen refreshes of a flood, one full screen refresh with every window in the render list, the
+// refresh after a line for the conversation on screen, and an idle frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -146,6 +146,24 @@ void fullScreenRefresh(benchmark::State& state) {
   }
 }
 BENCHMARK(fullScreenRefresh)->Unit(benchmark::kMicrosecond);
+
+// The refresh after a line came in for the conversation on screen (the message itself is taken in
+// untimed): the conversation area's pixels move up and the new line is drawn.
+void lineForTheShownConversation(benchmark::State& state) {
+  runningSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the session did not log in");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.deliver(":c000!c000@im.example PRIVMSG perfuser :line " + std::to_string(++n) + " of the shown one, gjpqy\r\n");
+    state.ResumeTiming();
+    if (!refreshScreen()) state.SkipWithError("nothing was drawn");
+  }
+}
+BENCHMARK(lineForTheShownConversation)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // A frame with nothing to do: no button, nothing from the gateway, the real clock. On the
 // contacts list nothing is timed; in the chat input the cursor blinks (a redraw every 500 ms,
