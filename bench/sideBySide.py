@@ -8,7 +8,8 @@ RSS after) -> for this client, probes of the time from arrival to the frame that
 CPU is the sum of /proc/PID/task/*/schedstat (user + system, nanoseconds) of the client process.
 Beside every flood runs a bare loop of 10 ms sleeps (sleepLoop.py), and the machine's steal time is
 read from /proc/stat: together they show how late this machine wakes a thread on its own, so a
-frame over 16 ms can be told from a frame that did too much.
+frame over 16 ms can be told from a frame that did too much, and what a wake-up alone costs in CPU
+(this client's flood takes ~115 of them per 1,000 messages).
 """
 import argparse
 import os
@@ -67,17 +68,18 @@ class SleepLoop:
             raise Failure("the sleep loop did not start")
 
     def stop(self):
-        """The long sleeps as (start, end) in monotonic seconds, and the count of sleeps."""
+        """The long sleeps as (start, end) in monotonic seconds, the count of sleeps and the CPU
+        seconds the loop took."""
         out, _ = self.process.communicate("", timeout=30)
         lines = out.split("\n")
-        long_sleeps, count = [], 0
+        long_sleeps, count, cpu = [], 0, 0.0
         for line in lines:
             fields = line.split()
-            if len(fields) == 2 and fields[0] == "sleeps":
-                count = int(fields[1])
+            if len(fields) == 3 and fields[0] == "sleeps":
+                count, cpu = int(fields[1]), float(fields[2])
             elif len(fields) == 2:
                 long_sleeps.append((float(fields[0]), float(fields[1])))
-        return long_sleeps, count
+        return long_sleeps, count, cpu
 
 
 def drain(stream):
@@ -256,14 +258,15 @@ def measure(client, args, port):
             sender.join()
             cpu = (cpu_ns(pid) - before) / 1e9
             steal = steal_seconds() - steal_before
-            long_sleeps, sleeps = sleeper.stop()
+            long_sleeps, sleeps, sleep_cpu = sleeper.stop()
             if done is None:
                 raise Failure("%s did not finish the flood of %d messages" % (client.name, count))
             beside = [(start, end) for start, end in long_sleeps if end > trigger and start < done]
             inside = [end - start for start, end in beside]
             floods.append({"count": count, "bytes": len(data), "cpu": cpu,
                            "wall": done - trigger, "rss": rss_mib(pid), "from": trigger, "to": done,
-                           "steal": steal, "sleeps": sleeps, "slowest sleep": max(inside, default=None),
+                           "steal": steal, "sleeps": sleeps, "sleep cpu": sleep_cpu,
+                           "slowest sleep": max(inside, default=None),
                            "sleeps over 16 ms": sum(1 for d in inside if d > 0.016),
                            "late sleeps": [(start, end) for start, end in beside if end - start >= 0.013]})
             time.sleep(args.settle)
@@ -329,7 +332,10 @@ def cpu_per_frame(flood):
 def sleeps_beside(flood):
     if flood.get("slowest sleep") is None:
         return None
-    return "%.1f ms; %d of %d over 16 ms" % (flood["slowest sleep"] * 1000, flood["sleeps over 16 ms"], flood["sleeps"])
+    text = "%.1f ms; %d of %d over 16 ms" % (flood["slowest sleep"] * 1000, flood["sleeps over 16 ms"], flood["sleeps"])
+    if flood["sleeps"] > 0:
+        text += "; %.0f us of CPU per sleep" % (flood["sleep cpu"] / flood["sleeps"] * 1e6)
+    return text
 
 
 def cell(value, reference, text):
@@ -379,7 +385,7 @@ def table(results, order, messages):
             lambda r, i=index: r["floods"][i].get("longest pause", 0) * 1000 or None, "%.1f ms")
         row("CPU per frame, median / 99.9th percentile / most, %d-message flood" % count,
             lambda r, i=index: cpu_per_frame(r["floods"][i]), "%s")
-        row("bare 10 ms sleep loop beside the %d-message flood: slowest" % count,
+        row("bare 10 ms sleep loop beside the %d-message flood: slowest; CPU per sleep" % count,
             lambda r, i=index: sleeps_beside(r["floods"][i]), "%s", compared=False)
         row("machine's steal time during the %d-message flood" % count,
             lambda r, i=index: r["floods"][i]["steal"] * 1000, "%.0f ms", compared=False)

@@ -1,7 +1,8 @@
 """A bare loop of 10 ms sleeps, run beside a client during a flood: how late the machine wakes a
 thread that does nothing else. Prints "ready" once it runs, then sleeps until its standard input
 closes; then prints one line per sleep that lasted 13 ms or more, and one for the slowest sleep in
-any case ("<start> <end>", CLOCK_MONOTONIC seconds), and a last line "sleeps <count>"."""
+any case ("<start> <end>", CLOCK_MONOTONIC seconds), and a last line "sleeps <count> <cpu>": the
+CPU seconds the loop took (user + system), what its wake-ups alone cost on this machine."""
 import sys
 import threading
 import time
@@ -22,6 +23,7 @@ def main():
     long_sleeps = []
     slowest = (0.0, 0.0)
     count = 0
+    cpu_start = time.process_time()
     while not finished.is_set():
         start = time.monotonic()
         time.sleep(PAUSE)
@@ -31,11 +33,12 @@ def main():
             long_sleeps.append((start, end))
         elif end - start > slowest[1] - slowest[0]:
             slowest = (start, end)
+    cpu = time.process_time() - cpu_start
     if not long_sleeps and count > 0:
         long_sleeps.append(slowest)
     for start, end in long_sleeps:
         print("%.6f %.6f" % (start, end))
-    print("sleeps %d" % count)
+    print("sleeps %d %.6f" % (count, cpu))
 
 
 if __name__ == "__main__":
