@@ -59,7 +59,8 @@ scrollChoice chooseScroll() {
     if (choice.mover != nullptr || offer.up <= 0) continue;
     const SDL_Rect area = offer.area;
     const SDL_Rect reach{area.x, area.y, area.w, static_cast<Uint16>(area.h + offer.up)};
-    if (isEmpty(area) || onScreen(reach).h != reach.h || onScreen(reach).w != reach.w) continue;
+    const SDL_Rect shown = onScreen(reach);
+    if (isEmpty(area) || shown.w != reach.w || shown.h != reach.h) continue;
     choice.mover = d;
     choice.scroll = {reach, offer.up};
   }

@@ -48,7 +48,11 @@ bool textArea::needsRedraw() { return dirty; }
 
 SDL_Rect textArea::changedArea() {
   if (!dirty) return {0, 0, 0, 0};
-  return screenMoved ? band : placedArea();
+  if (!screenMoved) return placedArea();
+  // The rows drawn again at the bottom; the rest was moved.
+  const int bottomStart = bottomUp.lastMove().bottomStart;
+  return {destination.x, static_cast<Sint16>(destination.y + bottomStart), source.w,
+          static_cast<Uint16>(surface->h - bottomStart)};
 }
 
 namespace {
@@ -92,8 +96,6 @@ screenScroll textArea::offerScroll() {
   const bottomUpDrawing::movedRows& move = bottomUp.lastMove();
   // Rows cleared at the top that now differ would have to be drawn too: then all of it is drawn.
   if (move.topEnd > comparedTopRows || !topRowsEqual(surface, move.topEnd, topRowsBefore)) return {};
-  band = {destination.x, static_cast<Sint16>(destination.y + move.bottomStart), source.w,
-          static_cast<Uint16>(surface->h - move.bottomStart)};
   return {{destination.x, static_cast<Sint16>(destination.y + move.topEnd), source.w,
            static_cast<Uint16>(move.bottomStart - move.topEnd)},
           move.moved};

@@ -57,10 +57,9 @@ class textArea : public drawable {
   // Draws the layout onto the surface (which is cleared first top down).
   void render();
   // Between an offer and the draw of the same refresh: the surface is drawn already, and the
-  // screen's pixels were moved (only the band is left to draw).
+  // screen's pixels were moved (only the rows of the new lines are left to draw).
   bool renderedEarly = false;
   bool screenMoved = false;
-  SDL_Rect band{0, 0, 0, 0};
   // The surface's top rows before the early render, to tell whether the move changed them.
   std::vector<uint32_t> topRowsBefore;
 };
