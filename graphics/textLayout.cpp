@@ -59,10 +59,31 @@ void textLayout::popOldest() {
   ++dropped;
 }
 
+namespace {
+
+// The words of one addition that go on one line, gathered before they are stored, so that the
+// line's run is allocated once at its final size instead of growing word by word. One buffer for
+// every layout, made once with room for any line but an over-long word's, and made so again after
+// one of those.
+constexpr size_t pendingRoom = 1024;
+wideText roomyBuffer() {
+  wideText buffer;
+  buffer.reserve(pendingRoom);
+  return buffer;
+}
+wideText& pendingWords() {
+  thread_local wideText pending = roomyBuffer();
+  return pending;
+}
+
+}  // namespace
+
 void textLayout::addText(const wideText& text, uint32_t colour) {
   // Only the line being filled changes and new lines follow it: count them again from there.
   auto changed = std::prev(lines.end());
   bytes -= textLineBytes(*changed);
+  wideText& pending = pendingWords();
+  pending.clear();
   // The words are read in place: a message costs no copies of them on the way into the lines.
   const std::u32string_view all(text);
   size_t wordStart = 0;
@@ -70,46 +91,52 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
   for (size_t i = 0; i < all.size(); ++i) {
     const char32_t c = all[i];
     if (c == U'\n' || c == U' ') {
-      if (inWord) addWord(all.substr(wordStart, i - wordStart), colour);
+      if (inWord) addWord(all.substr(wordStart, i - wordStart), colour, pending);
       inWord = false;
-      if (c == U'\n') newLine();
+      if (c == U'\n') {
+        storeWords(pending, colour);
+        newLine();
+      }
     } else if (!inWord) {
       wordStart = i;
       inWord = true;
     }
   }
-  if (inWord) addWord(all.substr(wordStart), colour);
+  if (inWord) addWord(all.substr(wordStart), colour, pending);
+  storeWords(pending, colour);
+  if (pending.capacity() > pendingRoom) pending = roomyBuffer();
   for (auto line = changed; line != lines.end(); ++line) bytes += textLineBytes(*line);
   // The line being filled always stays, even with a limit of 0.
   const size_t most = std::max<size_t>(2 * size_t{lineLimit}, 1);
   while (lines.size() > most) popOldest();
 }
 
-void textLayout::addWord(std::u32string_view word, uint32_t colour) {
-  const uint32_t need = lines.back().total + static_cast<uint32_t>(word.size());
+void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pending) {
+  const uint32_t need = lines.back().total + static_cast<uint32_t>(pending.size() + word.size());
+  const bool space = need != width;
   if (need > width) {
+    storeWords(pending, colour);
     newLine();
-    addRun(lines.back(), word, true, colour);
-  } else {
-    addRun(lines.back(), word, need < width, colour);
   }
+  pending.append(word);
+  if (space) pending.push_back(U' ');
 }
 
-void textLayout::addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour) {
+void textLayout::storeWords(wideText& pending, uint32_t colour) {
+  if (pending.empty()) return;
+  textLine& line = lines.back();
   // A line's age is that of its first text, not of the empty line it was made as.
   if (line.runs.empty()) line.serial = ++linesMade;
-  const size_t length = word.size() + (space ? 1 : 0);
+  line.total += static_cast<uint32_t>(pending.size());
   if (!line.runs.empty() && line.runs.back().colour == colour) {
+    // Joined in a string of exactly the joint size: growing the run would double its capacity.
     wideText& run = line.runs.back().text;
-    // Grown once for the word and its blank, as one append of both would grow it.
-    if (run.size() + length > run.capacity()) run.reserve(run.size() + length);
-    run.append(word);
-    if (space) run.push_back(U' ');
+    wideText joined;
+    joined.reserve(run.size() + pending.size());
+    joined.append(run).append(pending);
+    run.swap(joined);
   } else {
-    // Exactly as long as the word and its blank, like a copy of them.
-    textRun added{wideText(length, U' '), colour};
-    std::copy(word.begin(), word.end(), added.text.begin());
-    line.runs.push_back(std::move(added));
+    line.runs.push_back(textRun{pending, colour});  // a copy holds exactly the characters
   }
-  line.total += static_cast<uint32_t>(length);
+  pending.clear();
 }

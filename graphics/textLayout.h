@@ -46,9 +46,11 @@ class textLayout {
   uint32_t lineLimit;
 
  private:
-  void addWord(std::u32string_view word, uint32_t colour);
-  // Appends the word, and a blank after it when space is set.
-  static void addRun(textLine& line, std::u32string_view word, bool space, uint32_t colour);
+  // Puts the word, and a blank after it unless it exactly fills the line, after the words
+  // pending for the line being filled; stores them first and starts a new line when it does not fit.
+  void addWord(std::u32string_view word, uint32_t colour, wideText& pending);
+  // Stores the pending words on the line being filled, in one run of their colour, and empties them.
+  void storeWords(wideText& pending, uint32_t colour);
   void popOldest();
   void newLine();
 

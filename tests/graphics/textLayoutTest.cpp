@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/allocationCounter.h"
+
 namespace {
 
 // One line as text with its runs shown: "[colour:text]" per run.
@@ -153,6 +155,9 @@ class wordByWordLayout {
       }
     }
     if (inWord) addWord(text.substr(start), colour);
+    // What an addition stores holds exactly its characters: no room is left over from growing.
+    for (textLine& line : lines)
+      for (textRun& run : line.runs) run.text.shrink_to_fit();
   }
 
   std::list<textLine> lines;
@@ -181,7 +186,8 @@ class wordByWordLayout {
 };
 
 // Lines, runs and what each holds in memory, "|" between lines: equal strings mean the same
-// layout with the same capacities, so the same memory counted.
+// layout with the same capacities, so the same memory counted. The model grows word by word, as
+// the words are laid out one at a time, and holds no spare room in its runs after each addition.
 std::string withCapacities(const std::list<textLine>& lines) {
   std::string out;
   for (const textLine& line : lines) {
@@ -193,7 +199,7 @@ std::string withCapacities(const std::list<textLine>& lines) {
   return out;
 }
 
-TEST(textLayoutTest, addingTextGivesTheLinesAndCapacitiesOfGrowingWordByWord) {
+TEST(textLayoutTest, addingTextGivesTheLinesOfGrowingWordByWordWithNoSpareRoom) {
   struct growthCase {
     const char* what;
     uint32_t width;
@@ -253,6 +259,43 @@ TEST(textLayoutTest, aFloodOfMessagesLaysOutAsGrowingWordByWordAtEveryStep) {
       ASSERT_EQ(withCapacities(layout.lines), withCapacities(expected.lines)) << "message " << message;
     }
     EXPECT_EQ(layout.storedBytes(), recounted(layout));
+  }
+}
+
+TEST(textLayoutTest, aMessageCostsOneAllocationPerStoredPieceNotOnePerWord) {
+  struct messageCase {
+    const char* what;
+    std::u32string text;
+  };
+  const std::vector<messageCase> cases = {
+      {"a short message", U"ok see you\n"},
+      {"a message of one line's width", U"you now this back ok link meeting just are send and lunch great\n"},
+      {"a message wrapped over three lines",
+       U"thanks and weekend get sure back out call out get maybe how to sorry the train is late again, sorry "
+       U"about the meeting today and the one before it too, see you there\n"},
+      {"an over-long word", std::u32string(300, U'w') + U"\n"},
+  };
+  for (const messageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    textLayout layout(62, 21);
+    layout.addText(U"older line\n", 1);
+    const size_t linesBefore = layout.lines.size();
+    size_t allocations = 0;
+    {
+      const allocationCounter counter;
+      layout.addText(U"c012: ", 7);
+      layout.addText(c.text, 1);
+      allocations = counter.made();
+    }
+    // Every new line: its list node, its run array (one allocation per run at most: it grows 1, 2, 4), and each
+    // run's characters once (beyond the three a string keeps inside itself).
+    size_t pieces = 0;
+    for (auto line = std::prev(layout.lines.end(), static_cast<long>(layout.lines.size() - linesBefore + 1));
+         line != layout.lines.end(); ++line) {
+      pieces += 1 + line->runs.size();
+      for (const textRun& run : line->runs) pieces += run.text.size() > 3 ? 1 : 0;
+    }
+    EXPECT_LE(allocations, pieces) << "allocations for " << layout.lines.size() - linesBefore + 1 << " lines";
   }
 }
 
