@@ -24,7 +24,7 @@ bool frameLoop::runFrame(const stepFunction& step) {
   const frameStep outcome = step(joystick);
   if (outcome == frameStep::endNow) return false;
   if (perFrameWork) perFrameWork();
-  platform::flushTrace();
+  platform::flushTraceWhenDue();
   if (timed) platform::framePauseStarts();
   SDL_Delay(10);
   if (timed) platform::framePauseEnds();
@@ -35,7 +35,7 @@ bool frameLoop::runFrame(const stepFunction& step) {
     return false;
   }
   // A frame that did nothing sleeps on here until there is something to do, its trace written
-  // first; a busy frame's trace goes out with the next frame's, before that one's pause.
+  // first; a busy frame's trace goes out with that of the next few frames, before a later pause.
   platform::endFrame();
   return true;
 }

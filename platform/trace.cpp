@@ -1,11 +1,13 @@
 // The debug trace sink. Lines to standard output gather in its buffer and go out together when
-// the program is about to wait (flushTrace), at exit, and when the program crashes, instead of
-// one write per line: a flood of messages costs a few writes per frame.
+// the program is about to wait (flushTrace; the pauses of busy frames every few frames), at exit,
+// and when the program crashes, instead of one write per line.
 #include "platform/trace.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -24,6 +26,18 @@ TraceSink& currentSink() {
 
 // Set by every line written to standard output, cleared by the flush that writes it out.
 std::atomic<bool> unflushed{false};
+// When the last flush that wrote something began (steady clock ticks).
+std::atomic<int64_t> lastWrittenOut{0};
+int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+// Room for the lines of several busy frames: a flood's frames trace some 4 KiB each, and the
+// stream's own buffer (a page, on a pipe) would be written out several times a frame. Set when
+// the program loads, before anything is written to standard output (the stream takes a new buffer
+// cleanly only then). A terminal keeps its line buffering: whoever reads along sees each line.
+char outputBuffer[64 * 1024];
+[[maybe_unused]] const bool outputBuffered = [] {
+  return isatty(STDOUT_FILENO) == 0 && std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer) == 0;
+}();
 
 // The signals of a crash, and what was set for them before (a sanitizer's report, or the default).
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -84,7 +98,15 @@ void traceParts(std::initializer_list<std::string_view> parts) {
 
 void flushTrace() {
   // The frames of a quiet session call this twice each without a line to write.
-  if (unflushed.exchange(false, std::memory_order_acq_rel)) std::fflush(stdout);
+  if (!unflushed.exchange(false, std::memory_order_acq_rel)) return;
+  lastWrittenOut.store(ticksNow(), std::memory_order_relaxed);
+  std::fflush(stdout);
+}
+
+void flushTraceWhenDue() {
+  if (!unflushed.load(std::memory_order_acquire)) return;
+  const auto since = std::chrono::steady_clock::duration(ticksNow() - lastWrittenOut.load(std::memory_order_relaxed));
+  if (since >= busyFlushInterval) flushTrace();
 }
 
 void traceFormat(const char* format, ...) {

@@ -1,6 +1,7 @@
 // The debug trace: one line per event, to standard output unless a test captures it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -16,9 +17,15 @@ void traceLine(std::string_view line);
 // joining them first: the lines of a flood of messages cost no copies of the messages.
 void traceParts(std::initializer_list<std::string_view> parts);
 
-// Writes out the trace lines buffered so far. Every wait of the program (the frame's pause, a
-// sleep, a semaphore, a connect) calls it first, so a reader of the trace never waits for a line.
+// Writes out the trace lines buffered so far. Every wait of the program (an idle frame's wait, a
+// sleep, a semaphore, a connect) calls it first, so a reader of the trace never waits long for a line.
 void flushTrace();
+
+// The short pause of a busy frame calls this instead: its lines go out with those of the next
+// few frames, at most busyFlushInterval after the last write. A flood's frames then cost one
+// write to the reader every few frames instead of one each (each wakes the reader up).
+constexpr std::chrono::milliseconds busyFlushInterval{50};
+void flushTraceWhenDue();
 
 // printf-style trace line; the format holds no line end.
 void traceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

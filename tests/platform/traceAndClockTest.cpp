@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -40,6 +41,7 @@ class capturedStdout {
     std::fflush(stdout);
     if (pipe(ends) != 0) return;
     fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    fcntl(ends[1], F_SETPIPE_SZ, 1024 * 1024);  // room for more than the trace's buffer, unread
     saved = dup(STDOUT_FILENO);
     dup2(ends[1], STDOUT_FILENO);
   }
@@ -81,6 +83,35 @@ TEST(trace, lines_to_standard_output_go_out_together_and_whole_when_flushed) {
   }
   platform::flushTrace();
   EXPECT_EQ(out.written(), expected);
+}
+
+TEST(trace, a_busy_frames_lines_wait_for_the_interval_since_the_last_write_then_go_out) {
+  if (isatty(STDOUT_FILENO) != 0) GTEST_SKIP() << "a terminal writes every line at once";
+  capturedStdout out;
+  ASSERT_GE(out.saved, 0);
+  platform::traceLine("written out");
+  platform::flushTrace();
+  ASSERT_EQ(out.written(), "written out\n");
+  platform::traceLine("a busy frame's line");
+  platform::flushTraceWhenDue();
+  EXPECT_EQ(out.written(), "") << "written again before the interval was up";
+  std::this_thread::sleep_for(platform::busyFlushInterval);
+  platform::flushTraceWhenDue();
+  EXPECT_EQ(out.written(), "a busy frame's line\n");
+  platform::flushTraceWhenDue();
+  EXPECT_EQ(out.written(), "") << "nothing left to write";
+  // More than the buffer holds goes out by itself, whole lines in order.
+  std::string many;
+  for (int i = 0; many.size() < 100 * 1024; ++i) {
+    const std::string line = "line " + std::to_string(i) + std::string(100, '.');
+    platform::traceLine(line);
+    many += line + "\n";
+  }
+  std::string seen = out.written();
+  EXPECT_GT(seen.size(), 0u) << "a full buffer waited for a flush";
+  platform::flushTrace();
+  seen += out.written();
+  EXPECT_EQ(seen, many);
 }
 
 TEST(trace, a_line_of_parts_reads_as_the_parts_joined_on_either_sink) {
