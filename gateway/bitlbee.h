@@ -25,7 +25,7 @@
 #include "gateway/linkListener.h"
 #include "gateway/reconnectSchedule.h"
 #include "gateway/rosterIndex.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 #include "irc/ircClient.h"
 #include "irc/ircListener.h"

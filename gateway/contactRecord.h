@@ -7,7 +7,7 @@
 
 #include "gateway/historyBudget.h"
 #include "gateway/presenceNote.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 
 // Where a contact is in the control channel; numbered as the roster trace prints them.

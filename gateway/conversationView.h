@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 class conversationView {
  public:

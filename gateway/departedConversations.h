@@ -8,7 +8,7 @@
 #include <list>
 #include <optional>
 
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 
 struct departedConversation {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 namespace historyBudget {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 class bottomUpDrawing {
  public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "graphics/glyphCache.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 // Draws code with its cell's top-left corner at (x, y) into a surface of stride x height pixels
 // (0xRRGGBBAA each). Nothing when y < 0; glyph pixels outside the surface are left out.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gateway/accountAddCommand.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 #include "ui/formField.h"
 #include "ui/textArea.h"

@@ -11,7 +11,7 @@
 
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 #include "ui/contactRow.h"
 #include "ui/listWindow.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gateway/conversationView.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "ui/scrollBack.h"
 #include "ui/textArea.h"
 #include "ui/toggleIcon.h"

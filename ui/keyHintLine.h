@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/drawable.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 class linkBanner;
 

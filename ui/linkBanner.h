@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gateway/linkListener.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "ui/textArea.h"
 
 class linkBanner : public textArea, public linkListener {

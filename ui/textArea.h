@@ -6,7 +6,7 @@
 
 #include "graphics/bottomUpDrawing.h"
 #include "graphics/drawable.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 
 class textArea : public drawable {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "text/wideText.h"
 #include "ui/textInputKit.h"
 #include "ui/window.h"

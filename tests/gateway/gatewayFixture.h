@@ -13,7 +13,7 @@
 #include "gateway/bitlbee.h"
 #include "gateway/imServers.h"
 #include "text/textConversions.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "irc/ircClient.h"
 #include "platform/clock.h"
 #include "tests/support/scriptedIrcServer.h"

@@ -9,7 +9,7 @@
 #include "graphics/font.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 #include "tests/graphics/textSurfaces.h"
 
 namespace {

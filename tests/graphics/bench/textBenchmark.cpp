@@ -8,7 +8,7 @@
 #include "graphics/glyphCache.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 namespace {
 

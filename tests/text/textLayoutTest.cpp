@@ -1,5 +1,5 @@
 // Word wrapping, run merging and the line history of textLayout.
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 #include <gtest/gtest.h>
 

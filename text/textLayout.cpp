@@ -1,8 +1,7 @@
 // Word wrapping of coloured text into fixed-width lines, with a bounded history.
-#include "graphics/textLayout.h"
+#include "text/textLayout.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -20,7 +19,9 @@ size_t heapBytes(const wideText& text) {
 // A list node holds the element and two links.
 constexpr size_t listNodeBytes = sizeof(textLine) + 2 * sizeof(void*);
 
-std::atomic<uint64_t> linesMade{0};
+// Layouts are filled on the application thread only, so a plain counter serves (and a 64-bit
+// atomic would need a helper library on a 32-bit console).
+uint64_t linesMade = 0;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ wideText roomyBuffer() {
   return buffer;
 }
 wideText& pendingWords() {
-  thread_local wideText pending = roomyBuffer();
+  static wideText pending = roomyBuffer();
   return pending;
 }
 
