@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,16 +78,20 @@ void tellHost(void (*call)(int), int value) {
   if (call != nullptr) call(value);
 }
 
-// Returns whether the run goes on to the main loop.
+// Returns whether the run goes on to the main loop. The main loop's frames run while the gateway
+// answers a login from the file, so the screens work meanwhile.
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
-           SDL_Joystick* joystick) {
-  if (!loginFromFile(gateway, loginFile::defaultPath)) {
+           SDL_Joystick* joystick, mainLoop& frames, const std::function<void()>& showMainScreens) {
+  const auto mainFrame = [&frames] { return frames.runFrame(); };
+  if (loginFromFile(gateway, loginFile::defaultPath)) {
+    showMainScreens();
+    if (!framesUntilAttemptEnds(gateway, mainFrame)) return false;
+  } else {
     const nickFormTarget target{defaultGatewayHost(), gatewayPort, loginFile::defaultPath};
     const registrationResult result =
         logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, nickFormStart{});
     if (result == registrationResult::abandoned) return false;
   }
-  // A quit during the connect or the login wait ends the run before the main loop.
   if (platform::quitRequested()) return false;
   if (gateway.currentLoginState() == loginState::refused) {
     platform::traceLine("Failed to login to Bitlbee :(");
@@ -100,7 +105,10 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
     if (result == registrationResult::abandoned) return false;
     if (platform::quitRequested()) return false;
   }
-  if (gateway.currentLoginState() == loginState::loggedIn) platform::traceLine("Logged into Bitlbee!");
+  if (gateway.currentLoginState() == loginState::loggedIn) {
+    platform::traceLine("Logged into Bitlbee!");
+    gateway.accountOn(-1);
+  }
   return true;
 }
 }  // namespace
@@ -122,7 +130,6 @@ int appMain(const hostServices& host) {
   // The one gateway object of the run, handed to the screens that talk to it. The windows outlive
   // it (they go last, when appMain returns) but are not used once the run is over.
   bitlbee gateway;
-  gateway.setScreenRedraw(refreshScreen);
 
   contactsBox& contacts = appendShownLater(
       windows, std::make_unique<contactsBox>(gateway, windows, 385, 12, "./pics/select_chat.png"));
@@ -145,31 +152,12 @@ int appMain(const hostServices& host) {
   owned.hints->setPosition(52, 255);
   addToRenderList(owned.hints);
   windows.setKeyHintLine(owned.hints);
-  // Every blocking wait for the gateway ends at once when the user quits (window, signal, script).
-  gateway.setStopCheck([] {
-    platform::controllerRefresh();
-    return platform::quitRequested();
-  });
 
   const keyboardKind keyboardChoice = keyboardKindOf(readChoiceWord(keyboardChoicePath));
   textInputKit inputKit(makeKeyboard(keyboardChoice), keyboardChoice);
   appendShownLater(windows, std::make_unique<chatInput>(gateway, windows, inputKit, 79, 2, 234, chatColour));
 
-  if (!logIn(gateway, pane, windows, inputKit, joystick)) {
-    gateway.quit();
-    tellHost(host.appFinished, hostAppValue);
-    gateway.setLinkListener(nullptr);
-    destroyOwned(owned, windows);
-    return 0;
-  }
-
   gateway.setContactsView(&contacts);
-  refreshScreen();
-  gateway.accountOn(-1);
-
-  owned.currentMarker->setPosition(378, 0);
-  addToRenderList(owned.currentMarker);
-  windows.setCurrentMarker(owned.currentMarker);
 
   auto menu = std::make_unique<mainMenu>(gateway, windows, inputKit);
   addToRenderList(menu.get());
@@ -177,10 +165,25 @@ int appMain(const hostServices& host) {
   windows.append(std::move(menu));
   windows.markMenu(&menuReturnIndex);
 
-  windows.setCurrent(0);
-  windows.refreshKeyHint();
-  platform::releaseFreeHeapPages();
-  mainLoop(windows, joystick, [&gateway] { gateway.poll(); }).run();
+  mainLoop frames(windows, joystick, [&gateway] { gateway.poll(); });
+  // The contacts screen current, its marker on: before the login from a file (the screens work
+  // while the gateway answers), after the nick form otherwise.
+  bool mainScreensShown = false;
+  const auto showMainScreens = [&] {
+    if (mainScreensShown) return;
+    mainScreensShown = true;
+    owned.currentMarker->setPosition(378, 0);
+    addToRenderList(owned.currentMarker);
+    windows.setCurrentMarker(owned.currentMarker);
+    windows.setCurrent(0);
+    windows.refreshKeyHint();
+  };
+  if (logIn(gateway, pane, windows, inputKit, joystick, frames, showMainScreens)) {
+    showMainScreens();
+    refreshScreen();
+    platform::releaseFreeHeapPages();
+    frames.run();
+  }
 
   refreshScreen();
   gateway.quit();

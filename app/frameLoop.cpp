@@ -26,7 +26,8 @@ bool frameLoop::runFrame(const stepFunction& step) {
   if (perFrameWork) perFrameWork();
   platform::flushTraceWhenDue();
   if (timed) platform::framePauseStarts();
-  SDL_Delay(10);
+  // A backlog is drained at the speed of the processing, not of the frame pace.
+  if (!platform::frameHasBacklog()) SDL_Delay(10);
   if (timed) platform::framePauseEnds();
   if (refreshScreen()) platform::frameBusy();
   if (timed) platform::frameEnds();

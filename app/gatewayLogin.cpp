@@ -18,10 +18,18 @@ bool loginFromFile(bitlbee& gateway, const std::string& path) {
   const std::optional<loginDetails> details = loginFile::read(path);
   if (!details) return false;
   platform::traceLine("Loading...");
-  // A link that is lost later is logged in to again with the same details.
+  // A link that is lost later, or a gateway that cannot be reached now, is logged in to again
+  // with the same details.
   gateway.keepLoggedIn(details->server, gatewayPort, details->nick, details->password);
   gateway.login(details->server, gatewayPort, details->nick, details->password);
   return true;
+}
+
+bool framesUntilAttemptEnds(const bitlbee& gateway, const std::function<bool()>& runFrame) {
+  while (gateway.loginAttemptRunning()) {
+    if (!runFrame()) return false;
+  }
+  return !platform::quitRequested();
 }
 
 namespace {
@@ -69,14 +77,18 @@ registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowMana
     const std::string password = form.password();
     if (area.getLayout() != nullptr) area.getLayout()->clear();
     area.clearSurface();
-    // The form stays on screen while the gateway answers.
+    // The form stays on screen while the gateway answers; the frames go on meanwhile (the
+    // progress texts appear, a quit ends the run at once).
     if (mode == nickFormMode::registerNick) {
       gateway.registerNick(target.host, target.port, nick, password);
     } else {
       gateway.loginAfterRefusal(target.host, target.port, nick, password);
     }
+    frameLoop frames(joystick, [&gateway] { gateway.poll(); });
+    const bool answered = framesUntilAttemptEnds(
+        gateway, [&frames] { return frames.runFrame([](SDL_Joystick*) { return frameStep::carryOn; }); });
     form.hide();  // out of the render list, its fields too
-    if (platform::quitRequested()) return registrationResult::abandoned;
+    if (!answered) return registrationResult::abandoned;
     platform::traceFormat("STATUS:%d", static_cast<int>(gateway.currentLoginState()));
     if (gateway.currentLoginState() == loginState::refused) {
       platform::traceLine(mode == nickFormMode::registerNick ? "Failed to create account, possibly taken"

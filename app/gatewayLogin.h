@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gateway/loginState.h"
@@ -21,9 +22,14 @@ enum class registrationResult {
   abandoned,           // the run was asked to end (window closed, script over, quit chosen) on the form
 };
 
-// "Loading...", then login with the file's three words. False, with nothing done, when the
-// file cannot be opened.
+// "Loading...", then starts the login with the file's three words (a gateway that cannot be
+// reached is tried again on the reconnect schedule). False, with nothing done, when the file
+// cannot be opened.
 bool loginFromFile(bitlbee& gateway, const std::string& path);
+
+// Runs frames (runFrame returns whether the run goes on) until the gateway's login or
+// registration attempt has ended; false when the run is to end first.
+bool framesUntilAttemptEnds(const bitlbee& gateway, const std::function<bool()>& runFrame);
 
 // Where the form sends its details and where a login that succeeded is written down.
 struct nickFormTarget {

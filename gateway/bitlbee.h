@@ -1,6 +1,7 @@
-// The one client of the BitlBee gateway: login and registration, the roster, conversations
-// and IM account commands. Its operations live in bitlbeeLogin.cpp, bitlbeeRoster.cpp,
-// bitlbeeConversations.cpp, bitlbeeHistory.cpp, bitlbeePresence.cpp and bitlbeeAccounts.cpp.
+// The one client of the BitlBee gateway: the facade over the session (gatewaySession.h), the
+// roster, conversations and IM account commands. Its operations live in bitlbeeSession.cpp,
+// bitlbeeRoster.cpp, bitlbeeConversations.cpp, bitlbeeHistory.cpp, bitlbeePresence.cpp and
+// bitlbeeAccounts.cpp.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "gateway/departedConversations.h"
 #include "gateway/presenceNote.h"
 #include "gateway/linkListener.h"
+#include "gateway/gatewaySession.h"
 #include "gateway/reconnectSchedule.h"
 #include "gateway/rosterIndex.h"
 #include "text/textLayout.h"
@@ -32,18 +34,13 @@
 
 struct accountNotice;
 
-class bitlbee : public ircListener {
+class bitlbee : public ircListener, private sessionEvents {
  public:
   static constexpr uint32_t black = 0x000000FF;
   static constexpr uint32_t red = 0xFF0000FF;
   static constexpr uint32_t contactNickColour = 0x085400FF;
   static constexpr uint32_t ownNickColour = 0x163C9DFF;
 
-  // How long identify and registerAccount wait in silence for each answer of the gateway before
-  // the attempt counts as refused. The gateway answers within milliseconds; this only ends the
-  // wait when it never will (a different gateway version, a stuck connection).
-  static constexpr uint32_t defaultAnswerLimitMs = 30000;
-  static constexpr uint32_t keepAliveIntervalMs = 20000;
   static constexpr uint32_t contactRemovalDelayMs = 5000;
   // The gateway answers WHOIS within milliseconds; a presence line waits no longer than this for
   // the away text.
@@ -54,24 +51,30 @@ class bitlbee : public ircListener {
   static constexpr size_t listedAccountLimit = 1000;
 
   // app/ builds the program's one object and hands it to the screens that need it.
-  bitlbee() = default;
+  bitlbee();
   // Deletes the client without sending QUIT.
   ~bitlbee() override;
   bitlbee(const bitlbee&) = delete;
   bitlbee& operator=(const bitlbee&) = delete;
 
-  // Login and registration (bitlbeeLogin.cpp).
+  // Login and registration (bitlbeeSession.cpp). Each starts an attempt that poll() carries on;
+  // loginAttemptRunning() says when it has ended, currentLoginState() how. An attempt is not
+  // started while another runs or the session is up.
   void login(const std::string& server, int32_t port, const std::string& nick,
              const std::string& password);
-  // login refuses to start while the last attempt stands refused; this one starts a new attempt
-  // with other details (the user typed them after the refusal).
+  // The same after a refusal, with the details the user typed then.
   void loginAfterRefusal(const std::string& server, int32_t port, const std::string& nick,
                          const std::string& password);
   // A refused registration may be followed by another one.
   void registerNick(const std::string& server, int32_t port, const std::string& nick,
                     const std::string& password);
+  // Advances the session and the time-based rules (sweep, away texts); once a frame. Never waits.
   void poll();
   void quit();
+  bool loginAttemptRunning() const { return session.attemptRunning(); }
+  // While waiting for the next attempt to reach the gateway (or after another client took the
+  // session over): try at once.
+  void tryNow() { session.tryNow(); }
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
 
@@ -92,8 +95,6 @@ class bitlbee : public ircListener {
   // Conversations (bitlbeeConversations.cpp).
   // The conversation area and the new-message mark; told at once which conversation is shown.
   void setConversationView(conversationView* view);
-  // Redraws the whole screen while a blocking connect keeps the main loop from drawing.
-  void setScreenRedraw(std::function<void()> redraw);
   void sendMessage(const wideText& text);
   // The same for a line typed while the conversation with typedFor was shown (empty: the status
   // text): it goes to that contact, or is shown as not sent when the contact is gone.
@@ -113,33 +114,26 @@ class bitlbee : public ircListener {
   // index -1 switches on every account.
   void accountOn(int32_t index);
 
-  // The link to the gateway (bitlbeeLink.cpp).
-  // From now on a link that was up and is lost is logged in to again with these details, as at
-  // start-up, after growing waits; a refused password ends the attempts.
+  // The link to the gateway (bitlbeeSession.cpp).
+  // From now on a link that was up and is lost, or a login with these details that cannot reach
+  // the gateway, is tried again after growing waits; a refused password ends the attempts.
   void keepLoggedIn(const std::string& server, int32_t port, const std::string& nick, const std::string& password);
   // Told what to show about the link whenever that changes (and once a second during a countdown).
   void setLinkListener(linkListener* listener);
-  // Asked at every step of a blocking wait (connecting, logging in, registering); true ends the
-  // wait at once, the attempt then ends as a deliberate quit would (QUIT sent when a connection is
-  // open) and loginState is notLoggedIn.
-  void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
   // A link that was up is gone and not back yet.
-  bool linkLost() const { return lost; }
-  const reconnectSchedule& reconnects() const { return schedule; }
-  // Test seam: the chance in the reconnect waits.
-  void setReconnectChance(reconnectSchedule::randomSource source) { schedule = reconnectSchedule(std::move(source)); }
+  bool linkLost() const { return session.linkLost(); }
+  const reconnectSchedule& reconnects() const { return session.reconnects(); }
+  const gatewaySession& link() const { return session; }
+  // Test seams: the chance in the reconnect waits; the limit of each wait for the gateway's answer.
+  void setReconnectChance(reconnectSchedule::randomSource source) { session.setReconnectChance(std::move(source)); }
+  void setAnswerLimitMs(uint32_t ms) { session.setAnswerLimitMs(ms); }
 
-  // Test seam: the limit of each wait for the gateway's answer.
-  void setAnswerLimitMs(uint32_t ms) { answerLimitMs = ms; }
-
-  loginState currentLoginState() const { return loginStateNow; }
+  loginState currentLoginState() const { return session.state(); }
   // Why the gateway refused the last login or registration; none when it did not refuse it.
-  loginRefusal lastRefusal() const { return refusalReason; }
+  loginRefusal lastRefusal() const { return session.refusal(); }
   const std::vector<accountRecord>& accounts() const { return accountList; }
   // Sorted by nick (rosterOrder.h).
   const std::list<contactRecord>& contacts() const { return roster; }
-  // platform::nowMs of the last keep-alive; 0 = no keep-alive.
-  uint32_t keepAliveStamp() const { return keepAliveAt; }
   // The contact whose conversation is on screen; empty = the status text.
   const wideText& currentNick() const { return shownNick; }
   const textLayout& statusText() const { return statusLayout; }
@@ -150,8 +144,8 @@ class bitlbee : public ircListener {
   // The conversations of swept contacts, for when they come back.
   const departedConversations& departed() const { return departedStore; }
 
-  // The connection to the gateway; empty before a login and after it ended.
-  std::unique_ptr<ircClient> client;
+  // The connection to the gateway; none before a login and after it ended.
+  ircClient* client() const { return session.client(); }
 
  private:
   // The texts of the message being filed (fileMessage), kept for their room.
@@ -162,22 +156,13 @@ class bitlbee : public ircListener {
     wideText nickColumn;
   };
   messageTexts messageScratch;
-  // bitlbeeLogin.cpp
-  bool connectClient(const std::string& server, int32_t port, const std::string& nick);
-  void identify(const std::string& password);
-  void registerAccount(const std::string& password);
-  // Waits while loginState is state; false when the gateway was silent for the answer limit or the
-  // connection closed, in which case the attempt has been ended with failureText.
-  bool waitWhileLoginState(loginState state, const std::string& failureText);
-  void endRefusedAttempt(const std::string& text);
-  // Polls the client and drops it (no keep-alive any more) when the server closed the connection.
-  void pollClient();
-  // Reads everything that has arrived, until loginState is no longer waitingIn; true when anything
-  // arrived. Drops the client as pollClient does.
-  bool readClient(loginState waitingIn);
-  void dropClosedClient();
-  void dropClient();
-  void traceMembers();
+  // bitlbeeSession.cpp: what the session tells.
+  void attemptFailed(const std::string& text) override;
+  void accountListStarts() override;
+  void loggedIn(bool returning, bool registered) override;
+  void linkWentDown() override;
+  void linkTextChanged(const std::string& text, bool canTryNow) override;
+  void takingOverSession() override { takingOver = true; }
   // The status text gets text; the area is told when the status text is on screen.
   void showStatusText(const wideText& text, uint32_t colour);
 
@@ -222,26 +207,13 @@ class bitlbee : public ircListener {
   // Root's answer to an XMPP "account add": sends the settings waiting for the new tag.
   void finishXmppAccount(const std::string& tag);
 
-  // bitlbeeLink.cpp
-  bool stopRequested() const { return stopCheck && stopCheck(); }
-  // Ends a login or registration attempt that a stop check cut short.
-  void abandonAttempt();
-  // After a login or registration: the link is up when it left a client logged in.
-  void noteLinkUp();
-  // Notices a closed, failed or silent link, tries again when the wait is over, keeps the listener told.
-  void watchLink();
-  void loseLink();
-  void tryAgain();
-  void tellLinkState();
   void markEverythingUnreachable();
 
-  uint32_t answerLimitMs = defaultAnswerLimitMs;
-  loginState loginStateNow = loginState::notLoggedIn;
+  gatewaySession session;
   std::vector<accountRecord> accountList;
   std::list<contactRecord> roster;
   // Every record of the roster under its nick.
   rosterIndex contactsByNick;
-  uint32_t keepAliveAt = 0;
   wideText shownNick;
   // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
   textLayout statusLayout{62, historyBudget::lineLimit};
@@ -260,25 +232,11 @@ class bitlbee : public ircListener {
   std::optional<std::vector<std::string>> xmppSettingsWaiting;
   contactsView* contactsViewPtr = nullptr;
   conversationView* conversationViewPtr = nullptr;
-  std::function<void()> screenRedraw;
   departedConversations departedStore;
 
-  struct loginDetails {
-    std::string server;
-    int32_t port = 0;
-    std::string nick;
-    std::string password;
-  };
-  std::optional<loginDetails> rejoin;
-  reconnectSchedule schedule;
   linkListener* linkListenerPtr = nullptr;
-  std::function<bool()> stopCheck;
-  bool linkUp = false;
-  bool lost = false;
-  // The gateway itself refused the last identify or register (not a time-out or a closed link).
-  bool refusedByGateway = false;
-  loginRefusal refusalReason = loginRefusal::none;
-  bool attemptAbandoned = false;
+  std::string linkTextNow;
+  bool canTryNowNow = false;
   // This connection answered yes to taking over an open session: its contacts come in the
   // channel's member list, not as joins.
   bool takingOver = false;

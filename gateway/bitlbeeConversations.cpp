@@ -91,7 +91,7 @@ void bitlbee::sendMessage(const wideText& text, const wideText& typedFor) {
     // The gateway answers with a NICK line; only a command that did not go out is echoed.
     if (sent) return;
   } else {
-    sent = client && client->sendPrivmsg(*target, toUtf8(text));
+    sent = client() && client()->sendPrivmsg(*target, toUtf8(text));
   }
   if (auto contact = findContact(shownNick); contact != roster.end()) contact->hasMessages = true;
   if (sent) {
@@ -158,8 +158,6 @@ void bitlbee::setConversationView(conversationView* view) {
     conversationViewPtr->unreadTotalChanged(unreadCount);
   }
 }
-
-void bitlbee::setScreenRedraw(std::function<void()> redraw) { screenRedraw = std::move(redraw); }
 
 void bitlbee::updateUnread(int32_t delta) {
   unreadCount += delta;

@@ -25,8 +25,8 @@ void bitlbee::notePresence(contactRecord& contact, presenceEvent event) {
   facts.hasHistory = contact.hasMessages || contact.lastNote != presenceChange::none;
   const presenceChange change = presenceChangeFor(event, facts);
   if (change == presenceChange::none) return;
-  if (change == presenceChange::wentAway && client &&
-      client->sendWhois(toNarrow(contact.nick))) {
+  if (change == presenceChange::wentAway && client() &&
+      client()->sendWhois(toNarrow(contact.nick))) {
     // The line is written when the answer comes (or does not come in time).
     const uint32_t now = platform::nowMs();
     contact.awayAskedAt = now == 0 ? 1 : now;

@@ -141,10 +141,10 @@ void bitlbee::unreadContactWroteAgain() {
 // A session taken over is already in the channel: its contacts come in the member list that the
 // client asks for when it is joined again, not as joins, and are added as if they had joined.
 void bitlbee::memberListEnded() {
-  if (!takingOver || !client) return;
+  if (!takingOver || !client()) return;
   takingOver = false;
   const std::string own = toNarrow(ownNickText);
-  for (const channelMember& member : client->members()) {
+  for (const channelMember& member : client()->members()) {
     if (member.nick == "root" || member.nick == own) continue;
     channelChangeCallback(channelChange::join, member.nick);
     if (member.voice) channelChangeCallback(channelChange::voice, member.nick);

@@ -35,7 +35,9 @@ void reconnectSchedule::startWait() {
 
 void reconnectSchedule::linkLost() {
   if (current != reconnectState::online) return;
-  failures = 0;
+  const bool shortLived = upSinceMs && platform::nowMs() - *upSinceMs < goodSessionMs;
+  failures = shortLived ? failures + 1 : 0;
+  upSinceMs.reset();
   startWait();
 }
 
@@ -49,7 +51,7 @@ void reconnectSchedule::attemptRefused() { current = reconnectState::givenUp; }
 
 void reconnectSchedule::linkBack() {
   current = reconnectState::online;
-  failures = 0;
+  upSinceMs = platform::nowMs();
 }
 
 uint32_t reconnectSchedule::remainingMs() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class reconnectState {
@@ -19,6 +20,9 @@ class reconnectSchedule {
   // Each wait is shortened by a random share of up to a tenth, so that many clients dropped
   // together by one gateway do not all come back in the same second.
   static constexpr uint32_t jitterDivisor = 10;
+  // A session counts as good once it has stayed up this long: a gateway that accepts the login and
+  // drops the link soon after is tried again after growing waits, like one that cannot be reached.
+  static constexpr uint32_t goodSessionMs = 60000;
 
   // Any 32-bit number; the program uses a seeded generator, tests give fixed values.
   using randomSource = std::function<uint32_t()>;
@@ -27,13 +31,14 @@ class reconnectSchedule {
   explicit reconnectSchedule(randomSource random = defaultRandom());
 
   // Times come from the program clock (platform/clock.h).
-  // online -> waiting with the first wait; ignored unless online.
+  // online -> waiting: with the first wait after a good session, after a short-lived one with the
+  // wait that follows the last; ignored unless online.
   void linkLost();
   // An attempt did not get through: waiting again, with the next longer wait.
   void attemptFailed();
   // The gateway refused the password: no more attempts.
   void attemptRefused();
-  // Logged in again: online, and the next loss starts again with the first wait.
+  // Logged in (again): online; the session is good once it has lasted goodSessionMs.
   void linkBack();
 
   reconnectState state() const { return current; }
@@ -45,7 +50,7 @@ class reconnectSchedule {
   uint32_t nextChangeInMs() const;
   // The wait now running (after its share of chance), in milliseconds; 0 when not waiting.
   uint32_t currentWaitMs() const { return current == reconnectState::waiting ? waitMs : 0; }
-  // Attempts that failed since the link was lost.
+  // Attempts that failed (and sessions that were short-lived) since the last good session.
   uint32_t failedAttempts() const { return failures; }
 
  private:
@@ -56,6 +61,7 @@ class reconnectSchedule {
   uint32_t failures = 0;
   uint32_t waitStartMs = 0;
   uint32_t waitMs = 0;
+  std::optional<uint32_t> upSinceMs;
 };
 
 // The wait before attempt number failures + 1: 2 s doubled for every failure, at most 60 s,

@@ -1,34 +1,25 @@
-// The IRC connection: resolve, connect, register, join, send, and the non-blocking read.
+// The IRC connection as a state machine: lookup, connect, registration, join; the bounded
+// outgoing queue and the budgeted read.
 #include "irc/ircClient.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <chrono>
 #include <string_view>
 
 #include "irc/ircListener.h"
-#include "irc/stepwiseConnect.h"
+#include "platform/clock.h"
 #include "platform/frameProbe.h"
 #include "platform/frameWake.h"
-#include "platform/kernel.h"
 
 namespace {
 
 // One process-wide read buffer: only one client exists at a time.
-constexpr size_t receiveBufferSize = 999;
+constexpr size_t receiveBufferSize = 16 * 1024;
 char receiveBuffer[receiveBufferSize];
 
-constexpr uint32_t waitStepMs = 100;
-// Short steps while connecting, so that a quit is noticed at once.
-constexpr uint32_t connectStepMs = 50;
-
-void delayOneStep() { sceKernelDelayThread(waitStepMs * 1000); }
+// While a lookup or a connect is pending, the frame checks again this soon (neither wakes an
+// idle wait by itself).
+constexpr uint32_t pendingCheckMs = 20;
 
 // A nick, channel or target is one word: a carriage return, line feed or NUL in it is dropped,
 // so no outside text can end the line early and start a line of its own.
@@ -49,27 +40,11 @@ std::string wireText(std::string_view text) {
   return out;
 }
 
-// IPv4 only. Names under the reserved "invalid" domain never resolve (RFC 6761), so they are
-// refused here without asking any name server.
-bool resolveIpv4(const std::string& name, in_addr& address) {
-  std::string_view lower = name;
-  while (!lower.empty() && lower.back() == '.') lower.remove_suffix(1);
-  constexpr std::string_view reserved = ".invalid";
-  if (lower == "invalid" ||
-      (lower.size() > reserved.size() &&
-       strncasecmp(lower.data() + lower.size() - reserved.size(), reserved.data(),
-                   reserved.size()) == 0)) {
-    return false;
-  }
-  if (name.empty() || name.find('\0') != std::string::npos) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
-  address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-  freeaddrinfo(found);
-  return true;
+// The read budget's time is the machine's, not the program clock a test may hold still.
+uint64_t steadyMicros() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 }  // namespace
@@ -82,125 +57,168 @@ ircClient::ircClient(const std::string& server, int32_t port, const std::string&
       parser(channel, nick, listener, [this](const std::string& bytes) { return sendLine(bytes); }) {
 }
 
-ircClient::~ircClient() {
-  // Nothing is sent, but a socket the owner did not quit is not leaked.
-  closeSocket();
-}
+ircClient::~ircClient() { socket.close(); }
 
 void ircClient::report(serverEvent kind, const std::string& text) { reportTo->serverCallback(kind, text); }
 
-void ircClient::closeSocket() {
-  if (socketOpen) {
-    platform::unwatchReadable(socketFd);
-    ::close(socketFd);
-  }
-  socketOpen = false;
-  socketFd = 0;
-}
-
-bool ircClient::openConnection() {
-  parser.setState(ircConnectionState::connecting);
-  report(serverEvent::progress, "Resolving");
-  in_addr resolved{};
-  if (!resolveIpv4(serverName, resolved)) {
-    report(serverEvent::error, "Failed to resolve");
-    return false;
-  }
-  report(serverEvent::progress, "Resolved, Connecting");
-
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(serverPort));
-  address.sin_addr = resolved;
-
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd == -1) {
-    report(serverEvent::error, "Socket Creation Error");
-    return false;
-  }
-  switch (connectStepwise(fd, address, connectLimitMs, connectStepMs, [this] { return !stopped(); })) {
-    case connectOutcome::connected:
-      break;
-    case connectOutcome::abandoned:
-      ::close(fd);
-      return false;
-    case connectOutcome::refused:
-    case connectOutcome::timedOut:
-      ::close(fd);
-      report(serverEvent::error, "Connect error");
-      return false;
-  }
-  int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  socketFd = fd;
-  // What the gateway sends ends the main loop's idle wait.
-  platform::watchReadable(fd);
-  socketOpen = true;
+void ircClient::start() {
+  closeConnection();
   closeReported = false;
-  parser.setState(ircConnectionState::identifying);
-  report(serverEvent::progress, "Connected, Identifying");
-  return true;
+  outgoing.clear();
+  parser.setState(ircConnectionState::connecting);
+  phase = step::lookingUp;
+  stepStartMs = platform::nowMs();
+  report(serverEvent::progress, "Resolving");
+  if (!platform::networkUp()) {
+    fail("The network is not available");
+    return;
+  }
+  lookup = std::make_unique<platform::nameLookup>(serverName);
+  advance();
 }
 
-// Reads everything that has arrived, every 100 ms, until the state is reached; gives up when the
-// connection closes or the server has been silent for the limit. A long answer (the member list
-// of a big roster) takes as long as the server takes to send it. Silence is counted in steps, so
-// a test's fixed clock cannot make it wait for ever.
-bool ircClient::waitForState(ircConnectionState wanted, const char* timeoutText) {
-  const auto reached = [this, wanted] { return state() == wanted || state() == ircConnectionState::joined; };
-  uint32_t silentMs = 0;
-  for (;;) {
-    const bool heard = readWhatIsThere(reached);
-    if (reached()) return true;
-    if (!socketOpen) return false;  // "Connection closed" has been reported by the read
-    if (stopped()) return false;
-    if (heard) {
-      silentMs = 0;
-      continue;
+void ircClient::fail(const std::string& text) {
+  closeConnection();
+  report(serverEvent::error, text);
+}
+
+void ircClient::closeConnection() {
+  socket.close();
+  lookup.reset();
+  outgoing.clear();
+  phase = step::closed;
+}
+
+void ircClient::advance() {
+  const uint32_t now = platform::nowMs();
+  if (phase == step::lookingUp) {
+    const platform::lookupProgress found = lookup->progress();
+    if (found == platform::lookupProgress::failed) {
+      fail("Failed to resolve");
+      return;
     }
-    if (silentMs >= waitLimitMs) {
-      report(serverEvent::error, timeoutText);
-      closeSocket();
-      return false;
+    if (found == platform::lookupProgress::pending) {
+      if (now - stepStartMs >= connectLimitMs) {
+        fail("Connect error");
+        return;
+      }
+      platform::wakeBy(now + pendingCheckMs);
+      return;
     }
-    delayOneStep();
-    silentMs += waitStepMs;
+    report(serverEvent::progress, "Resolved, Connecting");
+    socket.startConnect(lookup->address(), static_cast<uint16_t>(serverPort));
+    lookup.reset();
+    if (!socket.isOpen()) {
+      fail("Socket Creation Error");
+      return;
+    }
+    phase = step::connecting;
+  }
+  if (phase == step::connecting) {
+    switch (socket.progress()) {
+      case platform::connectProgress::failed:
+        fail("Connect error");
+        return;
+      case platform::connectProgress::pending:
+        if (now - stepStartMs >= connectLimitMs) {
+          fail("Connect error");
+          return;
+        }
+        platform::wakeBy(now + pendingCheckMs);
+        return;
+      case platform::connectProgress::connected:
+        connected();
+        break;
+    }
+  }
+  // The welcome moves the state on to registered; the gateway may join the channel for us in the
+  // same read, and the join is asked for all the same.
+  if (phase == step::waitingForWelcome &&
+      (state() == ircConnectionState::registered || state() == ircConnectionState::joined)) {
+    sendLine("JOIN " + wireWord(parser.channel()) + "\r\n");
+    phase = step::waitingForChannel;
+  }
+  if (phase == step::waitingForChannel && state() == ircConnectionState::joined) {
+    phase = step::joined;
+    watch.started();
   }
 }
 
-bool ircClient::connectAndJoin() {
-  if (!openConnection()) return false;
-  std::string nick = wireWord(parser.nick());
+void ircClient::connected() {
+  parser.setState(ircConnectionState::identifying);
+  phase = step::waitingForWelcome;
+  lastHeardMs = platform::nowMs();
+  report(serverEvent::progress, "Connected, Identifying");
+  const std::string nick = wireWord(parser.nick());
   sendLine("NICK " + nick + "\r\nUSER " + nick + " UNKN SERVERADDR :" + nick + "\r\n");
-  if (!waitForState(ircConnectionState::registered, "No welcome from the server")) return false;
-  sendLine("JOIN " + wireWord(parser.channel()) + "\r\n");
-  return waitForState(ircConnectionState::joined, "Channel list did not arrive");
+}
+
+void ircClient::checkSilence() {
+  if (phase != step::waitingForWelcome && phase != step::waitingForChannel) return;
+  const uint32_t silent = platform::nowMs() - lastHeardMs;
+  if (silent >= waitLimitMs) {
+    fail(phase == step::waitingForWelcome ? "No welcome from the server" : "Channel list did not arrive");
+    return;
+  }
+  platform::wakeBy(lastHeardMs + waitLimitMs);
+}
+
+bool ircClient::poll() {
+  if (phase == step::closed) return false;
+  advance();
+  flushOutgoing();
+  const bool heard = readArrived();
+  if (phase == step::closed) return heard;
+  // A line read may have moved the state on (the welcome, the end of the channel list).
+  advance();
+  if (phase == step::closed) return heard;
+  checkSilence();
+  if (phase == step::joined) {
+    if (watch.keepAliveDue()) sendPing();
+    platform::wakeBy(watch.nextCheckAt());
+  }
+  flushOutgoing();
+  if (phase == step::closed) return heard;
+  if (outgoing.stalled()) {
+    fail("The server stopped taking our lines");
+    return heard;
+  }
+  if (const std::optional<uint32_t> at = outgoing.stalledAt()) platform::wakeBy(*at + 1);
+  return heard;
 }
 
 bool ircClient::sendLine(const std::string& bytes) {
-  if (!socketOpen) {
+  if (phase == step::closed || phase == step::lookingUp) {
     report(serverEvent::error, "Error sending data");
     return false;
   }
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    // MSG_NOSIGNAL: a peer that has gone away yields an error here, not SIGPIPE.
-    ssize_t n = ::send(socketFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      report(serverEvent::error, "Error sending data");
-      // The peer is gone (reset, broken pipe): nothing more can go out or come in.
-      closeSocket();
-      return false;
-    }
-    sent += static_cast<size_t>(n);
+  if (!outgoing.add(bytes)) {
+    fail("The server stopped taking our lines");
+    return false;
   }
-  return true;
+  flushOutgoing();
+  return phase != step::closed;
+}
+
+void ircClient::flushOutgoing() {
+  if (phase == step::closed || phase == step::lookingUp || phase == step::connecting) return;
+  while (!outgoing.empty()) {
+    const std::string_view waiting = outgoing.front();
+    const platform::ioResult sent = socket.send(waiting.data(), waiting.size());
+    if (sent.status == platform::ioStatus::wouldBlock) return;
+    if (sent.status != platform::ioStatus::done) {
+      // The peer is gone (reset, broken pipe): nothing more can go out or come in.
+      fail("Error sending data");
+      return;
+    }
+    outgoing.taken(sent.count);
+  }
 }
 
 bool ircClient::sendPing() {
   if (!sendLine("PING LAG123123123\r\n")) return false;
   watch.keepAliveSent();
+  keepAliveAt = platform::nowMs();
   return true;
 }
 
@@ -215,54 +233,47 @@ bool ircClient::clearAway() { return sendLine("AWAY\r\n"); }
 bool ircClient::sendWhois(const std::string& nick) { return sendLine("WHOIS " + wireWord(nick) + "\r\n"); }
 
 void ircClient::quit() {
-  // After the server closed the connection there is nobody to say goodbye to.
-  if (socketOpen) sendLine("QUIT :bai\r\n");
-  closeSocket();
+  // After the server closed the connection there is nobody to say goodbye to. What the system
+  // does not take at once is not waited for.
+  if (phase != step::closed && phase != step::lookingUp && phase != step::connecting) {
+    if (outgoing.add("QUIT :bai\r\n")) flushOutgoing();
+  }
+  closeConnection();
   parser.setState(ircConnectionState::closed);
 }
 
-void ircClient::poll() { readOnce(); }
-
-bool ircClient::readWhatIsThere(const std::function<bool()>& done) {
+bool ircClient::readArrived() {
+  if (phase == step::closed || phase == step::lookingUp || phase == step::connecting) return false;
+  const uint64_t startedUs = steadyMicros();
   size_t total = 0;
-  while (total < mostReadAtOnce) {
-    const size_t n = readOnce();
-    if (n == 0) break;
-    total += n;
-    if (done && done()) break;
-  }
-  return total > 0;
-}
-
-size_t ircClient::readOnce() {
-  if (!socketOpen) return 0;
-  pollfd watched{socketFd, POLLIN, 0};
-  int ready = ::poll(&watched, 1, 0);
-  if (ready < 0) {
-    if (errno != EINTR) report(serverEvent::error, "poll() Error");
-    return 0;
-  }
-  if (ready == 0) return 0;
-  ssize_t n = ::recv(socketFd, receiveBuffer, receiveBufferSize, 0);
-  if (n < 0) {
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    report(serverEvent::error, "recv() Error");
-    n = 0;  // a reset connection is finished: close it below
-  }
-  if (n > 0) watch.arrived();
-  platform::frameBusy();
-  if (n == 0) {
-    closeSocket();
-    if (!closeReported) {
-      closeReported = true;
-      report(serverEvent::error, "Connection closed");
+  bool drained = false;
+  while (total < readBudgetBytes && phase != step::closed) {
+    const size_t room = std::min(receiveBufferSize, readBudgetBytes - total);
+    const platform::ioResult got = socket.receive(receiveBuffer, room);
+    if (got.status == platform::ioStatus::wouldBlock) {
+      drained = true;
+      break;
     }
-    return 0;
+    platform::frameBusy();
+    if (got.status != platform::ioStatus::done) {
+      if (got.status == platform::ioStatus::failed) report(serverEvent::error, "recv() Error");
+      closeConnection();
+      if (!closeReported) {
+        closeReported = true;
+        report(serverEvent::error, "Connection closed");
+      }
+      break;
+    }
+    total += got.count;
+    lastHeardMs = platform::nowMs();
+    watch.arrived();
+    platform::socketBytesRead(got.count);
+    cutter.feed(std::string_view(receiveBuffer, got.count), [this](const std::string& line) { processLine(line); });
+    if (steadyMicros() - startedUs >= uint64_t{readBudgetMs} * 1000) break;
   }
-  platform::socketBytesRead(static_cast<size_t>(n));
-  cutter.feed(std::string_view(receiveBuffer, static_cast<size_t>(n)),
-              [this](const std::string& line) { processLine(line); });
-  return static_cast<size_t>(n);
+  // Bytes may be left: the next frame follows at once, without its pause, and goes on with them.
+  if (!drained && phase != step::closed) platform::frameBacklog();
+  return total > 0;
 }
 
 void ircClient::processLine(const std::string& line) { parser.processLine(line); }

@@ -1,10 +1,12 @@
-// One IRC connection: one server, one nick, one channel; connects, registers, joins,
-// sends lines and reads without blocking. Lines are cut by lineCutter and parsed by ircParser.
+// One IRC connection: one server, one nick, one channel. Every step (name lookup, connect,
+// registration, the channel join) is a state that poll() advances; sending queues the line and
+// hands the system what it takes now. Nothing here ever waits. Lines are cut by lineCutter and
+// parsed by ircParser.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,38 +15,41 @@
 #include "irc/ircParser.h"
 #include "irc/lineCutter.h"
 #include "irc/linkWatch.h"
+#include "irc/outgoingQueue.h"
 #include "irc/serverEvent.h"
+#include "platform/nameLookup.h"
+#include "platform/tcpSocket.h"
 
 class ircListener;
 
 class ircClient {
  public:
-  // Each of the two waits of connectAndJoin (welcome, end of the WHO list) gives up when the
-  // server has sent nothing for this long; a server that keeps sending is waited for.
+  // Each of the two waits after the connect (the welcome, the end of the WHO list) gives up when
+  // the server has sent nothing for this long; a server that keeps sending is waited for.
   static constexpr uint32_t defaultWaitLimitMs = 30000;
-  // The most one readWhatIsThere takes in: a server that never stops sending cannot keep the
-  // caller from its other checks (a quit) for long.
-  static constexpr size_t mostReadAtOnce = 256 * 1024;
-  // The TCP connect gives up after this: a server that has not answered by then is not there.
+  // The name lookup and the TCP connect together give up after this.
   static constexpr uint32_t connectLimitMs = 20000;
+  // What one poll takes in at most: enough to drain a backlog at the speed of the processing, few
+  // enough that a frame stays well under 16 ms (a flood's lines take about 0.3 us a byte here).
+  static constexpr size_t readBudgetBytes = 256 * 1024;
+  static constexpr uint32_t readBudgetMs = 6;
 
   ircClient(const std::string& server, int32_t port, const std::string& channel,
             const std::string& nick, ircListener* listener);
-  // Frees the members; does not close the socket (the owner calls quit first).
+  // Closes the connection without a word (the owner calls quit first for a goodbye).
   ~ircClient();
   ircClient(const ircClient&) = delete;
   ircClient& operator=(const ircClient&) = delete;
 
-  // True when the channel is joined; false after a reported resolve, socket, connect,
-  // time-out or closed-connection failure (the socket is then closed), or when the stop check
-  // ended a wait (the connection, if open, is left open for the owner's quit).
-  bool connectAndJoin();
-  // Asked at every step of the waits of connectAndJoin; true ends the wait at once (the user quits).
-  void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
-  bool stopped() const { return stopCheck && stopCheck(); }
+  // Starts the name lookup; poll() carries the connection on to the joined channel. A failure on
+  // the way is reported as serverCallback(error, ...) and leaves the client closed.
+  void start();
+  // Advances the connection, sends what is queued, and reads and parses what has arrived (up to
+  // the read budget); true when anything arrived. Never waits.
+  bool poll();
 
-  // Each returns whether the whole line went out; a failure is also reported as
-  // serverCallback(serverError, "Error sending data"), and a connection that failed a send is closed.
+  // Each queues the line and returns true, or returns false when the connection is closed or the
+  // queue is full (the server has stopped reading: the connection is then closed and reported).
   bool sendLine(const std::string& bytes);  // bytes as they are; the caller adds the line end
   bool sendPing();
   bool sendPrivmsg(const std::string& target, const std::string& text);
@@ -53,26 +58,18 @@ class ircClient {
   // Asks about one nick; the gateway's answer carries a contact's away text.
   bool sendWhois(const std::string& nick);
 
-  // Sends "QUIT :bai", closes the socket; state and socket become 0.
+  // Queues "QUIT :bai", hands the system what it takes at once, closes; state becomes closed.
   void quit();
-  // Reads at most one buffer of what has arrived, without blocking, and parses every line.
-  void poll();
-  // Reads and parses what has arrived, buffer by buffer, without blocking, until nothing is left,
-  // mostReadAtOnce bytes were read or done (asked after each buffer) is true; true when anything
-  // arrived.
-  bool readWhatIsThere(const std::function<bool()>& done = {});
 
   // Hands one complete line to the parser; poll calls it for every line it cuts.
   void processLine(const std::string& line);
 
   const std::list<channelMember>& members() const { return parser.members(); }
   ircConnectionState state() const { return parser.state(); }
-  int32_t socket() const { return socketFd; }
-  bool isOpen() const { return socketOpen; }
-  // Open, but a keep-alive has gone unanswered too long (linkWatch.h): the link is dead.
-  bool silentTooLong() const { return socketOpen && watch.lost(); }
-  // When silentTooLong turns true if nothing arrives meanwhile; nothing when it cannot.
-  std::optional<uint32_t> silentTooLongAt() const { return socketOpen ? watch.lostAt() : std::nullopt; }
+  bool isOpen() const { return phase != step::closed; }
+  bool joined() const { return phase == step::joined; }
+  // Joined, but the server has been silent past the link's limit (linkWatch.h): the link is dead.
+  bool silentTooLong() const { return phase == step::joined && watch.lost(); }
   const std::string& server() const { return serverName; }
   int32_t port() const { return serverPort; }
   const std::string& channel() const { return parser.channel(); }
@@ -80,26 +77,40 @@ class ircClient {
   ircListener* listener() const { return reportTo; }
   // The bytes of the line not yet ended.
   const std::string& lineBuffer() const { return cutter.pending(); }
+  // When the last keep-alive went out (program clock); nothing before the first.
+  std::optional<uint32_t> lastKeepAliveAt() const { return keepAliveAt; }
+  // Bytes queued that the system has not taken yet.
+  size_t bytesWaiting() const { return outgoing.size(); }
 
-  // Test seam: the limit of each wait in connectAndJoin, in milliseconds.
+  // Test seam: the limit of each wait for the server's answer, in milliseconds.
   void setWaitLimitMs(uint32_t ms) { waitLimitMs = ms; }
 
  private:
-  bool openConnection();
-  bool waitForState(ircConnectionState wanted, const char* timeoutText);
-  // One buffer at most, as poll; the count of bytes read (0: nothing, or the connection ended).
-  size_t readOnce();
-  void closeSocket();
+  enum class step { closed, lookingUp, connecting, waitingForWelcome, waitingForChannel, joined };
+
+  void advance();
+  void connected();
+  // Gives up when the server has said nothing for the wait limit in a waiting step.
+  void checkSilence();
+  void flushOutgoing();
+  // Reads up to the budget; true when anything arrived.
+  bool readArrived();
+  void fail(const std::string& text);
+  void closeConnection();
   void report(serverEvent kind, const std::string& text);
 
   std::string serverName;
   int32_t serverPort;
   ircListener* reportTo;
-  int32_t socketFd = 0;
-  bool socketOpen = false;
+  step phase = step::closed;
+  uint32_t stepStartMs = 0;
+  uint32_t lastHeardMs = 0;
   bool closeReported = false;
+  std::optional<uint32_t> keepAliveAt;
   uint32_t waitLimitMs = defaultWaitLimitMs;
-  std::function<bool()> stopCheck;
+  std::unique_ptr<platform::nameLookup> lookup;
+  platform::tcpSocket socket;
+  outgoingQueue outgoing;
   linkWatch watch;
   lineCutter cutter;
   ircParser parser;

@@ -3,20 +3,22 @@
 
 #include "platform/clock.h"
 
-void linkWatch::arrived() { unansweredSinceMs.reset(); }
+void linkWatch::started() { arrived(); }
 
-void linkWatch::keepAliveSent() {
-  if (!unansweredSinceMs) unansweredSinceMs = platform::nowMs();
+void linkWatch::arrived() {
+  lastHeardMs = platform::nowMs();
+  askedSinceHeard = false;
 }
 
 // Unsigned differences stay right when the millisecond clock wraps (after 49 days).
-uint32_t linkWatch::unansweredForMs() const {
-  return unansweredSinceMs ? platform::nowMs() - *unansweredSinceMs : 0;
-}
+uint32_t linkWatch::silentForMs() const { return platform::nowMs() - lastHeardMs; }
 
-std::optional<uint32_t> linkWatch::lostAt() const {
-  if (!unansweredSinceMs) return std::nullopt;
-  return *unansweredSinceMs + answerLimitMs + 1;
-}
+bool linkWatch::keepAliveDue() const { return !askedSinceHeard && silentForMs() >= quietBeforeAskingMs; }
 
-bool linkWatch::lost() const { return unansweredSinceMs && unansweredForMs() > answerLimitMs; }
+void linkWatch::keepAliveSent() { askedSinceHeard = true; }
+
+bool linkWatch::lost() const { return silentForMs() >= silenceLimitMs; }
+
+uint32_t linkWatch::nextCheckAt() const {
+  return lastHeardMs + (askedSinceHeard ? silenceLimitMs : quietBeforeAskingMs);
+}

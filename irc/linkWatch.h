@@ -1,34 +1,35 @@
-// Whether a connection still reaches its server, judged from what arrived and what the keep-alive asked.
+// Whether a joined connection still reaches its server, judged from when it last heard anything.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-// Silence alone proves nothing: a gateway with nothing to say sends nothing. The keep-alive PING is
-// the question every healthy server answers, so the link counts as lost only when a keep-alive went
-// out and nothing at all has arrived since, for longer than answerLimitMs.
-//
-// 30 s: with the keep-alive every 20 s, a dead link is noticed at most 50 s after the last sign of
-// life, within the minute a user waits before wondering. A slow mobile link still answers in time:
-// a lost packet is sent again after 1, 2, 4 and 8 s (15 s in all), and a radio waking from idle
-// adds a few seconds more.
+// Silence alone proves nothing: a gateway with nothing to say sends nothing. So after
+// quietBeforeAskingMs without a byte the client asks (a keep-alive PING, which every healthy
+// server answers), and the link counts as lost when silenceLimitMs have passed since the last
+// byte: the server had the other 10 s to answer. A dead link is noticed within 20 s of the last
+// byte, while a quiet healthy link costs one short line each way per 10 s, and a busy one none.
+// 10 s to answer is plenty for a slow mobile link: the question is one small packet, sent again
+// by TCP after 1, 2 and 4 s when lost.
 //
 // Times come from the program clock (platform/clock.h).
 class linkWatch {
  public:
-  static constexpr uint32_t answerLimitMs = 30000;
+  static constexpr uint32_t quietBeforeAskingMs = 10000;
+  static constexpr uint32_t silenceLimitMs = 20000;
 
+  // The connection is up now: counts as hearing the server.
+  void started();
   // Anything at all from the server (a line, part of a line): it is alive.
   void arrived();
-  // A keep-alive went out now; a later one does not move the time of the first unanswered one.
+  // Quiet long enough to ask, and not asked since the last byte.
+  bool keepAliveDue() const;
   void keepAliveSent();
   bool lost() const;
-  // How long the oldest unanswered keep-alive has waited; 0 when none is waiting.
-  uint32_t unansweredForMs() const;
-  // When lost() turns true if nothing arrives meanwhile (program clock); nothing when no
-  // keep-alive waits for its answer.
-  std::optional<uint32_t> lostAt() const;
+  // The next time keepAliveDue or lost turns true if nothing arrives meanwhile (program clock).
+  uint32_t nextCheckAt() const;
+  uint32_t silentForMs() const;
 
  private:
-  std::optional<uint32_t> unansweredSinceMs;
+  uint32_t lastHeardMs = 0;
+  bool askedSinceHeard = false;
 };

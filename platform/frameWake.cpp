@@ -38,6 +38,7 @@ const wakePipe selfPipe;
 struct frameMarks {
   std::mutex lock;
   bool busy = false;
+  bool backlog = false;
   std::optional<uint32_t> deadline;
   std::vector<int> watched;
 };
@@ -84,6 +85,17 @@ void frameBusy() {
   marks.busy = true;
 }
 
+void frameBacklog() {
+  std::lock_guard<std::mutex> guard(marks.lock);
+  marks.busy = true;
+  marks.backlog = true;
+}
+
+bool frameHasBacklog() {
+  std::lock_guard<std::mutex> guard(marks.lock);
+  return marks.backlog;
+}
+
 void wakeBy(uint32_t atMs) {
   std::lock_guard<std::mutex> guard(marks.lock);
   if (!marks.deadline || earlier(atMs, *marks.deadline)) marks.deadline = atMs;
@@ -108,6 +120,7 @@ void endFrame() {
     const bool busy = marks.busy;
     const std::optional<uint32_t> deadline = marks.deadline;
     marks.busy = false;
+    marks.backlog = false;
     marks.deadline.reset();
     if (busy || clockIsFixed()) return;
     timeoutMs = static_cast<int>(capMs.load());
@@ -150,6 +163,7 @@ std::optional<uint32_t> frameDeadline() {
 void forgetFrameMarks() {
   std::lock_guard<std::mutex> guard(marks.lock);
   marks.busy = false;
+  marks.backlog = false;
   marks.deadline.reset();
 }
 

@@ -13,6 +13,10 @@ namespace platform {
 // During a frame: something happened (bytes read, input, a drawing, a pending script step), so
 // the next frame follows after the plain pause.
 void frameBusy();
+// During a frame: work was left for the next one (bytes still waiting to be read after the read
+// budget), so the next frame follows at once, without the plain pause.
+void frameBacklog();
+bool frameHasBacklog();
 // During a frame: a time-based behaviour is due at atMs (program clock, platform/clock.h); an
 // idle wait ends then. A deadline already past keeps the plain pause.
 void wakeBy(uint32_t atMs);

@@ -207,12 +207,20 @@ int32_t contactsBox::handleInput(SDL_Joystick* joystick) {
       }
     }
   }
+  // Triangle: while the client waits to try the gateway again, try at once.
+  const bool triangle = platform::controllerButton(joystick, padButton::triangle) != 0;
+  if (triangle && !triangleLatch) {
+    platform::traceLine("Try the gateway now");
+    gateway.tryNow();
+  }
+  triangleLatch = triangle;
   return listWindow::handleInput(joystick);
 }
 
 void contactsBox::show() {
   listWindow::show();
   shoulderLatch = true;
+  triangleLatch = true;
 }
 
 void contactsBox::setPager(conversationPane* pane) { pager = pane; }

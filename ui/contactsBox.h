@@ -108,4 +108,6 @@ class contactsBox : public listWindow, public contactsView {
   bitlbee& gateway;
   conversationPane* pager = nullptr;
   bool shoulderLatch = false;
+  // Triangle pressed and not let go yet: one attempt per press.
+  bool triangleLatch = false;
 };

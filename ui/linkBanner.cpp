@@ -8,7 +8,17 @@ linkBanner::linkBanner() : textArea(columns, 1, nullptr) { setLayout(&line); }
 void linkBanner::linkStateChanged(const std::string& newText) {
   if (newText == text) return;
   text = newText;
+  redo();
+}
+
+void linkBanner::tryNowOffered(bool offered) {
+  if (offered == tryNow) return;
+  tryNow = offered;
+  redo();
+}
+
+void linkBanner::redo() {
   line.clear();
-  if (!text.empty()) line.addText(fromUtf8(text), colour);
+  if (!text.empty()) line.addText(fromUtf8(tryNow ? text + " (triangle)" : text), colour);
   clearSurface();
 }

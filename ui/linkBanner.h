@@ -20,9 +20,14 @@ class linkBanner : public textArea, public linkListener {
   ~linkBanner() override = default;
 
   void linkStateChanged(const std::string& text) override;
+  // While offered, the line names the key that tries at once (on the contacts screen).
+  void tryNowOffered(bool offered) override;
   const std::string& shownText() const { return text; }
 
  private:
+  void redo();
+
   textLayout line{columns, 1};
   std::string text;
+  bool tryNow = false;
 };

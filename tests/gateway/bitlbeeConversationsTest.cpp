@@ -150,7 +150,7 @@ TEST_F(conversationTest, a_line_with_the_status_text_shown_goes_to_the_control_c
 TEST_F(conversationTest, a_message_that_did_not_go_out_is_echoed_in_red_as_not_sent) {
   gateway.selectConversation(0);
   server.closeClient();
-  ASSERT_TRUE(pollUntil([&] { return gateway.client == nullptr; }));
+  ASSERT_TRUE(pollUntil([&] { return gateway.client() == nullptr; }));
   gateway.sendMessage(U"are you there?");
   EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: are you there? (not sent) ");
   gateway.sendMessage(U"/r annie");
@@ -166,7 +166,8 @@ TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_
   }
   bitlbee offline;
   offline.login("127.0.0.1", unusedPort, "me", "secret");  // names the user, connects nowhere
-  ASSERT_EQ(offline.client, nullptr);
+  pollUntilAttemptEnds(offline);
+  ASSERT_EQ(offline.client(), nullptr);
   offline.sendMessage(U"hello");
   EXPECT_EQ(lastShownLine(offline.statusText()), "<red>me: hello (not sent) ");
 }

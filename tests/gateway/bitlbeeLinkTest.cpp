@@ -84,7 +84,7 @@ class linkTest : public gatewayTest {
     EXPECT_EQ(shownLines(contact("bob")->conversation), (std::vector<std::string>{"<green>bob: <black>are you there? "}));
     EXPECT_EQ(gateway.currentNick(), U"carol") << "the conversation on screen stays";
     for (const accountRecord& account : accountsShown.last) EXPECT_EQ(account.status, accountStatus::known) << account.name;
-    EXPECT_EQ(gateway.client, nullptr);
+    EXPECT_EQ(gateway.client(), nullptr);
   }
 
   void keepLoggedIn() { gateway.keepLoggedIn("127.0.0.1", server.port(), "me", "secret"); }
@@ -164,35 +164,34 @@ TEST_F(linkTest, the_client_logs_in_again_after_growing_waits_and_the_roster_ret
   EXPECT_EQ(gateway.reconnects().state(), reconnectState::online);
 }
 
-TEST_F(linkTest, a_silent_link_is_lost_only_when_the_keep_alive_goes_unanswered_for_thirty_seconds) {
+TEST_F(linkTest, a_quiet_link_is_asked_every_ten_seconds_and_a_silent_one_is_lost_twenty_seconds_after_its_last_byte) {
   keepLoggedIn();
   ASSERT_NO_FATAL_FAILURE(session());
-  // A healthy gateway with nothing to say: a minute of silence, the keep-alive answered.
-  for (int i = 0; i < 3; ++i) {
-    platform::advanceFixedClock(bitlbee::keepAliveIntervalMs + 1);
+  // A healthy gateway with nothing to say: a minute of silence, each keep-alive answered.
+  for (int i = 0; i < 6; ++i) {
     const int pings = countLinesStartingWith(server.lines(), "PING LAG");
+    platform::advanceFixedClock(linkWatch::quietBeforeAskingMs);
     gateway.poll();
-    ASSERT_TRUE(server.waitForLine("PING LAG"));
     ASSERT_TRUE(pollUntil([&] { return countLinesStartingWith(server.lines(), "PING LAG") > pings; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the PONG comes back
     gateway.poll();
     EXPECT_FALSE(gateway.linkLost());
   }
-  platform::advanceFixedClock(linkWatch::answerLimitMs * 3);
-  gateway.poll();
-  EXPECT_FALSE(gateway.linkLost()) << "silence without an unanswered question is not a loss";
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG"), 6) << "one short line per 10 s of silence";
 
   server.silenceClient();
   ASSERT_TRUE(server.waitForScript());
-  platform::advanceFixedClock(bitlbee::keepAliveIntervalMs + 1);
+  const uint32_t lastHeard = platform::nowMs();
+  platform::advanceFixedClock(linkWatch::quietBeforeAskingMs);
   gateway.poll();  // sends the keep-alive nobody answers
-  platform::advanceFixedClock(linkWatch::answerLimitMs);
+  platform::advanceFixedClock(linkWatch::silenceLimitMs - linkWatch::quietBeforeAskingMs - 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   gateway.poll();
-  EXPECT_FALSE(gateway.linkLost()) << "at the limit";
+  EXPECT_FALSE(gateway.linkLost()) << "just before the limit";
   platform::advanceFixedClock(1);
   gateway.poll();
   ASSERT_TRUE(gateway.linkLost());
+  EXPECT_EQ(platform::nowMs() - lastHeard, linkWatch::silenceLimitMs);
   expectEverythingUnreachableButKept();
   EXPECT_TRUE(trace.contains("The gateway did not answer the keep-alive: the link is lost"));
   EXPECT_EQ(banner.last(), "Lost the gateway. Trying again in 2 s");
@@ -282,17 +281,16 @@ struct stoppedWait {
   const char* what;
   const char* lastLine;  // the line after which the gateway falls silent
   bool registering;
-  bool quitSent;
 };
 
 }  // namespace
 
-TEST(linkStop, a_stop_check_ends_each_blocking_wait_at_once_and_quits_an_open_connection) {
+TEST(linkStop, a_quit_during_each_wait_of_an_attempt_ends_it_at_once_and_says_goodbye_on_an_open_connection) {
   const stoppedWait waits[] = {
-      {"the welcome wait", "USER ", false, true},
-      {"the wait for identify's answer", "PRIVMSG &bitlbee :identify ", false, true},
-      {"the wait for the account list", "PRIVMSG &bitlbee :account list", false, true},
-      {"the registration wait", "PRIVMSG &bitlbee :register ", true, true},
+      {"the welcome wait", "USER ", false},
+      {"the wait for identify's answer", "PRIVMSG &bitlbee :identify ", false},
+      {"the wait for the account list", "PRIVMSG &bitlbee :account list", false},
+      {"the registration wait", "PRIVMSG &bitlbee :register ", true},
   };
   for (const stoppedWait& w : waits) {
     traceCapture trace;
@@ -303,24 +301,29 @@ TEST(linkStop, a_stop_check_ends_each_blocking_wait_at_once_and_quits_an_open_co
       server.reply("PRIVMSG &bitlbee :identify ", rootSays + "Password accepted\r\n");
     }
     bitlbee gateway;
-    std::chrono::steady_clock::time_point asked{};
-    gateway.setStopCheck([&] {
-      if (!server.waitForLine(w.lastLine, 0)) return false;
-      if (asked == std::chrono::steady_clock::time_point{}) asked = std::chrono::steady_clock::now();
-      return true;
-    });
-    const auto start = std::chrono::steady_clock::now();
     if (w.registering) {
       gateway.registerNick("127.0.0.1", server.port(), "me", "secret");
     } else {
       gateway.login("127.0.0.1", server.port(), "me", "secret");
     }
-    const auto end = std::chrono::steady_clock::now();
-    EXPECT_LT(end - start, std::chrono::seconds(2)) << w.what;
-    EXPECT_LT(end - asked, std::chrono::milliseconds(250)) << w.what;
+    // The frames go on while the gateway is silent: every poll returns at once.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.waitForLine(w.lastLine, 0) && std::chrono::steady_clock::now() < end) {
+      const auto before = std::chrono::steady_clock::now();
+      gateway.poll();
+      EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(16)) << w.what;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(server.waitForLine(w.lastLine, 0)) << w.what;
+    for (int i = 0; i < 20; ++i) gateway.poll();
+    ASSERT_TRUE(gateway.loginAttemptRunning()) << w.what;
+    const auto asked = std::chrono::steady_clock::now();
+    gateway.quit();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(250)) << w.what;
+    EXPECT_FALSE(gateway.loginAttemptRunning()) << w.what;
     EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn) << w.what;
-    EXPECT_EQ(gateway.client, nullptr) << w.what;
-    EXPECT_EQ(server.waitForLine("QUIT :bai", 1000), w.quitSent) << w.what;
+    EXPECT_EQ(gateway.client(), nullptr) << w.what;
+    EXPECT_TRUE(server.waitForLine("QUIT :bai", 1000)) << w.what;
     for (const std::string& line : shownLines(gateway.statusText())) {
       EXPECT_EQ(line.find("<red>"), std::string::npos) << w.what << ": no failure shown, " << line;
     }

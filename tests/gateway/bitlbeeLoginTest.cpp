@@ -11,8 +11,7 @@ TEST_F(loginTest, an_accepted_identify_reads_the_account_list_and_starts_the_kee
   answerIdentify("Password accepted", {"0. MSN, mary"});
   login();
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  ASSERT_NE(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp(), 5000u);
+  ASSERT_NE(gateway.client(), nullptr);
   EXPECT_EQ(gateway.ownNick(), U"me");
   EXPECT_EQ(controlLines(), (std::vector<std::string>{"PRIVMSG &bitlbee :identify secret",
                                                       "PRIVMSG &bitlbee :account list"}));
@@ -33,8 +32,7 @@ TEST_F(loginTest, a_refused_identify_leaves_state_3_no_client_and_the_red_line_l
   answerIdentify("Incorrect Password");
   login();
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>The gateway refused the password for nick me ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :account list"), 0);
@@ -46,7 +44,7 @@ TEST_F(loginTest, a_gateway_that_never_answers_identify_counts_as_refused_after_
   login();
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_GE(waited, std::chrono::milliseconds(300));
@@ -58,7 +56,7 @@ TEST_F(loginTest, a_gateway_that_never_ends_the_account_list_counts_as_refused_a
   server.reply("PRIVMSG &bitlbee :identify ", std::string(root) + "Password accepted\r\n");
   login();
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the gateway did not answer in time ");
 }
 
@@ -82,7 +80,7 @@ TEST_F(loginTest, a_connection_closed_during_the_wait_ends_it_at_once) {
   login();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to connect: the connection was closed ");
   EXPECT_TRUE(trace.contains("serverCallback(2, Connection closed)"));
 }
@@ -98,10 +96,12 @@ TEST_F(loginTest, login_while_logged_in_or_refused_does_nothing) {
   bitlbee refusedGateway;
   server.reply("PRIVMSG &bitlbee :identify wrong", std::string(root) + "Incorrect password\r\n");
   refusedGateway.login("127.0.0.1", server.port(), "me", "wrong");
+  pollUntilAttemptEnds(refusedGateway);
   ASSERT_EQ(refusedGateway.currentLoginState(), loginState::refused);
   ASSERT_EQ(server.connections(), 2);
   refusedGateway.login("127.0.0.1", server.port(), "me", "secret");
-  EXPECT_EQ(refusedGateway.client, nullptr);
+  pollUntilAttemptEnds(refusedGateway);
+  EXPECT_EQ(refusedGateway.client(), nullptr);
   EXPECT_EQ(server.connections(), 2);
 }
 
@@ -112,8 +112,9 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
     unusedPort = gone.port();
   }
   gateway.login("127.0.0.1", unusedPort, "me", "secret");
+  pollUntilAttemptEnds(gateway);
   EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<black>Connect error ");
 }
 
@@ -121,8 +122,7 @@ TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  EXPECT_NE(gateway.client, nullptr);
-  EXPECT_NE(gateway.keepAliveStamp(), 0u);
+  EXPECT_NE(gateway.client(), nullptr);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
   EXPECT_EQ(controlLines(), (std::vector<std::string>{
                                 "PRIVMSG &bitlbee :register secret",
@@ -138,14 +138,14 @@ TEST_F(loginTest, a_refused_registration_can_be_repeated) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Nick is already registered\r\n", true);
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account, username may be taken ");
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :set "), 0);
 
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  EXPECT_NE(gateway.client, nullptr);
+  EXPECT_NE(gateway.client(), nullptr);
   EXPECT_EQ(server.connections(), 2);
   ASSERT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
   EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :save"), 1);
@@ -155,7 +155,7 @@ TEST_F(loginTest, a_registration_without_an_answer_ends_after_the_time_limit) {
   gateway.setAnswerLimitMs(300);
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::refused);
-  EXPECT_EQ(gateway.client, nullptr);
+  EXPECT_EQ(gateway.client(), nullptr);
   EXPECT_EQ(shownStatus(), "<red>Unable to create account: the gateway did not answer in time ");
 }
 
@@ -169,7 +169,6 @@ TEST_F(loginTest, the_keep_alive_sends_exactly_one_ping_after_20_seconds_without
   deliver("");
   deliver("");
   EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 1);
-  EXPECT_EQ(gateway.keepAliveStamp(), 21001u);
 }
 
 TEST_F(loginTest, root_lines_during_the_account_list_are_swallowed_but_log_in_notices_are_shown) {
@@ -189,8 +188,7 @@ TEST_F(loginTest, root_lines_during_the_account_list_are_swallowed_but_log_in_no
 TEST_F(loginTest, after_the_server_closes_the_client_is_dropped_and_poll_goes_on) {
   loginAccepted();
   server.closeClient();
-  ASSERT_TRUE(pollUntil([&] { return gateway.client == nullptr; }));
-  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
+  ASSERT_TRUE(pollUntil([&] { return gateway.client() == nullptr; }));
   EXPECT_EQ(shownStatus(), "<black>Connection closed ");
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   platform::setFixedClock(platform::nowMs() + 60000);
@@ -201,29 +199,33 @@ TEST_F(loginTest, after_the_server_closes_the_client_is_dropped_and_poll_goes_on
 TEST_F(loginTest, quit_sends_bai_and_drops_the_client_once) {
   loginAccepted();
   gateway.quit();
-  EXPECT_EQ(gateway.client, nullptr);
-  EXPECT_EQ(gateway.keepAliveStamp(), 0u);
+  EXPECT_EQ(gateway.client(), nullptr);
   gateway.quit();
   EXPECT_TRUE(server.waitForLine("QUIT :bai"));
   EXPECT_TRUE(server.waitForClientGone());
 }
 
-TEST_F(loginTest, progress_texts_reach_the_screen_while_the_connect_blocks) {
-  // Each redraw notes what the status text held when the area had something new to draw.
+TEST_F(loginTest, each_step_of_the_attempt_shows_its_progress_in_a_poll_of_its_own) {
+  // What the status text holds after each poll that changed it: the frame draws it in between.
+  answerIdentify("Password accepted");
+  gateway.login("127.0.0.1", server.port(), "me", "secret");
   std::vector<std::string> seen;
-  gateway.setScreenRedraw([&] {
-    if (!conversation.changed || gateway.client == nullptr) return;
-    conversation.changed = false;
+  std::string last;
+  const auto note = [&] {
     std::string lines;
     for (const std::string& line : shownLines(gateway.statusText())) lines += line + "|";
-    seen.push_back(lines + " state " + std::to_string(static_cast<int>(gateway.client->state())));
-  });
-  loginAccepted();
-  ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "<black>Resolving | state 1");
-  EXPECT_EQ(seen[1], "<black>Resolving |<black>Resolved, Connecting | state 1");
-  EXPECT_EQ(seen[2], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying | state 2");
-  EXPECT_FALSE(conversation.changed) << "the area was drawn during the connect";
+    if (lines != last) seen.push_back(lines);
+    last = lines;
+  };
+  note();
+  ASSERT_TRUE(pollUntil([&] {
+    note();
+    return !gateway.loginAttemptRunning();
+  }));
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "<black>Resolving |<black>Resolved, Connecting |") << "a loopback address needs no lookup";
+  EXPECT_EQ(seen[1], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying |");
 }
 
 TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_its_refusal_ends_the_attempt) {
@@ -246,9 +248,10 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   server.reply("PRIVMSG &bitlbee :identify wrong", std::string(root) + "Incorrect password\r\n");
   start = std::chrono::steady_clock::now();
   wrong.login("127.0.0.1", server.port(), "me", "wrong");
+  pollUntilAttemptEnds(wrong);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
   EXPECT_EQ(wrong.currentLoginState(), loginState::refused);
-  EXPECT_EQ(wrong.client, nullptr);
+  EXPECT_EQ(wrong.client(), nullptr);
   EXPECT_EQ(lastShownLine(wrong.statusText()), "<red>The gateway refused the password for nick me ");
 }
 
@@ -257,7 +260,7 @@ TEST_F(loginTest, the_current_gateway_s_registration_answer_is_an_acceptance) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Account successfully created\r\n");
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  ASSERT_NE(gateway.client, nullptr);
+  ASSERT_NE(gateway.client(), nullptr);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :save"));
 }
 
@@ -277,6 +280,7 @@ TEST(loginPasswords, a_password_of_any_printable_characters_goes_out_byte_for_by
     bitlbee gateway;
     gateway.setAnswerLimitMs(2000);
     gateway.login("127.0.0.1", server.port(), "me", password);
+    pollUntilAttemptEnds(gateway);
     EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
     const std::vector<std::string> sent = server.lines();
     EXPECT_EQ(countLinesStartingWith(sent, "PRIVMSG &bitlbee :identify "), 1);
@@ -289,6 +293,7 @@ TEST_F(loginTest, the_password_leaves_only_in_the_identify_line_and_never_reache
   const std::string password = "Pw-7x!q9";
   answerIdentify("Password accepted");
   gateway.login("127.0.0.1", server.port(), "me", password);
+  pollUntilAttemptEnds(gateway);
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account list"));
   int carrying = 0;
@@ -326,8 +331,10 @@ TEST_F(loginTest, each_refusal_of_the_gateway_says_why_and_a_login_after_it_star
     server.reply("PRIVMSG &bitlbee :" + command, std::string(root) + r.answer + "\r\n", true);
     if (r.registering) {
       attempt.registerNick("127.0.0.1", server.port(), "me", "secret");
+      pollUntilAttemptEnds(attempt);
     } else {
       attempt.login("127.0.0.1", server.port(), "me", "secret");
+      pollUntilAttemptEnds(attempt);
     }
     EXPECT_EQ(attempt.currentLoginState(), loginState::refused);
     EXPECT_EQ(attempt.lastRefusal(), r.refusal);
@@ -337,6 +344,7 @@ TEST_F(loginTest, each_refusal_of_the_gateway_says_why_and_a_login_after_it_star
     const int before = server.connections();
     answerIdentify("Password accepted");
     attempt.loginAfterRefusal("127.0.0.1", server.port(), "me", "secret");
+    pollUntilAttemptEnds(attempt);
     EXPECT_EQ(attempt.currentLoginState(), loginState::loggedIn);
     EXPECT_EQ(attempt.lastRefusal(), loginRefusal::none);
     EXPECT_EQ(server.connections(), before + 1);

@@ -4,6 +4,7 @@
 // silent link, and the countdown to the next attempt.
 #include <optional>
 
+#include "irc/linkWatch.h"
 #include "platform/frameWake.h"
 #include "tests/gateway/gatewayFixture.h"
 
@@ -56,11 +57,11 @@ class wakeTest : public gatewayTest {
 
 TEST_F(wakeTest, each_time_based_behaviour_happens_at_the_deadline_it_gave_not_later) {
   gateway.keepLoggedIn("127.0.0.1", server.port(), "me", "secret");
-  // Logged in at `start`: the keep-alive is due 20 s later.
+  // Logged in at `start`, the gateway quiet since: the keep-alive is due 10 s later.
   ASSERT_NO_FATAL_FAILURE(loginAccepted());
-  const uint32_t keepAlive = start + bitlbee::keepAliveIntervalMs + 1;
-  EXPECT_EQ(idleUntil([&] { return gateway.keepAliveStamp() != start; }), keepAlive);
-  ASSERT_EQ(gateway.keepAliveStamp(), keepAlive);
+  const uint32_t keepAlive = start + linkWatch::quietBeforeAskingMs;
+  EXPECT_EQ(idleUntil([&] { return gateway.client()->lastKeepAliveAt().has_value(); }), keepAlive);
+  ASSERT_TRUE(server.waitForLine("PING LAG123123123"));
 
   // bob goes away with a message in his conversation: the client asks for his away text and
   // writes the line without it when no answer came in 2 s.
@@ -76,10 +77,11 @@ TEST_F(wakeTest, each_time_based_behaviour_happens_at_the_deadline_it_gave_not_l
   ASSERT_NE(contact("carol"), nullptr);
   EXPECT_EQ(idleUntil([&] { return contact("carol") == nullptr; }), left + bitlbee::contactRemovalDelayMs + 1);
 
-  // The gateway falls silent: the next keep-alive goes unanswered, and the link is lost 30 s on.
+  // The gateway falls silent: the link is lost 20 s after the last byte it sent.
+  const uint32_t lastHeard = platform::nowMs();
   server.silenceClient();
   ASSERT_TRUE(server.waitForScript());
-  const uint32_t lost = keepAlive + bitlbee::keepAliveIntervalMs + 1 + linkWatch::answerLimitMs + 1;
+  const uint32_t lost = lastHeard + linkWatch::silenceLimitMs;
   EXPECT_EQ(idleUntil([&] { return gateway.linkLost(); }), lost);
 
   // The countdown to the next attempt goes from 2 s to 1 s after a second, and the attempt is due

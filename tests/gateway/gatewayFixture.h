@@ -71,6 +71,16 @@ inline std::string privmsgLine(const std::string& nick, const std::string& text)
   return ":" + nick + "!" + nick + "@localhost PRIVMSG me :" + text + "\r\n";
 }
 
+// Polls a gateway object, as the frames do, until its login or registration attempt has ended
+// (at most ten seconds of the machine's time).
+inline void pollUntilAttemptEnds(bitlbee& gateway) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (gateway.loginAttemptRunning() && std::chrono::steady_clock::now() < end) {
+    gateway.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // Records what the contacts screen is told.
 class recordingContactsView : public contactsView {
  public:
@@ -122,15 +132,23 @@ class gatewayTest : public testing::Test {
     server.reply("PRIVMSG &bitlbee :account list", list + root + "End of account list\r\n", true);
   }
 
-  void login() { gateway.login("127.0.0.1", server.port(), "me", "secret"); }
-  void registerNick() { gateway.registerNick("127.0.0.1", server.port(), "me", "secret"); }
+  // Start the attempt and poll until it has ended, as the frames do.
+  void login() {
+    gateway.login("127.0.0.1", server.port(), "me", "secret");
+    finishAttempt();
+  }
+  void registerNick() {
+    gateway.registerNick("127.0.0.1", server.port(), "me", "secret");
+    finishAttempt();
+  }
+  void finishAttempt() { pollUntil([&] { return !gateway.loginAttemptRunning(); }, 10000); }
 
   // Logged in with an empty account list.
   void loginAccepted() {
     answerIdentify("Password accepted");
     login();
     ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-    ASSERT_NE(gateway.client, nullptr);
+    ASSERT_NE(gateway.client(), nullptr);
   }
 
   // Sends the bytes, then polls the object until it has handled all of them (it answers the

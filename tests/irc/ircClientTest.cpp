@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "irc/ircClient.h"
+#include "platform/frameWake.h"
 #include "tests/irc/recordingListener.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -19,6 +20,18 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
+
+// Starts the client and polls it, as the frames do, until it has joined the channel or closed
+// (at most ten seconds); whether it joined.
+bool connectAndJoin(ircClient& client) {
+  client.start();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (client.isOpen() && !client.joined() && std::chrono::steady_clock::now() < end) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return client.joined();
+}
 
 // Polls until the listener has at least count calls or a second has passed.
 void pollFor(ircClient& client, const recordingListener& listener, size_t count) {
@@ -36,7 +49,7 @@ struct connected {
 
   connected() {
     server.actAsGateway("me");
-    joined = client.connectAndJoin();
+    joined = connectAndJoin(client);
     listener.calls.clear();
   }
 };
@@ -48,7 +61,7 @@ TEST(ircClient, registersJoinsAndReachesStateFourAgainstAGateway) {
   ircClient client("127.0.0.1", server.port(), "&bitlbee", "tester", &listener);
   EXPECT_EQ(client.listener(), &listener);
   EXPECT_EQ(client.state(), ircConnectionState::closed);
-  ASSERT_TRUE(client.connectAndJoin());
+  ASSERT_TRUE(connectAndJoin(client));
   EXPECT_EQ(client.state(), ircConnectionState::joined);
   EXPECT_THAT(listener.calls, Contains("server 1 Resolving"));
   EXPECT_EQ(std::vector<std::string>(listener.calls.begin(), listener.calls.begin() + 3),
@@ -68,7 +81,7 @@ TEST(ircClient, sendsBothRegistrationLinesInOneSend) {
   recordingListener listener;
   ircClient client("127.0.0.1", server.port(), "&bitlbee", "n", &listener);
   client.setWaitLimitMs(300);
-  EXPECT_FALSE(client.connectAndJoin());
+  EXPECT_FALSE(connectAndJoin(client));
   ASSERT_TRUE(server.waitForClientGone());
   ASSERT_FALSE(server.chunks().empty());
   EXPECT_EQ(server.chunks().front(), "NICK n\r\nUSER n UNKN SERVERADDR :n\r\n");
@@ -101,10 +114,10 @@ TEST(ircClient, reportsEachConnectFailureAndReturnsFalse) {
   for (const row& r : rows) {
     recordingListener listener;
     ircClient client(r.server, r.port, "&bitlbee", "me", &listener);
-    EXPECT_FALSE(client.connectAndJoin()) << r.what;
+    EXPECT_FALSE(connectAndJoin(client)) << r.what;
     EXPECT_EQ(listener.calls, r.calls) << r.what;
     EXPECT_FALSE(client.isOpen()) << r.what;
-    EXPECT_EQ(client.socket(), 0) << r.what;
+    EXPECT_FALSE(client.isOpen()) << r.what;
   }
 }
 
@@ -114,7 +127,7 @@ TEST(ircClient, closesTheSocketOfAFailedConnect) {
   ircClient client("127.0.0.1", 1, "&bitlbee", "me", &listener);
   int before = ::socket(AF_INET, SOCK_STREAM, 0);
   ::close(before);
-  EXPECT_FALSE(client.connectAndJoin());
+  EXPECT_FALSE(connectAndJoin(client));
   int after = ::socket(AF_INET, SOCK_STREAM, 0);
   ::close(after);
   EXPECT_EQ(before, after);
@@ -138,7 +151,7 @@ TEST(ircClient, givesUpWaitingForAWelcomeOrAMemberListAfterTheLimit) {
     ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
     client.setWaitLimitMs(300);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(client.connectAndJoin()) << r.what;
+    EXPECT_FALSE(connectAndJoin(client)) << r.what;
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(3)) << r.what;
     EXPECT_EQ(listener.calls.back(), r.report) << r.what;
@@ -186,7 +199,7 @@ TEST(ircClient, waitsAsLongAsTheServerKeepsSendingAndGivesUpAfterTheLimitOfSilen
     ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
     client.setWaitLimitMs(300);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.connectAndJoin(), r.ended);
+    EXPECT_EQ(connectAndJoin(client), r.ended);
     const auto took = std::chrono::steady_clock::now() - start;
     std::printf("%s: the wait ended after %lld ms\n", r.what,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
@@ -208,7 +221,7 @@ TEST(ircClient, endsTheWaitAtOnceWhenTheServerClosesDuringIt) {
   recordingListener listener;
   ircClient client("127.0.0.1", server.port(), "&bitlbee", "me", &listener);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(client.connectAndJoin());
+  EXPECT_FALSE(connectAndJoin(client));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(listener.calls.back(), "server 2 Connection closed");
 }
@@ -241,27 +254,47 @@ TEST(ircClient, leavesAPartialLineWaitingUntilTheNextRead) {
   EXPECT_EQ(c.client.lineBuffer(), "");
 }
 
-TEST(ircClient, readsAtMost999BytesPerPoll) {
+TEST(ircClient, onePollTakesInWhatHasArrivedAndABacklogPastTheBudgetGoesOnInTheNextPollsWholeAndInOrder) {
   connected c;
-  // 2500 bytes in lines of 100 bytes: at least three polls are needed.
+  ASSERT_TRUE(c.joined);
+  // 2500 bytes in lines of 100 bytes: far below the budget, all of it in one poll.
   std::string burst;
-  for (int i = 0; i < 25; ++i) {
-    std::string text(78, static_cast<char>('a' + i));
-    burst += ":root!r PRIVMSG me :" + text + "\r\n";
-  }
+  for (int i = 0; i < 25; ++i) burst += ":root!r PRIVMSG me :" + std::string(78, static_cast<char>('a' + i)) + "\r\n";
   ASSERT_EQ(burst.size(), 2500u);
   c.server.send(burst);
   ASSERT_TRUE(c.server.waitForScript());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  platform::forgetFrameMarks();
   c.client.poll();
-  // The first 999 bytes end with the tenth line's \r; its \n starts the next read.
-  EXPECT_EQ(c.listener.calls.size(), 10u);
-  EXPECT_EQ(c.client.lineBuffer(), "");
-  c.client.poll();
-  EXPECT_EQ(c.listener.calls.size(), 19u);
-  EXPECT_EQ(c.client.lineBuffer().size(), 98u);
-  pollFor(c.client, c.listener, 25);
   EXPECT_EQ(c.listener.calls.size(), 25u);
+  EXPECT_EQ(c.client.lineBuffer(), "");
+  EXPECT_FALSE(platform::frameHasBacklog()) << "everything was read";
+
+  // Three times the byte budget: the first poll stops at the budget and asks for the next frame
+  // at once; the polls after it take in the rest; every line arrives whole and in order.
+  c.listener.calls.clear();
+  const size_t lines = 3 * ircClient::readBudgetBytes / 100;
+  std::string flood;
+  for (size_t i = 0; i < lines; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%08zu", i);
+    flood += ":root!r PRIVMSG me :" + std::string(number) + std::string(70, 'x') + "\r\n";
+  }
+  c.server.send(flood);
+  ASSERT_TRUE(c.server.waitForScript());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  platform::forgetFrameMarks();
+  c.client.poll();
+  EXPECT_GT(c.listener.calls.size(), 0u);
+  EXPECT_LE(c.listener.calls.size() * 100, ircClient::readBudgetBytes + 100) << "the first poll kept to the budget";
+  EXPECT_TRUE(platform::frameHasBacklog());
+  pollFor(c.client, c.listener, lines);
+  ASSERT_EQ(c.listener.calls.size(), lines);
+  for (size_t i = 0; i < lines; i += 997) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%08zu", i);
+    EXPECT_EQ(c.listener.calls[i], "private root " + std::string(number) + std::string(70, 'x'));
+  }
 }
 
 TEST(ircClient, reportsAClosedConnectionOnceAndStopsReading) {
@@ -272,7 +305,7 @@ TEST(ircClient, reportsAClosedConnectionOnceAndStopsReading) {
   pollFor(c.client, c.listener, 1);
   EXPECT_THAT(c.listener.calls, ElementsAre("server 2 Connection closed"));
   EXPECT_FALSE(c.client.isOpen());
-  EXPECT_EQ(c.client.socket(), 0);
+  EXPECT_FALSE(c.client.isOpen());
   EXPECT_EQ(c.client.state(), ircConnectionState::joined);
   for (int i = 0; i < 5; ++i) c.client.poll();
   EXPECT_EQ(c.listener.calls.size(), 1u);
@@ -312,7 +345,7 @@ TEST(ircClient, guardsTheNickAndChannelOfRegistrationAndJoin) {
   ircClient client("127.0.0.1", server.port(), "&bit\nlbee", "m\re", &listener);
   client.setWaitLimitMs(300);
   server.reply("USER ", ":srv 001 me :Welcome\r\n");
-  EXPECT_FALSE(client.connectAndJoin());
+  EXPECT_FALSE(connectAndJoin(client));
   ASSERT_TRUE(server.waitForClientGone());
   EXPECT_THAT(server.lines(), ElementsAre("NICK me", "USER me UNKN SERVERADDR :me", "JOIN &bitlbee"));
 }
@@ -326,7 +359,7 @@ TEST(ircClient, sendsKeepAliveAwayAndQuitLinesAndEndsClosed) {
   EXPECT_TRUE(c.client.sendLine("PRIVMSG &bitlbee :account list\r\n"));
   c.client.quit();
   EXPECT_EQ(c.client.state(), ircConnectionState::closed);
-  EXPECT_EQ(c.client.socket(), 0);
+  EXPECT_FALSE(c.client.isOpen());
   EXPECT_TRUE(c.server.waitForClientGone());
   std::vector<std::string> lines = c.server.lines();
   EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),

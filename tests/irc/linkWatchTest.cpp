@@ -1,4 +1,5 @@
-// The liveness rule: when silence after a keep-alive means the link is gone, on the test clock.
+// The liveness rule: when to ask a quiet server and when its silence means the link is gone, on
+// the test clock.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,13 +19,14 @@ struct moment {
 struct row {
   const char* what;
   uint32_t startMs;
-  std::vector<moment> moments;  // times after startMs
+  std::vector<moment> moments;  // times after startMs; the watch starts at startMs
   uint32_t checkAtMs;           // after startMs
+  bool keepAliveDue;
   bool lost;
-  uint32_t unansweredMs;
 };
 
-constexpr uint32_t limit = linkWatch::answerLimitMs;
+constexpr uint32_t ask = linkWatch::quietBeforeAskingMs;
+constexpr uint32_t limit = linkWatch::silenceLimitMs;
 
 class linkWatchTest : public testing::Test {
  protected:
@@ -33,58 +35,90 @@ class linkWatchTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(linkWatchTest, the_link_is_lost_only_when_nothing_answered_a_keep_alive_in_time) {
+TEST_F(linkWatchTest, a_quiet_server_is_asked_after_ten_seconds_and_counts_as_gone_twenty_after_its_last_byte) {
   const row rows[] = {
-      {"a silent gateway that was never asked is not lost", 5000, {}, 600000, false, 0},
-      {"silence for ten minutes after the last line, never asked", 5000, {{0, happening::arrival}}, 600000, false, 0},
-      {"an unanswered keep-alive at the limit", 5000, {{0, happening::keepAlive}}, limit, false, limit},
-      {"an unanswered keep-alive one millisecond past the limit", 5000, {{0, happening::keepAlive}}, limit + 1, true,
-       limit + 1},
-      {"an answer just before the limit", 5000, {{0, happening::keepAlive}, {limit - 1, happening::arrival}},
-       10 * limit, false, 0},
-      {"any arrival counts as an answer, not only the PONG", 5000,
-       {{0, happening::keepAlive}, {10, happening::arrival}}, limit + 11, false, 0},
-      {"a second unanswered keep-alive does not restart the count", 5000,
-       {{0, happening::keepAlive}, {20000, happening::keepAlive}}, limit + 1, true, limit + 1},
-      {"a keep-alive after an answered one counts from its own time", 5000,
-       {{0, happening::keepAlive}, {5, happening::arrival}, {20000, happening::keepAlive}}, 20000 + limit, false, limit},
-      {"... and is lost one millisecond later", 5000,
-       {{0, happening::keepAlive}, {5, happening::arrival}, {20000, happening::keepAlive}}, 20001 + limit, true,
-       limit + 1},
-      {"the millisecond clock wrapping does not hide the loss", 0xFFFFF000u, {{0, happening::keepAlive}}, limit + 1,
-       true, limit + 1},
-      {"the millisecond clock wrapping does not fake one", 0xFFFFF000u, {{0, happening::keepAlive}}, 0x2000, false,
-       0x2000},
+      {"just started", 5000, {}, 0, false, false},
+      {"quiet for just under the asking time", 5000, {}, ask - 1, false, false},
+      {"quiet for the asking time: ask", 5000, {}, ask, true, false},
+      {"asked: not asked again while the answer is awaited", 5000, {{ask, happening::keepAlive}}, limit - 1, false,
+       false},
+      {"silent for the limit after the last byte: lost", 5000, {{ask, happening::keepAlive}}, limit, false, true},
+      {"lost also when the question could not be asked", 5000, {}, limit, true, true},
+      {"any byte is an answer, not only the PONG", 5000,
+       {{ask, happening::keepAlive}, {ask + 10, happening::arrival}}, ask + 10 + ask - 1, false, false},
+      {"after an answer, the next question ten seconds after it", 5000,
+       {{ask, happening::keepAlive}, {ask + 10, happening::arrival}}, ask + 10 + ask, true, false},
+      {"a busy server is never asked", 5000,
+       {{4000, happening::arrival}, {8000, happening::arrival}, {12000, happening::arrival}}, 12000 + ask - 1, false,
+       false},
+      {"the millisecond clock wrapping does not hide the loss", 0xFFFFF000u, {{ask, happening::keepAlive}}, limit,
+       false, true},
+      {"the millisecond clock wrapping does not fake one", 0xFFFFF000u, {}, 0x2000, false, false},
   };
   for (const row& r : rows) {
     platform::setFixedClock(r.startMs);
     linkWatch watch;
+    watch.started();
     for (const moment& m : r.moments) {
       platform::setFixedClock(r.startMs + m.atMs);
       if (m.what == happening::arrival) watch.arrived();
       if (m.what == happening::keepAlive) watch.keepAliveSent();
     }
     platform::setFixedClock(r.startMs + r.checkAtMs);
+    EXPECT_EQ(watch.keepAliveDue(), r.keepAliveDue) << r.what;
     EXPECT_EQ(watch.lost(), r.lost) << r.what;
-    EXPECT_EQ(watch.unansweredForMs(), r.unansweredMs) << r.what;
   }
 }
 
-TEST_F(linkWatchTest, a_dead_link_is_noticed_within_fifty_seconds_of_the_last_line_with_a_keep_alive_every_twenty) {
-  // The keep-alive of the gateway object: a PING every 20 s, whatever else happens.
+TEST_F(linkWatchTest, a_dead_link_is_noticed_within_twenty_seconds_of_its_last_byte_at_one_question_per_ten_seconds) {
+  // A client that follows the rule, polled every 10 ms; the link dies after its last byte.
   platform::setFixedClock(1000);
   linkWatch watch;
-  watch.arrived();  // the last line before the link died
+  watch.started();
+  int questions = 0;
   uint32_t lostAfterMs = 0;
-  for (uint32_t elapsed = 0; elapsed <= 120000; elapsed += 100) {
+  for (uint32_t elapsed = 0; elapsed <= 120000; elapsed += 10) {
     platform::setFixedClock(1000 + elapsed);
-    if (elapsed > 0 && elapsed % 20000 == 0) watch.keepAliveSent();
+    if (watch.keepAliveDue()) {
+      watch.keepAliveSent();
+      ++questions;
+    }
     if (watch.lost()) {
       lostAfterMs = elapsed;
       break;
     }
   }
-  EXPECT_GT(lostAfterMs, 20000u + limit);
-  EXPECT_LE(lostAfterMs, 20000u + limit + 100);
-  EXPECT_LE(lostAfterMs, 60000u) << "a user notices within about a minute";
+  EXPECT_EQ(lostAfterMs, limit);
+  EXPECT_EQ(questions, 1);
+  // Where the watch says to look next: at the question, then at the loss.
+  platform::setFixedClock(50000);
+  linkWatch fresh;
+  fresh.started();
+  EXPECT_EQ(fresh.nextCheckAt(), 50000 + ask);
+  fresh.keepAliveSent();
+  EXPECT_EQ(fresh.nextCheckAt(), 50000 + limit);
+}
+
+TEST_F(linkWatchTest, a_healthy_quiet_link_costs_one_question_per_ten_seconds) {
+  platform::setFixedClock(1000);
+  linkWatch watch;
+  watch.started();
+  int questions = 0;
+  bool waitingForAnswer = false;
+  for (uint32_t elapsed = 0; elapsed < 60000; elapsed += 10) {
+    platform::setFixedClock(1000 + elapsed);
+    if (waitingForAnswer) {  // the server answers 50 ms after each question
+      watch.arrived();
+      waitingForAnswer = false;
+    }
+    if (watch.keepAliveDue()) {
+      watch.keepAliveSent();
+      ++questions;
+      platform::advanceFixedClock(50);
+      waitingForAnswer = true;
+    }
+    ASSERT_FALSE(watch.lost());
+  }
+  EXPECT_GE(questions, 5);
+  EXPECT_LE(questions, 6);
 }

@@ -68,11 +68,14 @@ class realGatewayTest : public testing::Test {
   }
 
   const std::string& address() { return stack().address(); }
+  // Each starts the attempt and polls until it has ended, as the frames do.
   void registerNick(bitlbee& gateway, const std::string& nick, const std::string& password) {
     gateway.registerNick(address(), gatewayStack::ircPort, nick, password);
+    pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
   }
   void login(bitlbee& gateway, const std::string& nick, const std::string& password) {
     gateway.login(address(), gatewayStack::ircPort, nick, password);
+    pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
   }
 
   // Polls the gateway object and the XMPP peer until done() or the time is up.
@@ -155,8 +158,7 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   auto start = std::chrono::steady_clock::now();
   registerNick(first, "newbie", "secret");
   EXPECT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
-  ASSERT_NE(first.client, nullptr);
-  EXPECT_NE(first.keepAliveStamp(), 0u);
+  ASSERT_NE(first.client(), nullptr);
   // The five settings that follow the registration are each confirmed by the gateway.
   ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); }))
       << joined(status(first));
@@ -168,8 +170,7 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
 
   login(second, "newbie", "secret");
   EXPECT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
-  EXPECT_NE(second.client, nullptr);
-  EXPECT_NE(second.keepAliveStamp(), 0u);
+  EXPECT_NE(second.client(), nullptr);
   EXPECT_TRUE(second.accounts().empty());
   second.quit();
 
@@ -177,7 +178,7 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   third.setAnswerLimitMs(answerLimitMs);
   registerNick(third, "newbie", "other");
   EXPECT_EQ(third.currentLoginState(), loginState::refused);
-  EXPECT_EQ(third.client, nullptr);
+  EXPECT_EQ(third.client(), nullptr);
   EXPECT_EQ(status(third).back(), "<red>Unable to create account, username may be taken ");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
       << "every answer was recognised, none waited for the time limit";
@@ -192,8 +193,7 @@ TEST_F(realGatewayTest, a_wrong_password_is_refused_at_once) {
   login(second, "doorman", "Secret");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused, not timed out";
   EXPECT_EQ(second.currentLoginState(), loginState::refused);
-  EXPECT_EQ(second.client, nullptr);
-  EXPECT_EQ(second.keepAliveStamp(), 0u);
+  EXPECT_EQ(second.client(), nullptr);
   EXPECT_EQ(status(second).back(), "<red>The gateway refused the password for nick doorman ");
 }
 

@@ -51,7 +51,6 @@ screenFixture::screenFixture(bool upToLogin)
   addToRenderList(background.get());
   marker = std::make_unique<drawable>("./pics/current.png");
 
-  gateway.setScreenRedraw(refreshScreen);
   contacts = new contactsBox(gateway, windows, 385, 12, "./pics/select_chat.png");
   contacts->hide();
   addToRenderList(contacts);

@@ -1,0 +1,329 @@
+// The session's phases: an attempt from the connect to logged in, the link's loss, the waits and
+// the attempts to come back, the take-over of a session still open on the gateway.
+#include "gateway/gatewaySession.h"
+
+#include "platform/clock.h"
+#include "platform/frameWake.h"
+#include "platform/trace.h"
+
+namespace {
+
+const char* const controlChannel = "&bitlbee";
+const char* const lostText = "Lost the gateway. ";
+const char* const givenUpText = "The gateway refused the password; not trying again";
+const char* const lostForGoodText = "Lost the connection to the gateway";
+const char* const takenOverText = "Another client took over this session";
+// What the gateway says to the connection whose session another connection took over.
+const char* const transferredLine = "ERROR :Transferring session to a new connection";
+
+}  // namespace
+
+gatewaySession::gatewaySession(ircListener& listener, sessionEvents& events) : listener(listener), events(events) {}
+
+void gatewaySession::keepLoggedIn(const sessionDetails& details) { rejoin = details; }
+
+loginState gatewaySession::state() const {
+  switch (current) {
+    case sessionPhase::loggedIn:
+      return loginState::loggedIn;
+    case sessionPhase::readingAccountList:
+      return loginState::readingAccountList;
+    case sessionPhase::refused:
+      return loginState::refused;
+    default:
+      return loginState::notLoggedIn;
+  }
+}
+
+bool gatewaySession::attemptRunning() const {
+  return current == sessionPhase::connecting || current == sessionPhase::identifying ||
+         current == sessionPhase::registering || current == sessionPhase::readingAccountList;
+}
+
+void gatewaySession::startLogin(const sessionDetails& details) {
+  if (attemptRunning() || current == sessionPhase::loggedIn) return;
+  start(details, sessionPhase::identifying);
+}
+
+void gatewaySession::startRegistration(const sessionDetails& details) {
+  if (attemptRunning() || current == sessionPhase::loggedIn) return;
+  start(details, sessionPhase::registering);
+}
+
+void gatewaySession::start(const sessionDetails& details, sessionPhase answer) {
+  attempt = details;
+  firstAnswer = answer;
+  attemptIsRejoin = rejoin && answer == sessionPhase::identifying && rejoin->server == details.server &&
+                    rejoin->port == details.port && rejoin->nick == details.nick &&
+                    rejoin->password == details.password;
+  refusalReason = loginRefusal::none;
+  identifyAccepted = false;
+  takingOver = false;
+  current = sessionPhase::connecting;
+  heardAtMs = platform::nowMs();
+  connection = std::make_unique<ircClient>(details.server, details.port, controlChannel, details.nick, &listener);
+  tellLinkText();
+  connection->start();
+  if (!connection->isOpen()) {
+    dropConnection();
+    failAttempt("");
+  }
+}
+
+void gatewaySession::tryNow() {
+  if (current != sessionPhase::waiting && current != sessionPhase::takenOver) return;
+  if (!rejoin) return;
+  platform::traceLine("Trying the gateway again");
+  lost = true;
+  start(*rejoin, sessionPhase::identifying);
+}
+
+void gatewaySession::poll() {
+  if (connection) {
+    const bool heard = connection->poll();
+    dropEndedConnection();
+    if (attemptRunning()) watchAttempt(heard);
+    if (current == sessionPhase::loggedIn && connection) {
+      if (!connection->isOpen()) {
+        loseLink("The link to the gateway is lost");
+      } else if (connection->silentTooLong()) {
+        loseLink("The gateway did not answer the keep-alive: the link is lost");
+      }
+    }
+  }
+  if (current == sessionPhase::waiting) {
+    if (schedule.attemptDue()) {
+      platform::traceLine("Trying the gateway again");
+      start(*rejoin, sessionPhase::identifying);
+      return;
+    }
+    // The countdown's next whole second, or the attempt.
+    platform::wakeBy(platform::nowMs() + schedule.nextChangeInMs());
+    tellLinkText();
+  }
+}
+
+void gatewaySession::dropEndedConnection() {
+  if (!connection) return;
+  if (current == sessionPhase::refused || current == sessionPhase::givenUp) {
+    connection->quit();
+    dropConnection();
+  } else if (current == sessionPhase::takenOver) {
+    dropConnection();
+  }
+}
+
+// An attempt's progress after the client's poll: the next step, or its failure.
+void gatewaySession::watchAttempt(bool heard) {
+  if (heard) heardAtMs = platform::nowMs();
+  if (current == sessionPhase::connecting) {
+    if (connection->joined()) {
+      joined();
+    } else if (!connection->isOpen()) {
+      // The client reported why (no such host, refused, no welcome ...).
+      dropConnection();
+      failAttempt("");
+    }
+    return;
+  }
+  if (current == sessionPhase::identifying && identifyAccepted && !takingOver) afterAcceptance();
+  const char* what = current == sessionPhase::registering ? "Unable to create account" : "Unable to connect";
+  if (!connection->isOpen()) {
+    dropConnection();
+    failAttempt(std::string(what) + ": the connection was closed\n");
+    return;
+  }
+  if (platform::nowMs() - heardAtMs > answerLimitMs) {
+    connection->quit();
+    dropConnection();
+    failAttempt(std::string(what) + ": the gateway did not answer in time\n");
+    return;
+  }
+  platform::wakeBy(heardAtMs + answerLimitMs + 1);
+}
+
+void gatewaySession::joined() {
+  platform::traceLine("In Chan:");
+  for (const channelMember& member : connection->members()) platform::traceLine(member.nick);
+  current = firstAnswer;
+  heardAtMs = platform::nowMs();
+  sendControl((current == sessionPhase::registering ? "register " : "identify ") + attempt.password);
+}
+
+void gatewaySession::afterAcceptance() {
+  current = sessionPhase::readingAccountList;
+  heardAtMs = platform::nowMs();
+  events.accountListStarts();
+  sendControl("account list");
+}
+
+bool gatewaySession::rootSaid(const std::string& text) {
+  switch (recogniseRootAnswer(text)) {
+    case rootAnswer::accepted:
+      if (current == sessionPhase::identifying) {
+        // The account list is asked for after this read, so that a take-over question in the
+        // same burst is answered first and the list is the taken-over session's.
+        identifyAccepted = true;
+        return true;
+      }
+      if (current == sessionPhase::registering) {
+        for (const char* command : {"set auto_connect false", "set auto_reconnect false",
+                                    "set display_namechanges true", "set auto_reconnect_delay 60", "save"}) {
+          sendControl(command);
+        }
+        finishLogin();
+        return true;
+      }
+      return false;
+    case rootAnswer::accountListEnd:
+      if (current != sessionPhase::readingAccountList) return false;
+      finishLogin();
+      return true;
+    case rootAnswer::refused:
+      if (current != sessionPhase::identifying && current != sessionPhase::registering) return false;
+      refusalReason = refusalOf(text);
+      refuse();
+      return true;
+    case rootAnswer::takeOverQuestion:
+      // Only the login of this connection may take over a session still open on the gateway (a
+      // link that died without a close); at any other time the question is not for this client.
+      if (current != sessionPhase::identifying && current != sessionPhase::readingAccountList) return false;
+      takingOver = true;
+      events.takingOverSession();
+      sendControl("yes");
+      return false;
+    case rootAnswer::takenOver:
+      if (!takingOver) return false;
+      takingOver = false;
+      heardAtMs = platform::nowMs();
+      // An account list asked for before the move may be lost in it: ask again.
+      if (current == sessionPhase::readingAccountList) {
+        events.accountListStarts();
+        sendControl("account list");
+      }
+      return false;
+    case rootAnswer::other:
+      return false;
+  }
+  return false;
+}
+
+void gatewaySession::serverLine(const std::string& line) {
+  if (line != transferredLine || current != sessionPhase::loggedIn) return;
+  platform::traceLine("Another client took over the session");
+  current = sessionPhase::takenOver;
+  lost = true;
+  events.linkWentDown();
+  tellLinkText();
+}
+
+void gatewaySession::finishLogin() {
+  const bool returning = lost;
+  current = sessionPhase::loggedIn;
+  schedule.linkBack();
+  lost = false;
+  events.loggedIn(returning, firstAnswer == sessionPhase::registering);
+  tellLinkText();
+}
+
+void gatewaySession::refuse() {
+  // The gateway's own reason when it gave one: a wrong password is no failure to connect.
+  std::string text;
+  if (firstAnswer == sessionPhase::registering) {
+    text = "Unable to create account, username may be taken";
+  } else {
+    text = refusalText(refusalReason, attempt.nick);
+    if (text.empty()) text = "Unable to connect!";
+  }
+  if (lost) {
+    // A password that worked before and is refused now will not work on the next attempt either.
+    current = sessionPhase::givenUp;
+    schedule.attemptRefused();
+  } else {
+    current = sessionPhase::refused;
+  }
+  events.attemptFailed(text + "\n");
+  tellLinkText();
+}
+
+void gatewaySession::failAttempt(const std::string& text) {
+  if (!text.empty()) events.attemptFailed(text);
+  if (attemptRetried()) {
+    // The gateway could not be reached (at start-up from the login file, or on a return): the
+    // next attempt follows on the schedule.
+    if (!lost) {
+      lost = true;
+      schedule.linkLost();
+    } else {
+      schedule.attemptFailed();
+    }
+    current = sessionPhase::waiting;
+    tellLinkText();
+    return;
+  }
+  // No connection at all means nothing was refused: notLoggedIn, as before any attempt.
+  current = text.empty() ? sessionPhase::idle : sessionPhase::refused;
+  tellLinkText();
+}
+
+void gatewaySession::loseLink(const char* why) {
+  platform::traceLine(why);
+  // A silent link may still be open; nothing is said into it, the gateway ends that session itself.
+  dropConnection();
+  lost = true;
+  events.linkWentDown();
+  if (rejoin) {
+    schedule.linkLost();
+    current = sessionPhase::waiting;
+  } else {
+    current = sessionPhase::idle;
+  }
+  tellLinkText();
+}
+
+void gatewaySession::quit() {
+  // Leaving on purpose: nothing is lost and nothing is tried again.
+  if (connection) connection->quit();
+  dropConnection();
+  current = sessionPhase::idle;
+  lost = false;
+  tellLinkText();
+}
+
+void gatewaySession::dropConnection() { connection.reset(); }
+
+bool gatewaySession::sendControl(const std::string& text) {
+  if (!connection) return false;
+  return connection->sendPrivmsg(controlChannel, text);
+}
+
+void gatewaySession::tellLinkText() {
+  std::string text;
+  bool canTryNow = false;
+  if (lost) {
+    switch (current) {
+      case sessionPhase::waiting:
+        text = lostText + countdownText(schedule.remainingMs());
+        canTryNow = true;
+        break;
+      case sessionPhase::givenUp:
+        text = givenUpText;
+        break;
+      case sessionPhase::takenOver:
+        text = takenOverText;
+        canTryNow = rejoin.has_value();
+        break;
+      case sessionPhase::idle:
+        text = lostForGoodText;
+        break;
+      default:
+        text = lostText + countdownText(0);
+        break;
+    }
+  }
+  if (linkTextTold && text == linkText && canTryNow == tryNowTold) return;
+  linkTextTold = true;
+  linkText = text;
+  tryNowTold = canTryNow;
+  events.linkTextChanged(text, canTryNow);
+}
