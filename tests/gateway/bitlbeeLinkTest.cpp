@@ -115,6 +115,7 @@ TEST_F(linkTest, a_closed_link_shows_everyone_unreachable_every_account_black_an
 TEST_F(linkTest, the_client_logs_in_again_after_growing_waits_and_the_roster_returns_with_every_conversation) {
   keepLoggedIn();
   ASSERT_NO_FATAL_FAILURE(session());
+  platform::advanceFixedClock(reconnectSchedule::goodSessionMs);  // a good session
   // The first return is refused by a reset; the second gets through.
   server.closeClient().resetClient();
   ASSERT_TRUE(lostInTime());
@@ -126,7 +127,9 @@ TEST_F(linkTest, the_client_logs_in_again_after_growing_waits_and_the_roster_ret
   EXPECT_EQ(server.connections(), 1);
 
   platform::advanceFixedClock(999);
-  gateway.poll();  // the attempt is made inside this poll, and fails
+  gateway.poll();  // the attempt starts in this poll and fails in the next ones
+  EXPECT_TRUE(gateway.loginAttemptRunning());
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
   EXPECT_EQ(server.connections(), 2);
   EXPECT_TRUE(gateway.linkLost());
   EXPECT_EQ(banner.last(), "Lost the gateway. Trying again in 4 s");
@@ -138,6 +141,7 @@ TEST_F(linkTest, the_client_logs_in_again_after_growing_waits_and_the_roster_ret
   platform::advanceFixedClock(1);
   const size_t sentBefore = server.lines().size();
   gateway.poll();
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
   EXPECT_EQ(server.connections(), 3);
   ASSERT_FALSE(gateway.linkLost()) << banner.last();
   EXPECT_EQ(banner.last(), "");
@@ -214,11 +218,13 @@ TEST_F(linkTest, a_reset_link_is_lost_and_what_the_user_sends_meanwhile_is_marke
 TEST_F(linkTest, a_password_refused_on_return_ends_the_attempts_with_a_clear_message) {
   keepLoggedIn();
   ASSERT_NO_FATAL_FAILURE(session(true));
+  platform::advanceFixedClock(reconnectSchedule::goodSessionMs);
   server.reply("PRIVMSG &bitlbee :identify ", rootSays + "Incorrect password\r\n");
   server.closeClient();
   ASSERT_TRUE(lostInTime());
   platform::advanceFixedClock(2000);
   gateway.poll();
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
   EXPECT_EQ(server.connections(), 2);
   EXPECT_EQ(gateway.reconnects().state(), reconnectState::givenUp);
   EXPECT_EQ(banner.last(), "The gateway refused the password; not trying again");

@@ -159,16 +159,19 @@ TEST_F(loginTest, a_registration_without_an_answer_ends_after_the_time_limit) {
   EXPECT_EQ(shownStatus(), "<red>Unable to create account: the gateway did not answer in time ");
 }
 
-TEST_F(loginTest, the_keep_alive_sends_exactly_one_ping_after_20_seconds_without_a_poll) {
+TEST_F(loginTest, the_keep_alive_asks_once_after_ten_seconds_of_silence_and_not_before) {
   platform::setFixedClock(1000);
-  loginAccepted();
-  platform::advanceFixedClock(20000);
-  deliver("");
-  EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 0) << "20000 ms is not yet more";
+  loginAccepted();  // the gateway's last byte came at 1000
+  platform::advanceFixedClock(linkWatch::quietBeforeAskingMs - 1);
+  for (int i = 0; i < 5; ++i) gateway.poll();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 0) << "9999 ms of silence is not yet 10 s";
   platform::advanceFixedClock(1);
-  deliver("");
-  deliver("");
-  EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 1);
+  for (int i = 0; i < 5; ++i) gateway.poll();
+  ASSERT_TRUE(server.waitForLine("PING LAG123123123"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PING LAG123123123"), 1) << "one question, however many polls";
+  EXPECT_EQ(gateway.client()->lastKeepAliveAt(), std::optional<uint32_t>(1000 + linkWatch::quietBeforeAskingMs));
 }
 
 TEST_F(loginTest, root_lines_during_the_account_list_are_swallowed_but_log_in_notices_are_shown) {
@@ -190,7 +193,7 @@ TEST_F(loginTest, after_the_server_closes_the_client_is_dropped_and_poll_goes_on
   server.closeClient();
   ASSERT_TRUE(pollUntil([&] { return gateway.client() == nullptr; }));
   EXPECT_EQ(shownStatus(), "<black>Connection closed ");
-  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn) << "without login details, not tried again";
   platform::setFixedClock(platform::nowMs() + 60000);
   gateway.poll();
   EXPECT_FALSE(gateway.controlCommand("account list"));
@@ -205,27 +208,27 @@ TEST_F(loginTest, quit_sends_bai_and_drops_the_client_once) {
   EXPECT_TRUE(server.waitForClientGone());
 }
 
-TEST_F(loginTest, each_step_of_the_attempt_shows_its_progress_in_a_poll_of_its_own) {
-  // What the status text holds after each poll that changed it: the frame draws it in between.
+TEST_F(loginTest, the_progress_of_the_attempt_is_shown_while_the_polls_carry_it_on) {
+  // What the status text holds after the start and after each poll that changed it: the frame
+  // draws it in between.
   answerIdentify("Password accepted");
   gateway.login("127.0.0.1", server.port(), "me", "secret");
+  EXPECT_TRUE(gateway.loginAttemptRunning());
   std::vector<std::string> seen;
-  std::string last;
   const auto note = [&] {
     std::string lines;
     for (const std::string& line : shownLines(gateway.statusText())) lines += line + "|";
-    if (lines != last) seen.push_back(lines);
-    last = lines;
+    if (seen.empty() || seen.back() != lines) seen.push_back(lines);
   };
   note();
+  EXPECT_EQ(seen.front().rfind("<black>Resolving |<black>Resolved, Connecting |", 0), 0u)
+      << "shown before the first poll: " << seen.front();
   ASSERT_TRUE(pollUntil([&] {
     note();
     return !gateway.loginAttemptRunning();
   }));
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
-  ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "<black>Resolving |<black>Resolved, Connecting |") << "a loopback address needs no lookup";
-  EXPECT_EQ(seen[1], "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying |");
+  EXPECT_EQ(seen.back(), "<black>Resolving |<black>Resolved, Connecting |<black>Connected, Identifying |");
 }
 
 TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_its_refusal_ends_the_attempt) {

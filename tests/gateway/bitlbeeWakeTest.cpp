@@ -77,7 +77,10 @@ TEST_F(wakeTest, each_time_based_behaviour_happens_at_the_deadline_it_gave_not_l
   ASSERT_NE(contact("carol"), nullptr);
   EXPECT_EQ(idleUntil([&] { return contact("carol") == nullptr; }), left + bitlbee::contactRemovalDelayMs + 1);
 
-  // The gateway falls silent: the link is lost 20 s after the last byte it sent.
+  // A minute later (a good session) the gateway falls silent: the link is lost 20 s after the
+  // last byte it sent.
+  platform::advanceFixedClock(reconnectSchedule::goodSessionMs);
+  deliver("");
   const uint32_t lastHeard = platform::nowMs();
   server.silenceClient();
   ASSERT_TRUE(server.waitForScript());

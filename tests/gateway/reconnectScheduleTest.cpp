@@ -94,8 +94,39 @@ TEST_F(reconnectScheduleTest, a_lost_link_waits_then_each_failed_attempt_waits_l
   EXPECT_EQ(schedule.state(), reconnectState::online);
   EXPECT_FALSE(schedule.attemptDue());
   EXPECT_EQ(schedule.currentWaitMs(), 0u);
+  platform::advanceFixedClock(reconnectSchedule::goodSessionMs);
   schedule.linkLost();
-  EXPECT_EQ(schedule.currentWaitMs(), 2000u) << "a new loss starts with the first wait again";
+  EXPECT_EQ(schedule.currentWaitMs(), 2000u) << "a loss after a good session starts with the first wait again";
+}
+
+TEST_F(reconnectScheduleTest, a_gateway_that_drops_each_session_soon_after_the_login_is_tried_after_growing_waits) {
+  struct row {
+    const char* what;
+    uint32_t upForMs;  // how long each session lasted
+    std::vector<uint32_t> waits;
+  };
+  const row rows[] = {
+      // A short session counts as one more failed attempt.
+      {"dropped at once, every time", 200, {4000, 8000, 16000, 32000, 60000, 60000, 60000}},
+      {"dropped just before the session counts as good", reconnectSchedule::goodSessionMs - 1,
+       {4000, 8000, 16000, 32000, 60000, 60000, 60000}},
+      {"each session good", reconnectSchedule::goodSessionMs, {2000, 2000, 2000, 2000, 2000, 2000, 2000}},
+  };
+  for (const row& r : rows) {
+    platform::setFixedClock(100000);
+    reconnectSchedule schedule(fixed(0));
+    schedule.linkBack();  // the first login
+    std::vector<uint32_t> waits;
+    for (size_t i = 0; i < r.waits.size(); ++i) {
+      platform::advanceFixedClock(r.upForMs);
+      schedule.linkLost();
+      waits.push_back(schedule.currentWaitMs());
+      platform::advanceFixedClock(schedule.currentWaitMs());
+      ASSERT_TRUE(schedule.attemptDue()) << r.what;
+      schedule.linkBack();  // the attempt logs in, and the gateway drops it again
+    }
+    EXPECT_EQ(waits, r.waits) << r.what;
+  }
 }
 
 TEST_F(reconnectScheduleTest, a_refused_password_ends_the_attempts_for_good) {
