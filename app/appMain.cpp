@@ -81,10 +81,10 @@ void tellHost(void (*call)(int), int value) {
 // Returns whether the run goes on to the main loop. The main loop's frames run while the gateway
 // answers a login from the file, so the screens work meanwhile.
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
-           SDL_Joystick* joystick, mainLoop& frames, const std::function<void()>& showMainScreens) {
+           SDL_Joystick* joystick, mainLoop& frames, const std::function<void(bool)>& showMainScreens) {
   const auto mainFrame = [&frames] { return frames.runFrame(); };
   if (loginFromFile(gateway, loginFile::defaultPath)) {
-    showMainScreens();
+    showMainScreens(true);
     if (!framesUntilAttemptEnds(gateway, mainFrame)) return false;
   } else {
     const nickFormTarget target{defaultGatewayHost(), gatewayPort, loginFile::defaultPath};
@@ -99,6 +99,7 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
     // the run as the refusal did.
     const std::optional<loginDetails> details = loginFile::read(loginFile::defaultPath);
     if (gateway.lastRefusal() == loginRefusal::none || !details) return false;
+    showMainScreens(false);  // the form takes the screen
     const nickFormTarget target{details->server, gatewayPort, loginFile::defaultPath};
     const nickFormStart start{nickFormMode::logIn, details->nick, gateway.lastRefusal()};
     const registrationResult result = logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start);
@@ -169,9 +170,14 @@ int appMain(const hostServices& host) {
   // The contacts screen current, its marker on: before the login from a file (the screens work
   // while the gateway answers), after the nick form otherwise.
   bool mainScreensShown = false;
-  const auto showMainScreens = [&] {
-    if (mainScreensShown) return;
-    mainScreensShown = true;
+  const auto showMainScreens = [&](bool shown) {
+    if (mainScreensShown == shown) return;
+    mainScreensShown = shown;
+    if (!shown) {
+      removeFromRenderList(owned.currentMarker);
+      windows.setCurrentMarker(nullptr);
+      return;
+    }
     owned.currentMarker->setPosition(378, 0);
     addToRenderList(owned.currentMarker);
     windows.setCurrentMarker(owned.currentMarker);
@@ -179,7 +185,7 @@ int appMain(const hostServices& host) {
     windows.refreshKeyHint();
   };
   if (logIn(gateway, pane, windows, inputKit, joystick, frames, showMainScreens)) {
-    showMainScreens();
+    showMainScreens(true);
     refreshScreen();
     platform::releaseFreeHeapPages();
     frames.run();

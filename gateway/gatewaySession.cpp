@@ -10,6 +10,8 @@ namespace {
 
 const char* const controlChannel = "&bitlbee";
 const char* const lostText = "Lost the gateway. ";
+// Before the first login: the gateway of the login file could not be reached yet.
+const char* const unreachableText = "Gateway unreachable. ";
 const char* const givenUpText = "The gateway refused the password; not trying again";
 const char* const lostForGoodText = "Lost the connection to the gateway";
 const char* const takenOverText = "Another client took over this session";
@@ -220,6 +222,7 @@ void gatewaySession::serverLine(const std::string& line) {
 void gatewaySession::finishLogin() {
   const bool returning = lost;
   current = sessionPhase::loggedIn;
+  everLoggedIn = true;
   schedule.linkBack();
   lost = false;
   events.loggedIn(returning, firstAnswer == sessionPhase::registering);
@@ -303,7 +306,7 @@ void gatewaySession::tellLinkText() {
   if (lost) {
     switch (current) {
       case sessionPhase::waiting:
-        text = lostText + countdownText(schedule.remainingMs());
+        text = (everLoggedIn ? lostText : unreachableText) + countdownText(schedule.remainingMs());
         canTryNow = true;
         break;
       case sessionPhase::givenUp:
@@ -317,7 +320,7 @@ void gatewaySession::tellLinkText() {
         text = lostForGoodText;
         break;
       default:
-        text = lostText + countdownText(0);
+        text = (everLoggedIn ? lostText : unreachableText) + countdownText(0);
         break;
     }
   }

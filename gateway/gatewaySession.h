@@ -136,6 +136,7 @@ class gatewaySession {
   uint32_t answerLimitMs = defaultAnswerLimitMs;
   uint32_t heardAtMs = 0;
   bool lost = false;
+  bool everLoggedIn = false;
   bool attemptIsRejoin = false;
   bool identifyAccepted = false;
   // This connection answered yes to taking over an open session; the account list waits for the move.

@@ -2,6 +2,9 @@
 // renames and removals, and the chat input's Enter.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,6 +328,10 @@ TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selec
   server.reply("PRIVMSG &bitlbee :identify ", root + "Password accepted\r\n", true);
   server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n", true);
   gateway.login("127.0.0.1", server.port(), "me", "secret");
+  for (int i = 0; i < 5000 && gateway.loginAttemptRunning(); ++i) {
+    gateway.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   for (const char* nick : {"alice", "bob", "carol"}) gateway.channelChangeCallback(joins, nick);
   screen.press(held::down);

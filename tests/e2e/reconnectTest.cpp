@@ -50,25 +50,6 @@ size_t countOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-// Pixels of a screenshot inside the rectangle that are clearly red (the text is drawn smoothed).
-long redPixels(const std::filesystem::path& shot, int x0, int y0, int x1, int y1) {
-  SDL_Surface* image = IMG_Load(shot.c_str());
-  if (image == nullptr) return -1;
-  SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, image->w, image->h, 32, 0xFF000000, 0x00FF0000,
-                                           0x0000FF00, 0x000000FF);
-  SDL_BlitSurface(image, nullptr, rgba, nullptr);
-  long red = 0;
-  for (int y = y0; y < y1 && y < rgba->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-    for (int x = x0; x < x1 && x < rgba->w; ++x) {
-      const uint32_t r = row[x] >> 24, g = (row[x] >> 16) & 0xFF, b = (row[x] >> 8) & 0xFF;
-      red += r > 160 && g < 90 && b < 90 ? 1 : 0;
-    }
-  }
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(image);
-  return red;
-}
 
 struct goneRow {
   const char* what;
@@ -128,7 +109,7 @@ TEST(reconnect, the_gateway_closes_or_resets_and_the_client_shows_the_loss_backs
   }
 }
 
-TEST(reconnect, a_silent_gateway_is_noticed_within_a_minute_and_the_client_comes_back) {
+TEST(reconnect, a_silent_gateway_is_noticed_within_twenty_seconds_and_the_client_comes_back) {
   scriptedIrcServer server("127.0.11.22", 6667);
   ASSERT_TRUE(server.listening());
   answerEveryLogin(server);
@@ -151,10 +132,10 @@ TEST(reconnect, a_silent_gateway_is_noticed_within_a_minute_and_the_client_comes
   expectCleanEnd(result);
   ASSERT_NE(backAt, std::chrono::steady_clock::time_point{}) << result.out;
   const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(backAt - silentAt).count();
-  // The keep-alive asks at most 20 s after the last line, 30 s without an answer mean lost, the
-  // first wait is at most 2 s.
-  EXPECT_LE(tookMs, 20000 + 30000 + 2000 + 1500);
-  EXPECT_GE(tookMs, 30000) << "not before the keep-alive went unanswered for 30 s";
+  // The keep-alive asks 10 s after the last byte, 20 s of silence mean lost; the session was
+  // short-lived, so the first wait is the second step of the back-off, at most 4 s.
+  EXPECT_LE(tookMs, 20000 + 4000 + 1500);
+  EXPECT_GE(tookMs, 19000) << "not before 20 s of silence after the gateway's last byte";
   std::printf("silent gateway: back %lld ms after it fell silent\n", static_cast<long long>(tookMs));
   const std::vector<std::string> trace = linesOf(result.out);
   EXPECT_TRUE(hasLine(trace, "The gateway did not answer the keep-alive: the link is lost")) << result.out;

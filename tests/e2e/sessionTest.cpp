@@ -100,21 +100,25 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
   EXPECT_EQ(compareWithReference(run.shot("conversation.png"), "session-conversation.png"), "");
 }
 
-TEST(session, a_refused_login_ends_the_run_without_the_main_loop) {
+TEST(session, the_screens_work_while_the_gateway_answers_and_a_refused_login_ends_on_the_login_form) {
   scriptedIrcServer server("127.0.11.3", 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "wrong", "Incorrect Password");
   pluginRun run("refused");
   run.writeFile("bitlbee.cfg", "127.0.11.3 alice wrong");  // three words on one line read the same
-  // The script would open the menu if the loop ran; it must never get that far.
-  const processResult result = run.run("1 select\n1\n");
+  // The menu opens and closes in the first frames, while the login is still on its way; the
+  // refusal then brings the login form, which the end of the script leaves.
+  const processResult result = run.run("1 select\n1\n1 select\n1\n100\n");
   expectCleanEnd(result);
 
   const std::vector<std::string> trace = linesOf(result.out);
   EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
   EXPECT_TRUE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
   EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
-  EXPECT_THAT(trace, Not(Contains(HasSubstr("Switch from")))) << "no window switch: the loop never ran";
+  const auto menuOpened = std::find(trace.begin(), trace.end(), "Switch from 0 -> 2");
+  const auto refused = std::find(trace.begin(), trace.end(), "Failed to login to Bitlbee :(");
+  EXPECT_TRUE(menuOpened < refused) << "the menu opened before the gateway's answer\n" << result.out;
+  EXPECT_TRUE(hasLine(trace, "Left the login form")) << result.out;
   ASSERT_TRUE(server.waitForClientGone());
   EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :identify wrong"));
   EXPECT_THAT(server.lines(), Not(Contains("PRIVMSG &bitlbee :account list")));
@@ -171,8 +175,8 @@ TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_
   }
 }
 
-TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_quits) {
-  // Nothing listens on this address: the connection is refused at once.
+TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_the_red_line_counts_down_and_the_menu_quits) {
+  // Nothing listens on this address: the connection is refused at once, and tried again later.
   pluginRun run("nogateway");
   run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
   const processResult result = run.run(std::string("10\nshot start.png\n") + quitThroughTheMenu);
@@ -182,6 +186,7 @@ TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_and_the_menu_q
   EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
   EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
   EXPECT_FALSE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
+  EXPECT_GT(redPixels(run.shot("start.png"), 130, 252, 445, 270), 50) << "the countdown to the next attempt";
   EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 2")) << "the loop ran and the menu opened\n" << result.out;
   EXPECT_EQ(compareWithReference(run.shot("start.png"), "nogateway-start.png"), "");
   EXPECT_EQ(compareWithReference(run.shot("menu.png"), "nogateway-menu.png"), "");
@@ -217,8 +222,12 @@ TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_sub
 
 // Before, every blink of the cursor (twice a second) wrote a whole refresh to the trace.
 TEST(session, an_idle_chat_line_leaves_the_trace_quiet_while_its_cursor_blinks) {
+  // Logged in to a quiet gateway: nothing but the cursor changes.
+  scriptedIrcServer server("127.0.11.8", 6667);
+  ASSERT_TRUE(server.listening());
+  answerLogin(server, "alice", "secret", "Password accepted");
   pluginRun run("idle");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
+  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.8"));
   // 250 frames of at least 10 ms: five blinks or more.
   const processResult result = run.run("10\n1 cross\n1\n250\nshot idle.png\n" + std::string(quitThroughTheMenu));
   expectCleanEnd(result);

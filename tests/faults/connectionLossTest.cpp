@@ -1,7 +1,7 @@
 // The gateway closes or resets the connection in each phase of the login and in the middle of a
-// session. At the first login the client says so and carries on without the gateway or ends as a
-// failed login, never trying again; once logged in, a loss is followed by new attempts (each
-// cut the same ways) until one gets through and the roster is back.
+// session. At the first login from the login file the client says so and tries again on the
+// schedule, its screens working meanwhile; once logged in, a loss is followed by new attempts
+// (each cut the same ways) until one gets through and the roster is back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -141,29 +141,38 @@ class sessionLoss : public testing::TestWithParam<lossRow> {};
 
 }  // namespace
 
-TEST_P(firstLoginLoss, the_client_says_so_and_does_not_log_in) {
+TEST_P(firstLoginLoss, the_client_says_so_works_on_and_logs_in_on_the_next_attempt) {
   const lossRow row = GetParam();
   const std::string host = hostOf(static_cast<int>(row.phase) * 2 + (row.reset ? 1 : 0));
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerUpTo(server, row.phase);
   goAway(server, row.reset);
+  answerUpTo(server, loginPhase::loggedIn);
   pluginRun run("firstloss");
   faults::prepareRun(run, host);
-  // Long enough to see any attempt to come back; the menu quits (when the main loop runs at all).
-  const processResult result = run.run(std::string("220\n") + faults::quitThroughTheMenu, 60000);
+  // The menu opens and closes while the client waits to try again; the run ends once the second
+  // attempt has logged in.
+  std::string script = "50\n1 select\n1\n1 select\n1\n";
+  for (int i = 0; i < 60; ++i) script += "1000\n";
+  std::chrono::steady_clock::time_point backAt{};
+  const processResult result = run.run(script, 60000, [&] {
+    if (backAt == std::chrono::steady_clock::time_point{} && server.waitForScript(0)) backAt = std::chrono::steady_clock::now();
+    return backAt != std::chrono::steady_clock::time_point{} &&
+           std::chrono::steady_clock::now() - backAt > std::chrono::milliseconds(500);
+  });
   faults::printFigures("faults first login lost " + rowName(row), result);
   faults::expectCleanEnd(result);
   const std::vector<std::string> trace = linesOf(result.out);
-  EXPECT_TRUE(saysTheLinkWentAway(trace)) << result.out;
-  EXPECT_FALSE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
-  EXPECT_FALSE(hasLine(trace, "Trying the gateway again")) << "no link was ever up\n" << result.out;
-  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(saysTheLinkWentAway(trace) || hasLine(trace, "Unable to connect: the connection was closed"))
+      << result.out;
+  EXPECT_EQ(countOf(trace, "Trying the gateway again"), 1u) << result.out;
+  EXPECT_EQ(countOf(trace, "Logged into Bitlbee!"), 1u) << result.out;
+  EXPECT_FALSE(hasLine(trace, "Failed to login to Bitlbee :(")) << "no refusal: the gateway went away\n" << result.out;
+  EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 2")) << "the menu opened while the client waited\n" << result.out;
+  EXPECT_EQ(server.connections(), 2);
   EXPECT_EQ(server.scriptFailures(), 0);
-  const bool inLoginWait = row.phase >= loginPhase::identifySent;
-  // Lost while logging in: a failed login that ends the run; lost before: the run goes on without.
-  EXPECT_EQ(hasLine(trace, "Failed to login to Bitlbee :("), inLoginWait) << result.out;
-  EXPECT_EQ(hasLine(trace, "Switch from 0 -> 2"), !inLoginWait) << "the menu opened in the main loop\n" << result.out;
+  EXPECT_EQ(countOf(server.lines(), "PRIVMSG &bitlbee :account on"), 1u) << "once, for the login that got through";
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, firstLoginLoss, testing::ValuesIn(everyPhaseBothWays(loginPhase::midAccountList)),

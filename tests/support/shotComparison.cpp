@@ -140,3 +140,22 @@ std::string compareWithReference(const fs::path& shot, const std::string& name,
   }
   return screenDifference(shot, reference, ignored);
 }
+
+long redPixels(const std::filesystem::path& shot, int x0, int y0, int x1, int y1) {
+  SDL_Surface* image = IMG_Load(shot.c_str());
+  if (image == nullptr) return -1;
+  SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, image->w, image->h, 32, 0xFF000000, 0x00FF0000,
+                                           0x0000FF00, 0x000000FF);
+  SDL_BlitSurface(image, nullptr, rgba, nullptr);
+  long red = 0;
+  for (int y = y0; y < y1 && y < rgba->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    for (int x = x0; x < x1 && x < rgba->w; ++x) {
+      const uint32_t r = row[x] >> 24, g = (row[x] >> 16) & 0xFF, b = (row[x] >> 8) & 0xFF;
+      red += r > 160 && g < 90 && b < 90 ? 1 : 0;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(image);
+  return red;
+}

@@ -14,6 +14,10 @@ struct screenRegion {
 // How many pixels of two PNG files differ (in RGB); -1 when either cannot be read or the sizes differ.
 long differingPixels(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Pixels of a screenshot inside the rectangle [x0, x1) x [y0, y1) that are clearly red (the text
+// is drawn smoothed); -1 when the file cannot be read.
+long redPixels(const std::filesystem::path& shot, int x0, int y0, int x1, int y1);
+
 // Why two screens differ, or an empty text when they are equal or every differing pixel is a
 // pixel of the cursor image ("pics/blinker.png" of the built plug-in folder), in the cursor's
 // colour in one of the two, placed where a text line input draws its cursor.
