@@ -14,7 +14,7 @@ class contactsView {
   // nothing the view shows changed. A view that knows may skip the work of a change.
   virtual void unreadContactWroteAgain() { redoContactsBox(); }
   virtual void contactRenamed(const wideText& oldNick, const wideText& newNick) = 0;
-  // The roster the view reads from now on (owned by the gateway object).
-  virtual void setContacts(std::list<contactRecord>* roster) = 0;
+  // The roster the view reads from now on, read-only (owned and changed by the gateway object).
+  virtual void setContacts(const std::list<contactRecord>* roster) = 0;
   virtual ~contactsView() = default;
 };

@@ -135,13 +135,16 @@ void gatewaySession::watchAttempt(bool heard) {
     failAttempt(std::string(what) + ": the connection was closed\n");
     return;
   }
-  if (platform::nowMs() - heardAtMs > answerLimitMs) {
+  // Root's answer to identify or register is one line: it must come within the limit however the
+  // gateway trickles; the account list is waited for as long as it keeps coming.
+  const uint32_t since = current == sessionPhase::readingAccountList ? heardAtMs : askedAtMs;
+  if (platform::nowMs() - since > answerLimitMs) {
     connection->quit();
     dropConnection();
     failAttempt(std::string(what) + ": the gateway did not answer in time\n");
     return;
   }
-  platform::wakeBy(heardAtMs + answerLimitMs + 1);
+  platform::wakeBy(since + answerLimitMs + 1);
 }
 
 void gatewaySession::joined() {
@@ -149,6 +152,7 @@ void gatewaySession::joined() {
   for (const channelMember& member : connection->members()) platform::traceLine(member.nick);
   current = firstAnswer;
   heardAtMs = platform::nowMs();
+  askedAtMs = heardAtMs;
   sendControl((current == sessionPhase::registering ? "register " : "identify ") + attempt.password);
 }
 

@@ -135,6 +135,8 @@ class gatewaySession {
   loginRefusal refusalReason = loginRefusal::none;
   uint32_t answerLimitMs = defaultAnswerLimitMs;
   uint32_t heardAtMs = 0;
+  // When identify or register went out.
+  uint32_t askedAtMs = 0;
   bool lost = false;
   bool everLoggedIn = false;
   bool attemptIsRejoin = false;

@@ -147,20 +147,24 @@ void ircClient::advance() {
 void ircClient::connected() {
   parser.setState(ircConnectionState::identifying);
   phase = step::waitingForWelcome;
-  lastHeardMs = platform::nowMs();
+  stepStartMs = platform::nowMs();
+  lastHeardMs = stepStartMs;
   report(serverEvent::progress, "Connected, Identifying");
   const std::string nick = wireWord(parser.nick());
   sendLine("NICK " + nick + "\r\nUSER " + nick + " UNKN SERVERADDR :" + nick + "\r\n");
 }
 
+// The welcome is a few lines: it must come within the limit of the connect, however the server
+// trickles. The channel's member list of a big roster takes as long as the server takes to send
+// it: only silence counts against it.
 void ircClient::checkSilence() {
   if (phase != step::waitingForWelcome && phase != step::waitingForChannel) return;
-  const uint32_t silent = platform::nowMs() - lastHeardMs;
-  if (silent >= waitLimitMs) {
+  const uint32_t since = phase == step::waitingForWelcome ? stepStartMs : lastHeardMs;
+  if (platform::nowMs() - since >= waitLimitMs) {
     fail(phase == step::waitingForWelcome ? "No welcome from the server" : "Channel list did not arrive");
     return;
   }
-  platform::wakeBy(lastHeardMs + waitLimitMs);
+  platform::wakeBy(since + waitLimitMs);
 }
 
 bool ircClient::poll() {

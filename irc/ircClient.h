@@ -24,8 +24,8 @@ class ircListener;
 
 class ircClient {
  public:
-  // Each of the two waits after the connect (the welcome, the end of the WHO list) gives up when
-  // the server has sent nothing for this long; a server that keeps sending is waited for.
+  // The welcome must come within this long of the connect; the end of the WHO list is waited for
+  // as long as the server keeps sending, and given up when it has sent nothing for this long.
   static constexpr uint32_t defaultWaitLimitMs = 30000;
   // The name lookup and the TCP connect together give up after this.
   static constexpr uint32_t connectLimitMs = 20000;
@@ -90,7 +90,7 @@ class ircClient {
 
   void advance();
   void connected();
-  // Gives up when the server has said nothing for the wait limit in a waiting step.
+  // Gives up a wait that has passed its limit.
   void checkSilence();
   void flushOutgoing();
   // Reads up to the budget; true when anything arrived.

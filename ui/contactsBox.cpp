@@ -242,4 +242,4 @@ void contactsBox::contactRenamed(const wideText& oldNick, const wideText& newNic
   followRoster();
 }
 
-void contactsBox::setContacts(std::list<contactRecord>* roster) { contacts = roster; }
+void contactsBox::setContacts(const std::list<contactRecord>* roster) { contacts = roster; }

@@ -60,7 +60,7 @@ class contactsBox : public listWindow, public contactsView {
   void unreadContactWroteAgain() override;
   // The selection follows the renamed contact at once.
   void contactRenamed(const wideText& oldNick, const wideText& newNick) override;
-  void setContacts(std::list<contactRecord>* roster) override;
+  void setContacts(const std::list<contactRecord>* roster) override;
 
   // The first row of the list that is drawn.
   static int32_t scrollTopFor(int32_t contactCount, int32_t selection);
@@ -74,7 +74,7 @@ class contactsBox : public listWindow, public contactsView {
   int32_t scrollTop = 0;
   std::unique_ptr<textLayout> listLayout;
   std::unique_ptr<textArea> listArea;
-  std::list<contactRecord>* contacts = nullptr;
+  const std::list<contactRecord>* contacts = nullptr;
 
  private:
   // The screen's column of the bar and the nicks, top to bottom.

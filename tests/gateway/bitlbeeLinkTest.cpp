@@ -12,8 +12,10 @@ namespace {
 class recordingLinkListener : public linkListener {
  public:
   void linkStateChanged(const std::string& text) override { told.push_back(text); }
+  void tryNowOffered(bool isOffered) override { offered = isOffered; }
   std::string last() const { return told.empty() ? std::string() : told.back(); }
   std::vector<std::string> told;
+  bool offered = false;
 };
 
 class recordingAccounts : public accountsListener {
@@ -335,4 +337,102 @@ TEST(linkStop, a_quit_during_each_wait_of_an_attempt_ends_it_at_once_and_says_go
     }
     EXPECT_FALSE(gateway.linkLost()) << w.what;
   }
+}
+
+TEST_F(linkTest, the_take_over_question_is_answered_only_while_logging_in_and_only_from_root) {
+  ASSERT_NO_FATAL_FAILURE(session());
+  const std::string question =
+      "New request: You're already connected to this server. Would you like to take over this session?";
+  // Asked by root in the middle of a session, and quoted by a contact in the channel and in private.
+  deliver(rootSays + question + "\r\n" + ":bob!bob@localhost PRIVMSG &bitlbee :me: " + question + "\r\n" +
+          ":bob!bob@localhost PRIVMSG me :" + question + "\r\n");
+  EXPECT_EQ(countLinesStartingWith(controlLines(), "PRIVMSG &bitlbee :yes"), 0);
+  // The keep-alive goes on as before.
+  const int pings = countLinesStartingWith(server.lines(), "PING LAG");
+  platform::advanceFixedClock(linkWatch::quietBeforeAskingMs);
+  gateway.poll();
+  ASSERT_TRUE(pollUntil([&] { return countLinesStartingWith(server.lines(), "PING LAG") > pings; }));
+  EXPECT_FALSE(gateway.linkLost());
+}
+
+TEST_F(linkTest, a_session_another_client_took_over_says_so_and_is_taken_back_only_at_the_user_s_word) {
+  keepLoggedIn();
+  ASSERT_NO_FATAL_FAILURE(session(true));
+  server.send("ERROR :Transferring session to a new connection\r\n");
+  server.closeClient();
+  ASSERT_TRUE(lostInTime());
+  EXPECT_EQ(banner.last(), "Another client took over this session");
+  EXPECT_TRUE(banner.offered) << "the user may take it back";
+  EXPECT_TRUE(trace.contains("Another client took over the session"));
+  expectEverythingUnreachableButKept();
+  platform::advanceFixedClock(3600000);
+  for (int i = 0; i < 5; ++i) gateway.poll();
+  EXPECT_EQ(server.connections(), 1) << "no attempt of its own";
+
+  acceptIdentify(true);
+  gateway.tryNow();
+  EXPECT_TRUE(gateway.loginAttemptRunning());
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
+  EXPECT_EQ(server.connections(), 2);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_EQ(banner.last(), "");
+  EXPECT_FALSE(banner.offered);
+}
+
+TEST_F(linkTest, while_waiting_to_try_again_the_user_can_try_at_once) {
+  keepLoggedIn();
+  ASSERT_NO_FATAL_FAILURE(session());
+  platform::advanceFixedClock(reconnectSchedule::goodSessionMs);
+  server.closeClient();
+  ASSERT_TRUE(lostInTime());
+  EXPECT_EQ(banner.last(), "Lost the gateway. Trying again in 2 s");
+  EXPECT_TRUE(banner.offered);
+  gateway.tryNow();  // no time has passed
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
+  EXPECT_EQ(server.connections(), 2);
+  EXPECT_FALSE(gateway.linkLost());
+  EXPECT_TRUE(trace.contains("Logged into Bitlbee!"));
+  gateway.tryNow();
+  for (int i = 0; i < 5; ++i) gateway.poll();
+  EXPECT_EQ(server.connections(), 2) << "logged in: nothing to try";
+}
+
+TEST_F(linkTest, with_login_details_a_gateway_unreachable_at_the_first_login_is_tried_again_on_the_schedule) {
+  keepLoggedIn();
+  // The first connection is closed before the welcome; the second is answered.
+  server.waitFor("USER ").closeClient();
+  acceptIdentify(true);
+  login();
+  EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn);
+  EXPECT_TRUE(gateway.linkLost());
+  EXPECT_EQ(banner.last(), "Gateway unreachable. Trying again in 2 s");
+  EXPECT_TRUE(banner.offered);
+  platform::advanceFixedClock(2000);
+  gateway.poll();
+  ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
+  EXPECT_EQ(server.connections(), 2);
+  EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  EXPECT_EQ(banner.last(), "");
+  EXPECT_TRUE(trace.contains("Logged into Bitlbee!"));
+  EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :account on"));
+}
+
+TEST_F(linkTest, a_gateway_that_accepts_the_login_and_drops_the_link_at_once_is_tried_after_growing_waits) {
+  keepLoggedIn();
+  acceptIdentify(false);
+  login();
+  ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  std::vector<uint32_t> waits;
+  for (int drop = 0; drop < 5; ++drop) {
+    platform::advanceFixedClock(1000);  // each session lasts a second
+    server.closeClient();
+    ASSERT_TRUE(lostInTime());
+    waits.push_back(gateway.reconnects().currentWaitMs());
+    platform::advanceFixedClock(gateway.reconnects().currentWaitMs());
+    gateway.poll();
+    ASSERT_TRUE(pollUntil([&] { return !gateway.loginAttemptRunning(); }));
+    ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
+  }
+  EXPECT_EQ(waits, (std::vector<uint32_t>{4000, 8000, 16000, 32000, 60000}));
+  EXPECT_EQ(server.connections(), 6);
 }

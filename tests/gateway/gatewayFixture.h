@@ -88,10 +88,10 @@ class recordingContactsView : public contactsView {
   void contactRenamed(const wideText& oldNick, const wideText& newNick) override {
     renames.push_back(toNarrow(oldNick) + " -> " + toNarrow(newNick));
   }
-  void setContacts(std::list<contactRecord>* roster) override { contacts = roster; }
+  void setContacts(const std::list<contactRecord>* roster) override { contacts = roster; }
   int redraws = 0;
   std::vector<std::string> renames;
-  std::list<contactRecord>* contacts = nullptr;
+  const std::list<contactRecord>* contacts = nullptr;
 };
 
 // Records what the conversation area and the new-message mark are told.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "irc/ircClient.h"
+#include "platform/clock.h"
 #include "platform/frameWake.h"
 #include "tests/irc/recordingListener.h"
 #include "tests/support/scriptedIrcServer.h"
@@ -53,6 +54,93 @@ struct connected {
     listener.calls.clear();
   }
 };
+
+// A server that accepts the connection and never reads from it, with a small receive buffer: what
+// the client sends piles up in the buffers, then in the client's queue.
+struct deafServer {
+  int listening = -1;
+  int accepted = -1;
+  int port = 0;
+  deafServer() {
+    listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    ::setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+    socklen_t length = sizeof where;
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(listening, 1) != 0) return;
+    ::getsockname(listening, reinterpret_cast<sockaddr*>(&where), &length);
+    port = ntohs(where.sin_port);
+  }
+  ~deafServer() {
+    if (accepted >= 0) ::close(accepted);
+    if (listening >= 0) ::close(listening);
+  }
+};
+
+// Starts the client against the deaf server and polls until it is connected (waiting for a
+// welcome that never comes).
+bool connectToDeaf(ircClient& client, deafServer& deaf) {
+  client.start();
+  for (int i = 0; i < 2000 && client.state() != ircConnectionState::identifying; ++i) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  deaf.accepted = ::accept(deaf.listening, nullptr, nullptr);
+  return client.state() == ircConnectionState::identifying;
+}
+
+}  // namespace
+
+TEST(ircClient, aServerThatStopsReadingNeverHoldsUpASendAndEndsTheConnectionWhenTheQueueIsFull) {
+  deafServer deaf;
+  ASSERT_GT(deaf.port, 0);
+  recordingListener listener;
+  ircClient client("127.0.0.1", deaf.port, "&bitlbee", "me", &listener);
+  ASSERT_TRUE(connectToDeaf(client, deaf));
+  const std::string line = "PRIVMSG bob :" + std::string(480, 'x') + "\r\n";
+  int sent = 0;
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  while (sent < 100000) {
+    const auto before = std::chrono::steady_clock::now();
+    const bool queued = client.sendLine(line);
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+    if (!queued) break;
+    ++sent;
+  }
+  std::printf("%d lines of %zu bytes went into the buffers and the queue; the slowest send took %lld us\n", sent,
+              line.size(), static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(slowest).count()));
+  EXPECT_LT(sent, 100000) << "the queue is bounded";
+  EXPECT_LT(slowest, std::chrono::milliseconds(16)) << "no send waits for the server";
+  EXPECT_FALSE(client.isOpen());
+  EXPECT_EQ(listener.calls.back(), "server 2 The server stopped taking our lines");
+}
+
+TEST(ircClient, bytesTheServerTakesNothingOfForTwentySecondsEndTheConnection) {
+  deafServer deaf;
+  ASSERT_GT(deaf.port, 0);
+  recordingListener listener;
+  ircClient client("127.0.0.1", deaf.port, "&bitlbee", "me", &listener);
+  client.setWaitLimitMs(3600000);  // the welcome wait is not what ends it
+  platform::setFixedClock(1000);
+  ASSERT_TRUE(connectToDeaf(client, deaf));
+  // Fill the buffers until bytes wait in the client's own queue, well below its bound.
+  const std::string line = "PRIVMSG bob :" + std::string(480, 'x') + "\r\n";
+  for (int i = 0; i < 100000 && client.bytesWaiting() == 0; ++i) ASSERT_TRUE(client.sendLine(line));
+  ASSERT_GT(client.bytesWaiting(), 0u);
+  ASSERT_LT(client.bytesWaiting(), outgoingQueue::byteLimit);
+  platform::advanceFixedClock(outgoingQueue::stallLimitMs - 1);
+  client.poll();
+  EXPECT_TRUE(client.isOpen()) << "just under the limit";
+  platform::advanceFixedClock(1);
+  client.poll();
+  EXPECT_FALSE(client.isOpen());
+  EXPECT_EQ(listener.calls.back(), "server 2 The server stopped taking our lines");
+  platform::useRealClock();
+}
+
+namespace {
 
 TEST(ircClient, registersJoinsAndReachesStateFourAgainstAGateway) {
   scriptedIrcServer server;
