@@ -89,6 +89,8 @@ scriptedIrcServer& scriptedIrcServer::resetClient() { return addStep({step::rese
 
 scriptedIrcServer& scriptedIrcServer::silenceClient() { return addStep({step::silence, "", 0}); }
 
+scriptedIrcServer& scriptedIrcServer::stopReading() { return addStep({step::deafness, "", 0}); }
+
 void scriptedIrcServer::reply(const std::string& prefix, const std::string& bytes, bool once) {
   std::lock_guard<std::mutex> hold(lock);
   replies.push_back({prefix, bytes, once});
@@ -208,6 +210,7 @@ void scriptedIrcServer::acceptClient() {
   std::lock_guard<std::mutex> hold(lock);
   clientFd = fd;
   silent = false;
+  deaf = false;
   ++connectionCount;
   partialLine.clear();
   changed.notify_all();
@@ -283,6 +286,10 @@ void scriptedIrcServer::runSteps() {
       case step::silence:
         silent = true;
         break;
+      case step::deafness:
+        silent = true;
+        deaf = true;
+        break;
     }
     if (!done) return;
     steps.pop_front();
@@ -292,6 +299,16 @@ void scriptedIrcServer::runSteps() {
 }
 
 void scriptedIrcServer::readClient() {
+  bool notReading = false;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    notReading = deaf;
+  }
+  if (notReading) {
+    // Nothing is read; the thread waits a little all the same instead of spinning.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return;
+  }
   pollfd watched{clientFd, POLLIN, 0};
   if (::poll(&watched, 1, 5) <= 0) return;
   char buffer[4096];

@@ -40,6 +40,9 @@ class scriptedIrcServer {
   // the next client), as over a link that died without a close; what it sends is still recorded.
   // The next client is served as before.
   scriptedIrcServer& silenceClient();
+  // As silenceClient, and the server no longer reads what the client sends: it piles up in the
+  // connection's buffers, as with a gateway that hangs. The next client is served as before.
+  scriptedIrcServer& stopReading();
 
   // A standing reply: whenever the client sends a line starting with prefix, bytes go back.
   void reply(const std::string& prefix, const std::string& bytes, bool once = false);
@@ -68,7 +71,7 @@ class scriptedIrcServer {
 
  private:
   struct step {
-    enum kind { sendBytes, pauseMs, waitLine, closeConnection, resetConnection, silence } what;
+    enum kind { sendBytes, pauseMs, waitLine, closeConnection, resetConnection, silence, deafness } what;
     std::string text;
     uint32_t ms = 0;
   };
@@ -107,6 +110,7 @@ class scriptedIrcServer {
   int connectionCount = 0;
   size_t sentBytes = 0;
   bool silent = false;
+  bool deaf = false;
   int failures = 0;
   bool stopping = false;
   std::thread worker;
