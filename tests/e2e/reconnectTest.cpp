@@ -145,29 +145,6 @@ TEST(reconnect, a_silent_gateway_is_noticed_within_twenty_seconds_and_the_client
 
 namespace {
 
-// A loopback listener whose queue is full: connections to it are never completed, like a host that
-// went away. Closed at the end.
-struct fullListener {
-  int fd = -1;
-  int filler = -1;
-  explicit fullListener(const std::string& host) {
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(6667);
-    inet_pton(AF_INET, host.c_str(), &where.sin_addr);
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, 0) != 0) return;
-    filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(filler, reinterpret_cast<sockaddr*>(&where), sizeof where);
-  }
-  ~fullListener() {
-    if (filler >= 0) ::close(filler);
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 struct waitRow {
   const char* what;
   const char* host;

@@ -342,3 +342,21 @@ void scriptedIrcServer::readClient() {
   }
   writeAll(answer);
 }
+
+fullListener::fullListener(const std::string& address, uint16_t port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+  fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, 0) != 0) return;
+  filler = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::connect(filler, reinterpret_cast<sockaddr*>(&where), sizeof where);
+}
+
+fullListener::~fullListener() {
+  if (filler >= 0) ::close(filler);
+  if (fd >= 0) ::close(fd);
+}

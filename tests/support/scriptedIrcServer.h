@@ -115,3 +115,14 @@ class scriptedIrcServer {
   bool stopping = false;
   std::thread worker;
 };
+
+// A loopback listener whose queue is full: a connect to it is never completed, like a host that
+// went away. Closed when it goes.
+struct fullListener {
+  explicit fullListener(const std::string& address, uint16_t port = 6667);
+  ~fullListener();
+  fullListener(const fullListener&) = delete;
+  fullListener& operator=(const fullListener&) = delete;
+  int fd = -1;
+  int filler = -1;
+};
