@@ -147,9 +147,7 @@ void bottomUpDrawing::drawRowsWithin(SDL_Surface* surface, const window& now, in
 
 bottomUpDrawing::reach bottomUpDrawing::reachOf(const textLine& line) {
   int top = INT_MAX, bottom = INT_MIN;
-  for (const textRun& run : line.runs) {
-    for (char32_t code : run.text) widen(top, bottom, *getGlyph(code));
-  }
+  forEachGlyph(line, [&](const glyphEntry& g, int, uint32_t) { widen(top, bottom, g); });
   return top < bottom ? reach{top, bottom} : reach{};
 }
 
@@ -161,14 +159,9 @@ bottomUpDrawing::reach bottomUpDrawing::drawRow(SDL_Surface* surface, const text
   auto* pixels = static_cast<uint32_t*>(surface->pixels);
   const int stride = surface->pitch / 4;
   int top = INT_MAX, bottom = INT_MIN;
-  int n = 0;
-  for (const textRun& run : line.runs) {
-    for (char32_t code : run.text) {
-      const glyphEntry& g = *getGlyph(code);
-      widen(top, bottom, g);
-      drawGlyphInRows(pixels, stride, clipTop, clipBottom, 6 * n, y, g, run.colour);
-      ++n;
-    }
-  }
+  forEachGlyph(line, [&](const glyphEntry& g, int x, uint32_t colour) {
+    widen(top, bottom, g);
+    drawGlyphInRows(pixels, stride, clipTop, clipBottom, x, y, g, colour);
+  });
   return top < bottom ? reach{top, bottom} : reach{};
 }

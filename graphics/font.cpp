@@ -1,19 +1,33 @@
 // The module-wide font state: FreeType library and the face.
 #include "graphics/font.h"
 
+#include <string>
+
 #include "graphics/fontFileStream.h"
 #include "graphics/fontLibrary.h"
 #include "platform/trace.h"
+#include "text/cellWidth.h"
 
 namespace {
 
 FT_Library library = nullptr;
 FT_Face face = nullptr;
 uint32_t generation = 0;
+fallbackFonts fallbacks;
 
 void dropFace() {
+  fallbacks.reset(nullptr, {});
   if (face) FT_Done_Face(face);
   face = nullptr;
+}
+
+// The layout gives a character without a glyph the cells of the box it is drawn as.
+bool hasNoGlyph(char32_t code) { return face != nullptr && findGlyph(code).face == nullptr; }
+
+std::string folderOf(const char* path) {
+  const std::string whole(path);
+  const size_t slash = whole.rfind('/');
+  return slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
 }
 
 // Windows platform, Unicode BMP encoding; without one the face's default map stays.
@@ -48,6 +62,8 @@ bool loadFont(const char* path) {
   }
   selectUnicodeCharmap(loaded);
   face = loaded;
+  fallbacks.reset(library, folderOf(path) + "fonts/");
+  setMissingGlyphTest(hasNoGlyph);
   return true;
 }
 
@@ -56,3 +72,11 @@ void initFont() { loadFont("./font.ttf"); }
 FT_Face fontFace() { return face; }
 
 uint32_t fontGeneration() { return generation; }
+
+glyphSource findGlyph(char32_t code) {
+  if (!face) return {};
+  if (const FT_UInt index = FT_Get_Char_Index(face, code); index != 0) return {face, index};
+  return fallbacks.find(code);
+}
+
+int openFallbackFaces() { return fallbacks.openFaces(); }

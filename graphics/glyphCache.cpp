@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "graphics/font.h"
+#include "graphics/missingGlyphBox.h"
+#include "text/cellWidth.h"
 
 namespace {
 
@@ -38,13 +40,21 @@ std::unique_ptr<glyphEntry> renderGlyph(uint32_t code) {
   auto entry = std::make_unique<glyphEntry>();
   entry->code = code;
   ++renders;
-  FT_Face face = fontFace();
-  if (!face) return entry;
+  if (!fontFace()) return entry;
+  const int cells = characterCells(code);
+  const glyphSource source = findGlyph(code);
+  // Invisible characters (joiners, selectors) stay empty; any other without a glyph is a box.
+  if (!source.face) return cells == 0 ? std::move(entry) : missingGlyphBox(code);
+  FT_Face face = source.face;
   FT_Set_Transform(face, nullptr, nullptr);
-  if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) return entry;
+  if (FT_Load_Glyph(face, source.index, FT_LOAD_RENDER) != 0) return entry;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
-  entry->left = toInt8(slot->bitmap_left);
+  // A glyph is centred in its cells: a fallback font's advance need not be the grid's 6 pixels
+  // (a wide glyph's 10 in two cells of 6). A mark is drawn at the pen after the letter it belongs
+  // to: one made with an advance of its own (as in a monospaced font) is moved back by it.
+  const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  entry->left = toInt8(slot->bitmap_left + (cells > 0 ? (6 * cells - advance) / 2 : -advance));
   entry->top = toInt8(10 - slot->bitmap_top);
   // A box too big for the entry's fields is cut to what they hold; the drawing clips it anyway.
   entry->width = toInt8(static_cast<int>(bitmap.width));

@@ -14,7 +14,9 @@ struct glyphEntry {
   glyphEntry* next = nullptr;         // towards the least recently used
 };
 
-// Renders code with the current font; an empty entry (no pixels) when no font is loaded.
+// Renders code with the font that has it (the main font, else a fallback font), centred in the
+// cells it takes; a box with its last hex digits when no font has it; an empty entry (no pixels)
+// for an invisible character without a glyph, or when no font is loaded.
 std::unique_ptr<glyphEntry> renderGlyph(uint32_t code);
 // How many glyphs renderGlyph has rendered so far (to see cache hits and misses).
 uint64_t renderedGlyphCount();

@@ -29,13 +29,9 @@ void drawLines(lineIterator line, lineIterator end, SDL_Surface* surface, bool t
   const int rowsAvailable = surface->h / 10;
   for (int r = 0; line != end; ++r, ++line) {
     const int y = topDown ? 10 * r : surface->h - 13 - 10 * r;
-    int n = 0;
-    for (const textRun& run : line->runs) {
-      for (char32_t code : run.text) {
-        drawGlyph(pixels, stride, surface->h, 6 * n, y, code, run.colour);
-        ++n;
-      }
-    }
+    forEachGlyph(*line, [&](const glyphEntry& g, int x, uint32_t colour) {
+      drawGlyphInRows(pixels, stride, 0, surface->h, x, y, g, colour);
+    });
     if (r + 1 >= rowsAvailable) break;
   }
 }

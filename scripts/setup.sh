@@ -8,7 +8,7 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libpng-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core python3-pil
+  fonts-dejavu-core fonts-noto-core xfonts-efont-unicode python3-pil
   bitlbee prosody python3-slixmpp
   xvfb
 )

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/cellWidth.h"
+
 namespace {
 
 // A short string keeps its characters inside the string object; only longer ones allocate.
@@ -85,6 +87,7 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
   bytes -= textLineBytes(*changed);
   wideText& pending = pendingWords();
   pending.clear();
+  pendingCells = 0;
   // The words are read in place: a message costs no copies of them on the way into the lines.
   const std::u32string_view all(text);
   size_t wordStart = 0;
@@ -113,14 +116,47 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
 }
 
 void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pending) {
-  const uint32_t need = lines.back().total + static_cast<uint32_t>(pending.size() + word.size());
-  const bool space = need != width;
+  uint32_t cells = textCells(word);
+  uint32_t used = lines.back().total + pendingCells;
+  // A word wider than a line (text without blanks, as Chinese or Japanese is written) fills the
+  // room left on the line, then whole lines, cut between characters, never inside a wide one.
+  while (cells > width) {
+    const uint32_t room = width > used ? width - used : 0;
+    size_t taken = charactersFitting(word, room);
+    if (taken == 0 && used == 0) {
+      // One character wider than the whole line: it stands alone on its line.
+      taken = nextCharacter(word, 0);
+      if (taken == word.size()) {
+        pending.append(word);
+        pendingCells += cells;
+        return;
+      }
+    }
+    if (taken > 0) {
+      const std::u32string_view piece = word.substr(0, taken);
+      pending.append(piece);
+      pendingCells += textCells(piece);
+      word.remove_prefix(taken);
+    }
+    storeWords(pending, colour);
+    newLine();
+    used = 0;
+    cells = textCells(word);
+  }
+  if (word.empty()) return;
+  uint32_t need = used + cells;
   if (need > width) {
     storeWords(pending, colour);
     newLine();
+    need = cells;
   }
+  const bool space = need != width;
   pending.append(word);
-  if (space) pending.push_back(U' ');
+  pendingCells += cells;
+  if (space) {
+    pending.push_back(U' ');
+    ++pendingCells;
+  }
 }
 
 void textLayout::storeWords(wideText& pending, uint32_t colour) {
@@ -128,7 +164,8 @@ void textLayout::storeWords(wideText& pending, uint32_t colour) {
   textLine& line = lines.back();
   // A line's age is that of its first text, not of the empty line it was made as.
   if (line.runs.empty()) line.serial = ++linesMade;
-  line.total += static_cast<uint32_t>(pending.size());
+  line.total += pendingCells;
+  pendingCells = 0;
   if (!line.runs.empty() && line.runs.back().colour == colour) {
     // Joined in a string of exactly the joint size: growing the run would double its capacity.
     wideText& run = line.runs.back().text;

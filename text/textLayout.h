@@ -1,4 +1,5 @@
-// Word-wrapped coloured lines of a fixed width in character cells, with a bounded history.
+// Word-wrapped coloured lines of a fixed width in character cells, with a bounded history. A
+// character takes the cells cellWidth gives it (none for a mark that sits on the one before).
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ struct textRun {
 
 struct textLine {
   std::vector<textRun> runs;
-  uint32_t total = 0;  // sum of the run lengths
+  uint32_t total = 0;  // the cells the runs take
   // Order of writing across all layouts (when the line got its first text, or was made when it
   // has none), so that owners of many layouts can drop the oldest lines first wherever they are.
   uint64_t serial = 0;
@@ -48,6 +49,7 @@ class textLayout {
  private:
   // Puts the word, and a blank after it unless it exactly fills the line, after the words
   // pending for the line being filled; stores them first and starts a new line when it does not fit.
+  // A word wider than the line is cut into pieces that fill the lines.
   void addWord(std::u32string_view word, uint32_t colour, wideText& pending);
   // Stores the pending words on the line being filled, in one run of their colour, and empties them.
   void storeWords(wideText& pending, uint32_t colour);
@@ -56,6 +58,7 @@ class textLayout {
 
   size_t bytes = 0;
   uint64_t dropped = 0;
+  uint32_t pendingCells = 0;  // the cells of the pending words
 };
 
 // The memory one line holds: its list node, its run array and the characters outside the runs.

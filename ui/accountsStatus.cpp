@@ -15,7 +15,7 @@ const char* const iconNames[] = {"toc", "toc_bw", "icq",   "icq_bw",   "jabber",
 constexpr int cellWidth = 6, cellHeight = 10;
 // Every icon leaves this many empty columns at its right for the next one to overlap.
 constexpr int overlap = 8;
-constexpr uint32_t numberInk = 0x1E222AFF, greyNumberInk = 0x646C7CFF;
+constexpr uint32_t numberInk = 0x1E222AFF, greyNumberInk = 0x4A5160FF;
 
 // Draws number's digits with their bottom row at bottom, from x on.
 void drawNumber(int number, int x, int bottom, uint32_t colour) {

@@ -14,10 +14,10 @@ enum class contactLook { available, away, left, stranger };
 
 namespace contactColour {
 constexpr uint32_t available = 0x000000FF;
-constexpr uint32_t away = 0x888888FF;
+constexpr uint32_t away = 0x595959FF;
 constexpr uint32_t left = 0xA21818FF;
 constexpr uint32_t unread = 0x5C0077FF;
-constexpr uint32_t stranger = 0x17738AFF;
+constexpr uint32_t stranger = 0x0F6070FF;
 }  // namespace contactColour
 
 // The runs of the contact's row, ending in a line feed; at most columns characters before it.

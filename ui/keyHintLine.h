@@ -14,7 +14,7 @@ class linkBanner;
 class keyHintLine : public drawable {
  public:
   static constexpr int32_t columns = 60;
-  static constexpr uint32_t colour = 0x646C7CFF;
+  static constexpr uint32_t colour = 0x4A5160FF;
 
   // banner (may be null) is the connection line: while it shows a text, the hint is not drawn.
   explicit keyHintLine(const linkBanner* banner);

@@ -13,7 +13,7 @@
 class linkBanner : public textArea, public linkListener {
  public:
   static constexpr int32_t columns = 52;
-  static constexpr uint32_t colour = 0xFF0000FF;
+  static constexpr uint32_t colour = 0xC00000FF;
 
   // Placed at (0, 0) until setPosition, like every text area.
   linkBanner();

@@ -12,10 +12,11 @@
 #include "platform/frameWake.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
+#include "text/cellWidth.h"
 
 namespace {
 
-constexpr int cellWidth = 6;
+constexpr int cellPixels = 6;
 constexpr int lineHeight = 13;
 constexpr int cursorOffsetX = -2;  // the cursor image's stroke sits 2 pixels into its image
 
@@ -26,12 +27,12 @@ textLineInput::~textLineInput() = default;
 void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t newColour) {
   shown = false;
   if (surface != nullptr) SDL_FreeSurface(surface);
-  surface = createTextSurface(columns * cellWidth, lineHeight, "text line input");
+  surface = createTextSurface(columns * cellPixels, lineHeight, "text line input");
   dirty = true;
   layout = textLayout(static_cast<uint32_t>(columns), 1);
   colour = newColour;
   maxLength = columns;
-  source = {0, 0, static_cast<Uint16>(columns * cellWidth), lineHeight};
+  source = {0, 0, static_cast<Uint16>(columns * cellPixels), lineHeight};
   destination = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   cursor = 0;
 }
@@ -46,15 +47,20 @@ void textLineInput::insertCharacter(char32_t character) {
   if (character == U' ') {
     if (cursor == 0 || text[cursor - 1] == U' ' || (cursor < length && text[cursor] == U' ')) return;
   }
-  if (length >= maxLength) return;
+  if (textCells(text) + static_cast<uint32_t>(characterCells(character)) > static_cast<uint32_t>(maxLength)) return;
   if (character == U' ' && !text.empty() && text.back() == U' ') return;
   text.insert(text.begin() + cursor, character);
   cursor += 1;
   dirty = true;
 }
 
+int32_t textLineInput::cursorX() const {
+  return destination.x + cellPixels * static_cast<int32_t>(textCells(std::u32string_view(text).substr(0, cursor))) +
+         cursorOffsetX;
+}
+
 void textLineInput::setText(const wideText& newText) {
-  text = newText.substr(0, static_cast<size_t>(maxLength));
+  text = newText.substr(0, charactersFitting(newText, static_cast<uint32_t>(maxLength)));
   cursor = static_cast<int32_t>(text.size());
   dirty = true;
 }
@@ -70,13 +76,13 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       break;
     case keyCursorLeft:
       if (cursor > 0) {
-        cursor -= 1;
+        cursor = static_cast<int32_t>(previousCharacter(text, static_cast<size_t>(cursor)));
         dirty = true;
       }
       break;
     case keyCursorRight:
       if (!text.empty() && cursor < static_cast<int32_t>(text.size())) {
-        cursor += 1;
+        cursor = static_cast<int32_t>(nextCharacter(text, static_cast<size_t>(cursor)));
         dirty = true;
       }
       break;
@@ -86,8 +92,10 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       return 0;
     case keyBackspace:
       if (cursor > 0) {
-        text.erase(static_cast<size_t>(cursor - 1), 1);
-        cursor -= 1;
+        // The character before the cursor goes with the marks on it.
+        const auto before = static_cast<int32_t>(previousCharacter(text, static_cast<size_t>(cursor)));
+        text.erase(static_cast<size_t>(before), static_cast<size_t>(cursor - before));
+        cursor = before;
       }
       dirty = true;
       break;
@@ -119,7 +127,7 @@ SDL_Rect textLineInput::changedArea() {
   if (dirty || (keyboard != nullptr && keyboard->needsRedraw())) return screenRect;
   const drawable* cursorImage = kit.cursorImage();
   if (cursorImage == nullptr) return {0, 0, 0, 0};
-  return {static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX), destination.y,
+  return {static_cast<Sint16>(cursorX()), destination.y,
           cursorImage->source.w, cursorImage->source.h};
 }
 
@@ -145,7 +153,7 @@ void textLineInput::draw() {
   kit.toggleBlinkIfDue(platform::nowMs());
   drawable* cursorImage = kit.cursorImage();
   if (shown && kit.blinkOn() && cursorImage != nullptr) {
-    cursorImage->setPosition(static_cast<Sint16>(destination.x + cellWidth * cursor + cursorOffsetX), destination.y);
+    cursorImage->setPosition(static_cast<Sint16>(cursorX()), destination.y);
     cursorImage->draw();
   }
 }

@@ -43,7 +43,7 @@ class textLineInput : public window {
   // Called for select; returns the next window index (the highest index in use).
   virtual int32_t onSelect() { return windows.lastIndex(); }
 
-  // Replaces the text (cut to the input's length), the cursor after it.
+  // Replaces the text (cut to the input's length in cells), the cursor after it.
   void setText(const wideText& newText);
   wideText getText() const { return text; }
   int32_t cursorPosition() const { return cursor; }
@@ -63,5 +63,8 @@ class textLineInput : public window {
   int32_t cursor = 0;
 
  private:
+  // The cursor image's left edge on screen: after the cells of the characters before the cursor.
+  int32_t cursorX() const;
+
   bool blinkOnly = false;
 };

@@ -158,7 +158,12 @@ TEST(partialRefresh, a_line_for_the_shown_conversation_moves_the_pixels_and_draw
       {"three lines in one frame", {"one", "two gj", "three"}, true, nullptr},
       {"a line as long as the area's rows together", {std::string(62 * 21, 'x')}, false, nullptr},
       {"a line while the reader paged back", {"paged back"}, false, [](screenFixture& s) { s.press(held::l); }},
-      {"a line after the reader came back", {"back at the newest"}, false, [](screenFixture& s) { s.press(held::r); }},
+      // The long line wraps over every row: one page forward is not yet back at the newest.
+      {"a line after the reader came back", {"back at the newest"}, false,
+       [](screenFixture& s) {
+         s.press(held::r);
+         s.press(held::r);
+       }},
       {"a short line again", {"again"}, true, nullptr},
   };
   const auto checkFrame = [&screen, paneTop, paneBottom](bool onlyBelow) {

@@ -257,7 +257,9 @@ TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_sho
 TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_history_budget) {
   // 500 strangers, each with three lines of 4000 characters: some 25 MB of text as stored. They
   // go straight to the parser's callback: through the socket the client reads 999 bytes a poll.
-  const std::string word(4000, 'x');
+  // A letter under 3999 accents (two bytes each) stays one line of the layout.
+  std::string word = "x";
+  for (int i = 0; i < 3999; ++i) word += "\xCC\x81";
   for (int i = 0; i < 500; ++i) {
     for (int n = 0; n < 3; ++n) gateway.privateMsgCallback("s" + std::to_string(i), word);
   }
@@ -267,8 +269,8 @@ TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_hi
   EXPECT_LE(total, historyBudget::totalBytes);
   EXPECT_GT(total, historyBudget::totalBytes / 2) << "trimmed to the budget, not emptied";
   // The oldest lines went first: the last stranger still has all three of its messages (each the
-  // nick on one line and the over-long word on the next).
-  EXPECT_EQ(shownLines(conversationOf("s499")).size(), 6u);
+  // nick and the heavy word, one cell, on one line).
+  EXPECT_EQ(shownLines(conversationOf("s499")).size(), 3u);
   EXPECT_TRUE(shownLines(conversationOf("s0")).empty()) << "the first stranger's lines went first";
   EXPECT_EQ(gateway.unreadTotal(), 500) << "every stranger is still listed as unread";
 }

@@ -98,10 +98,11 @@ TEST(historyBudget, a_conversation_keeps_256_lines) {
   EXPECT_LE(layout.storedBytes(), historyBudget::conversationBytes) << "ordinary lines stay within the bytes";
 }
 
-TEST(historyBudget, over_long_words_are_trimmed_to_the_conversation_bytes) {
+TEST(historyBudget, lines_heavy_with_marks_are_trimmed_to_the_conversation_bytes) {
   textLayout layout(62, historyBudget::lineLimit);
-  // The IRC client passes lines of up to 8192 bytes; one word fills a whole line.
-  const std::u32string word(8000, U'x');
+  // The IRC client passes lines of up to 8192 bytes. Long words are cut into lines of the
+  // layout's width, but marks take no cell: a letter under 7999 accents is one line of 32 KB.
+  const std::u32string word = U"x" + std::u32string(7999, U'\u0301');
   for (int i = 0; i < 100; ++i) layout.addText(word + U"\n", 0x000000FF);
   ASSERT_GT(layout.storedBytes(), historyBudget::conversationBytes);
   historyBudget::trimLayout(layout);

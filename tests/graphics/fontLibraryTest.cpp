@@ -90,11 +90,11 @@ TEST_F(fontLibraryTest, theOlderInterpreterIsTheOneSet) {
   EXPECT_EQ(version, static_cast<FT_UInt>(TT_INTERPRETER_VERSION_35));
 }
 
-TEST_F(fontLibraryTest, holdsOnlyTheTrueTypeModulesAndTheGrayRenderer) {
-  for (const char* module : {"truetype", "sfnt", "smooth"}) {
+TEST_F(fontLibraryTest, holdsOnlyTheTrueTypeAndPcfModulesAndTheGrayRenderer) {
+  for (const char* module : {"truetype", "sfnt", "pcf", "smooth"}) {
     EXPECT_NE(FT_Get_Module(trimmed, module), nullptr) << module;
   }
-  for (const char* module : {"type1", "cff", "t1cid", "pcf", "bdf", "autofitter", "pshinter", "psaux", "psnames", "raster1"}) {
+  for (const char* module : {"type1", "cff", "t1cid", "bdf", "autofitter", "pshinter", "psaux", "psnames", "raster1"}) {
     EXPECT_EQ(FT_Get_Module(trimmed, module), nullptr) << module;
     EXPECT_NE(FT_Get_Module(everyModule, module), nullptr) << module;
   }

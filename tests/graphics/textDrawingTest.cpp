@@ -167,10 +167,10 @@ TEST_F(textDrawingTest, topDownWithSkipTwoDrawsTheThirdLineInRowZero) {
 
 TEST_F(textDrawingTest, topDownPassesOverAnEmptyFirstLine) {
   textLayout layout(10, 10);
-  layout.addText(U"abcdefghijklmn", 0x000000FF);  // the first line stays empty
+  layout.addText(U"\nabcdefgh", 0x000000FF);  // the first line stays empty
   surfacePtr s = makeTextSurface(90, 23);
   drawTextLayout(layout, s.get(), true, 0);
-  EXPECT_EQ(pixelsOf(s.get()), expectedDrawing(90, 23, {{U"abcdefghijklmn ", 0}}));
+  EXPECT_EQ(pixelsOf(s.get()), expectedDrawing(90, 23, {{U"abcdefgh ", 0}}));
 }
 
 TEST_F(textDrawingTest, aSkipAtOrPastTheEndDrawsNothing) {
@@ -188,6 +188,70 @@ TEST_F(textDrawingTest, aSkipAtOrPastTheEndDrawsNothing) {
   surfacePtr s = makeTextSurface(60, 33);
   drawTextLayout(layout, s.get(), false, 2);
   EXPECT_NE(pixelsOf(s.get()), blank) << "one line short of the end still draws the oldest line";
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel columns of a surface that hold any drawn pixel.
+std::vector<bool> inkedColumns(const SDL_Surface* s) {
+  std::vector<bool> inked(static_cast<size_t>(s->w), false);
+  const auto* p = static_cast<const uint32_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) inked[static_cast<size_t>(x)] = inked[static_cast<size_t>(x)] || p[y * s->w + x] != clearPixel;
+  return inked;
+}
+
+TEST_F(textDrawingTest, charactersAreDrawnAtTheCellsTheyTake) {
+  struct cellCase {
+    const char* what;
+    std::u32string text;
+    // Each character drawn alone, at the pixel column its cells start at.
+    std::vector<std::pair<char32_t, int>> glyphs;
+  };
+  const std::vector<cellCase> cases = {
+      {"a wide character takes two cells", U"a\u4F60b", {{U'a', 0}, {U'\u4F60', 6}, {U'b', 18}}},
+      {"a joiner and a variation selector take none", U"a\u200D\uFE0Fb", {{U'a', 0}, {U'b', 6}}},
+      {"a Hebrew letter from a fallback font takes one", U"\u05D0b", {{U'\u05D0', 0}, {U'b', 6}}},
+      {"a box takes two cells", U"\U0010FFFDb", {{U'\U0010FFFD', 0}, {U'b', 12}}},
+  };
+  for (const cellCase& c : cases) {
+    textLayout layout(20, 1);
+    layout.addText(c.text, 0x000000FF);
+    surfacePtr drawn = makeTextSurface(120, 13);
+    drawTextLayout(layout, drawn.get(), true, 0);
+    surfacePtr expected = makeTextSurface(120, 13);
+    for (const auto& [code, x] : c.glyphs) draw(expected.get(), x, 0, code, 0x000000FF);
+    EXPECT_EQ(pixelsOf(drawn.get()), pixelsOf(expected.get())) << c.what;
+  }
+}
+
+TEST_F(textDrawingTest, aCombiningMarkIsDrawnOverTheLetterBeforeIt) {
+  textLayout layout(20, 1);
+  layout.addText(U"e\u0301x", 0x000000FF);
+  EXPECT_EQ(layout.lines.back().total, 3u) << "e, its mark and x take two cells and a blank";
+  surfacePtr drawn = makeTextSurface(60, 13);
+  drawTextLayout(layout, drawn.get(), true, 0);
+  surfacePtr plain = makeTextSurface(60, 13);
+  draw(plain.get(), 0, 0, U'e', 0x000000FF);
+  draw(plain.get(), 6, 0, U'x', 0x000000FF);
+  EXPECT_NE(pixelsOf(drawn.get()), pixelsOf(plain.get())) << "the accent is drawn";
+  const std::vector<bool> withMark = inkedColumns(drawn.get());
+  const std::vector<bool> without = inkedColumns(plain.get());
+  EXPECT_EQ(withMark, without) << "the accent adds no column of its own: it sits on the e";
+}
+
+TEST_F(textDrawingTest, aCharacterNoFontHasIsABoxWithItsLastTwoHexDigits) {
+  const glyphEntry* box = getGlyph(U'\U0010FFFD');
+  ASSERT_EQ(box->width, 11);
+  ASSERT_EQ(box->rows, 9);
+  const glyphEntry* other = getGlyph(U'\U0010FFFE');
+  ASSERT_EQ(other->width, 11);
+  int differing = 0;
+  for (int i = 0; i < 11 * 9; ++i) differing += box->bitmap[i] != other->bitmap[i];
+  EXPECT_GT(differing, 0) << "FD and FE are told apart";
+  for (int x = 0; x < 11; ++x) EXPECT_EQ(box->bitmap[x], 255) << "the box's top edge";
 }
 
 }  // namespace

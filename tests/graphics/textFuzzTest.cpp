@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/font.h"
+#include "text/cellWidth.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
 #include "text/textLayout.h"
@@ -26,7 +27,7 @@ void expectSoundLayout(const textLayout& layout, uint32_t limit) {
   for (const textLine& line : layout.lines) {
     uint32_t sum = 0;
     for (size_t i = 0; i < line.runs.size(); ++i) {
-      sum += static_cast<uint32_t>(line.runs[i].text.size());
+      sum += textCells(line.runs[i].text);
       if (i > 0) {
         ASSERT_NE(line.runs[i].colour, line.runs[i - 1].colour) << "runs of one colour merge";
       }
@@ -35,8 +36,8 @@ void expectSoundLayout(const textLayout& layout, uint32_t limit) {
     const wideText text = lineText(line);
     ASSERT_EQ(text.find(U'\n'), wideText::npos);
     if (line.total > layout.width) {
-      // Only a single word longer than the line, with its blank, goes past the width.
-      ASSERT_EQ(text.find(U' '), text.size() - 1) << toNarrow(text);
+      // Only a single character wider than the whole line goes past the width.
+      ASSERT_EQ(nextCharacter(text, 0), text.size()) << toUtf8(text);
     }
   }
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/allocationCounter.h"
+#include "text/cellWidth.h"
+#include "text/textConversions.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ std::string describe(const textLine& line) {
   std::string out;
   for (const textRun& run : line.runs) {
     out += "[" + std::to_string(run.colour) + ":";
-    for (char32_t c : run.text) out += static_cast<char>(c);
+    out += toUtf8(run.text);
     out += "]";
   }
   return out;
@@ -33,7 +35,7 @@ std::vector<std::string> describe(const textLayout& layout) {
 
 uint32_t sumOfRuns(const textLine& line) {
   uint32_t sum = 0;
-  for (const textRun& run : line.runs) sum += static_cast<uint32_t>(run.text.size());
+  for (const textRun& run : line.runs) sum += textCells(run.text);
   return sum;
 }
 
@@ -59,9 +61,20 @@ TEST(textLayoutTest, wrapsWordsAsTheTableSays) {
       {"repeated blanks count as one", 10, {{U"  a   b  ", 1}}, {"[1:a b ]"}},
       {"two additions in one colour merge into one run", 20, {{U"ab", 1}, {U"cd", 1}}, {"[1:ab cd ]"}},
       {"two colours on one line give two runs", 20, {{U"ab", 1}, {U"cd", 2}}, {"[1:ab ][2:cd ]"}},
-      {"an over-long word sits alone on a new line past the width", 4, {{U"abcdefg", 1}}, {"", "[1:abcdefg ]"}},
+      {"an over-long word is cut to fill whole lines", 4, {{U"abcdefg", 1}}, {"[1:abcd]", "[1:efg ]"}},
+      {"an over-long word first fills the room left on the line", 6, {{U"ab", 1}, {U"cdefghi", 2}},
+       {"[1:ab ][2:cde]", "[2:fghi ]"}},
+      {"wide characters take two cells each", 6, {{U"\u4F60\u597D \u4E16", 1}}, {"[1:\u4F60\u597D ]", "[1:\u4E16 ]"}},
+      {"a wide character is never cut at the line's end", 4, {{U"a\u4F60\u597D\u4E16", 1}},
+       {"[1:a\u4F60]", "[1:\u597D\u4E16]"}},
+      {"a combining mark takes no cell and stays with its letter", 3, {{U"e\u0301e\u0301e\u0301x", 1}},
+       {"[1:e\u0301e\u0301e\u0301]", "[1:x ]"}},
+      {"joiners and variation selectors take no cell", 4, {{U"a\u200Db\uFE0Fc d", 1}}, {"[1:a\u200Db\uFE0Fc ]", "[1:d ]"}},
+      {"a wide character on a line one cell wide still moves on", 1, {{U"\u4F60\u597D", 1}},
+       {"[1:\u4F60]", "[1:\u597D]"}},
       {"tabs and carriage returns are part of words", 10, {{U"a\tb\rc", 1}}, {"[1:a\tb\rc ]"}},
       {"a word after a full line goes to a new line", 6, {{U"abcdef gh", 1}}, {"[1:abcdef]", "[1:gh ]"}},
+      {"a word that fills the next line whole keeps no blank there", 4, {{U"ab cdef", 1}}, {"[1:ab ]", "[1:cdef]"}},
   };
   for (const wrapCase& c : cases) {
     textLayout layout(c.width, 21);
@@ -112,11 +125,12 @@ TEST(textLayoutTest, theStoredBytesFollowEveryChangeAndTheDroppedLinesAreCounted
       {"a short word kept inside its string", U"hi", 0},
       {"a long run that allocates", U" " + std::u32string(40, U'a'), 0},
       {"a line feed in a new colour", U"\n", 0},
-      {"a word longer than the line", std::u32string(300, U'w') + U"\n", 0},
-      {"many lines at once, 12 past the limit of 2 x 3", U"1\n2\n3\n4\n5\n6\n7\n", 6},
-      {"dropping the oldest line", U"<drop>", 7},
-      {"clearing drops the five lines left", U"<clear>", 12},
-      {"text after clearing", U"again and again", 12},
+      // 15 lines of 20 letters after the 4 lines so far, and the empty line: 19, 13 past 2 x 3.
+      {"a word longer than the line, cut into whole lines", std::u32string(300, U'w') + U"\n", 13},
+      {"many lines at once, 7 past the limit of 2 x 3", U"1\n2\n3\n4\n5\n6\n7\n", 20},
+      {"dropping the oldest line", U"<drop>", 21},
+      {"clearing drops the five lines left", U"<clear>", 26},
+      {"text after clearing", U"again and again", 26},
   };
   textLayout layout(20, 3);
   EXPECT_EQ(layout.storedBytes(), recounted(layout)) << "a new layout";
@@ -164,9 +178,21 @@ class wordByWordLayout {
 
  private:
   void addWord(std::u32string_view word, uint32_t colour) {
+    // A word longer than the line: the room left is filled first, then whole lines.
+    while (word.size() > width) {
+      const uint32_t room = width - std::min(width, lines.back().total);
+      if (room > 0) append(word.substr(0, room), false, colour);
+      word.remove_prefix(room);
+      lines.emplace_back();
+    }
+    if (word.empty()) return;
     const uint32_t need = lines.back().total + static_cast<uint32_t>(word.size());
     if (need > width) lines.emplace_back();
-    const bool space = need > width || need < width;
+    const bool space = lines.back().total + word.size() != width;
+    append(word, space, colour);
+  }
+
+  void append(std::u32string_view word, bool space, uint32_t colour) {
     textLine& line = lines.back();
     const size_t length = word.size() + (space ? 1 : 0);
     if (!line.runs.empty() && line.runs.back().colour == colour) {

@@ -36,14 +36,14 @@ TEST(contactRow, reads_state_unread_mark_and_absence_at_a_glance) {
   };
   const row rows[] = {
       {"available", U"bob", contactLook::available, false, "[000000FF:bob|]"},
-      {"away", U"bob", contactLook::away, false, "[888888FF:bob|]"},
+      {"away", U"bob", contactLook::away, false, "[595959FF:bob|]"},
       {"left", U"bob", contactLook::left, false, "[A21818FF:bob|]"},
       {"unread while available", U"bob", contactLook::available, true, "[5C0077FF:bob|]"},
       {"unread while away", U"bob", contactLook::away, true, "[5C0077FF:bob|]"},
       {"unread after leaving keeps a mark of the leaving", U"bob", contactLook::left, true,
        "[5C0077FF:bob][A21818FF: \xD7|]"},
-      {"a stranger", U"carol", contactLook::stranger, false, "[17738AFF:carol][17738AFF: ?|]"},
-      {"a stranger with unread messages", U"carol", contactLook::stranger, true, "[5C0077FF:carol][17738AFF: ?|]"},
+      {"a stranger", U"carol", contactLook::stranger, false, "[0F6070FF:carol][0F6070FF: ?|]"},
+      {"a stranger with unread messages", U"carol", contactLook::stranger, true, "[5C0077FF:carol][0F6070FF: ?|]"},
       {"a long nick is cut to 15", U"abcdefghijklmnopq", contactLook::available, false, "[000000FF:abcdefghijklmno|]"},
       {"a long nick with a marker is cut to 13", U"abcdefghijklmnopq", contactLook::left, true,
        "[5C0077FF:abcdefghijklm][A21818FF: \xD7|]"},

@@ -121,12 +121,15 @@ const editCase editCases[] = {
     {"right on an empty text stays at 0", {right}, U"", 0},
     {"characters go in at the cursor", {'a', 'c', left, 'b'}, U"abc", 2},
     {"code points beyond ASCII are inserted", {0xE9, 0x263A}, U"\u00E9\u263A", 2},
+    {"the cursor steps over a letter with its mark at once", {'e', 0x301, 'x', left, left}, U"e\u0301x", 0},
+    {"backspace takes a letter with its mark", {'a', 'e', 0x301, bs}, U"a", 1},
+    {"a wide character that would pass the length is refused", {'a', 'b', 'c', 'd', 0x4F60}, U"abcd", 4},
 };
 
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
 
 TEST_P(textLineInputEdits, leaveTheExpectedTextAndCursor) {
-  testInput input(windows, kit());
+  testInput input(windows, kit(), 5);
   queueKeys(GetParam().codes);
   feed(input, GetParam().codes.size());
   EXPECT_EQ(input.getText(), GetParam().text) << GetParam().what;
@@ -258,6 +261,17 @@ TEST_F(textLineInputCursor, startsTwoPixelsLeftOfTheInputAtPositionZero) {
   drawVisible(input);
   EXPECT_EQ(pixelRgb(60, 100), 0xFF0000u);
   EXPECT_EQ(pixelRgb(48, 112), 0x000000u);
+}
+
+TEST_F(textLineInputCursor, standsAfterTheCellsOfTheCharactersBeforeIt) {
+  testInput input(windows, kit(), 40, 50, 100);
+  queueKeys({0x4F60, 'e', 0x301});
+  input.show();
+  feed(input, 3);
+  drawVisible(input);
+  // A wide character (12 pixels) and e with its accent (6): the cursor 2 pixels left of x = 68.
+  EXPECT_EQ(pixelRgb(66, 100), 0xFF0000u);
+  EXPECT_EQ(input.changedArea().x, 66);
 }
 
 TEST_F(textLineInputCursor, blinksEveryHalfSecondWhileShownOnly) {

@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "graphics/font.h"
+#include "graphics/fontLibrary.h"
 #include "graphics/glyphCache.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
@@ -31,6 +36,24 @@ SDL_Surface* conversationSurface() {
                               0x0000FF00, 0x000000FF);
 }
 
+// Clears the area and draws layout bottom-up, once per iteration; a cold run empties the glyph
+// cache before each (outside the timing).
+void timeRedraws(benchmark::State& state, const textLayout& layout, bool warm) {
+  SDL_Surface* surface = conversationSurface();
+  drawTextLayout(layout, surface, false, 0);
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      sharedGlyphCache().clear();
+      state.ResumeTiming();
+    }
+    clearToTransparent(surface);
+    drawTextLayout(layout, surface, false, 0);
+    benchmark::DoNotOptimize(surface->pixels);
+  }
+  SDL_FreeSurface(surface);
+}
+
 void addMessageToConversation(benchmark::State& state) {
   textLayout layout = fullConversation();
   for (auto _ : state) {
@@ -48,23 +71,40 @@ void renderFullAreaBottomUp(benchmark::State& state, bool warm) {
     return;
   }
   const textLayout layout = fullConversation();
-  SDL_Surface* surface = conversationSurface();
-  drawTextLayout(layout, surface, false, 0);
-  for (auto _ : state) {
-    if (!warm) {
-      state.PauseTiming();
-      sharedGlyphCache().clear();
-      state.ResumeTiming();
-    }
-    clearToTransparent(surface);
-    drawTextLayout(layout, surface, false, 0);
-    benchmark::DoNotOptimize(surface->pixels);
-  }
+  timeRedraws(state, layout, warm);
   state.counters["glyphs cached"] = sharedGlyphCache().count();
-  SDL_FreeSurface(surface);
 }
 BENCHMARK_CAPTURE(renderFullAreaBottomUp, warmCache, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderFullAreaBottomUp, coldCache, false)->Unit(benchmark::kMicrosecond);
+
+// A screen of Chinese text: 21 lines of 31 characters from the sample of common characters, each
+// a different one (651 in all, five times what the glyph cache holds), bottom-up as the
+// conversation draws it. Reports the fonts' heap (main font and the CJK bitmap font open) and
+// the glyph cache's entries.
+void renderChineseScreen(benchmark::State& state, bool warm) {
+  if (!loadFont(WEMBO_PLUGIN_DIR "/font.ttf")) {
+    state.SkipWithError("no font");
+    return;
+  }
+  std::ifstream file(WEMBO_SOURCE_DIR "/assets/samples/chinese-simplified.txt", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  wideText text;
+  for (char32_t c : fromUtf8(bytes.str())) {
+    if (c >= 0x4E00 && c <= 0x9FFF) text.push_back(c);
+  }
+  if (text.size() < 21 * 31) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  textLayout layout(62, 21);
+  for (int line = 0; line < 21; ++line) layout.addText(text.substr(static_cast<size_t>(line) * 31, 31) + U"\n", 0x000000FF);
+  timeRedraws(state, layout, warm);
+  state.counters["font heap KiB"] = static_cast<double>(fontLibraryBytes()) / 1024.0;
+  state.counters["glyphs cached"] = sharedGlyphCache().count();
+}
+BENCHMARK_CAPTURE(renderChineseScreen, cacheOf128, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderChineseScreen, coldCache, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

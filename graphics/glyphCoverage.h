@@ -1,0 +1,17 @@
+// How much of a text the fonts draw with real glyphs rather than boxes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct glyphCoverage {
+  size_t characters = 0;  // every character but blanks and line ends
+  size_t fromMainFont = 0;
+  size_t fromFallback = 0;
+  size_t boxes() const { return characters - fromMainFont - fromFallback; }
+  // The share drawn with a glyph, in percent (100 for no characters).
+  double percent() const;
+};
+
+// Counts text against the fonts loaded now (loadFont), opening fallback fonts as drawing would.
+glyphCoverage measureCoverage(std::u32string_view text);

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes text/cellTables.cpp: the code point ranges that take no cell and those that take two.
+
+No cell: non-spacing and enclosing marks (Mn, Me), format characters (Cf: joiners, bidi controls,
+the byte order mark, tags), variation selectors, the Hangul medial and final jamo and the emoji
+skin-tone modifiers (they change the character before them). Two cells: East Asian Wide and
+Fullwidth characters, and the emoji shown as pictures. Run with Debian's python3 after a Unicode
+update: python3 text/makeCellTables.py > text/cellTables.cpp
+"""
+import sys
+import unicodedata
+
+
+def ranges(test):
+    out, start = [], None
+    for c in range(0x110000):
+        if test(c):
+            if start is None:
+                start = c
+        elif start is not None:
+            out.append((start, c - 1))
+            start = None
+    if start is not None:
+        out.append((start, 0x10FFFF))
+    return out
+
+
+def zero(c):
+    if c in (0xAD,):
+        return False  # the soft hyphen is shown as a hyphen by the fonts
+    ch = chr(c)
+    if unicodedata.category(ch) in ("Mn", "Me", "Cf"):
+        return True
+    return 0x1160 <= c <= 0x11FF or 0xD7B0 <= c <= 0xD7FF or 0x1F3FB <= c <= 0x1F3FF
+
+
+def wide(c):
+    if zero(c):
+        return False
+    ch = chr(c)
+    if unicodedata.east_asian_width(ch) in ("W", "F"):
+        return True
+    return 0x1F1E6 <= c <= 0x1F1FF  # regional indicators: a pair is one flag
+
+
+def table(name, rs):
+    lines = [f"const cellRange {name}[] = {{"]
+    row = ""
+    for a, b in rs:
+        item = f"{{0x{a:X}, 0x{b:X}}}, "
+        if len(row) + len(item) > 100:
+            lines.append("    " + row.rstrip())
+            row = ""
+        row += item
+    lines.append("    " + row.rstrip())
+    lines.append("};")
+    lines.append(f"const size_t {name}Count = sizeof {name} / sizeof {name}[0];")
+    return "\n".join(lines)
+
+
+print(f"// The cell tables of Unicode {unicodedata.unidata_version}, written by text/makeCellTables.py.")
+print('#include "text/cellTables.h"')
+print()
+print(table("zeroCellRanges", ranges(zero)))
+print()
+print(table("twoCellRanges", ranges(wide)))

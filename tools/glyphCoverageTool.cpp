@@ -1,0 +1,60 @@
+// wembo-coverage PLUGIN_FOLDER SAMPLE.txt...: for each sample file (one script each), how many of
+// its characters the plug-in's font and fallback fonts draw with a real glyph, and the memory
+// the fonts took to answer. Exit status 1 when some character would be drawn as a box.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "graphics/font.h"
+#include "graphics/fontLibrary.h"
+#include "graphics/glyphCoverage.h"
+#include "text/textConversions.h"
+
+namespace {
+
+std::string scriptName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PLUGIN_FOLDER SAMPLE.txt...\n", argv[0]);
+    return 2;
+  }
+  const std::string font = std::string(argv[1]) + "/font.ttf";
+  if (!loadFont(font.c_str())) {
+    std::fprintf(stderr, "cannot load %s\n", font.c_str());
+    return 2;
+  }
+  std::printf("%-22s %7s %7s %9s %6s %8s\n", "script", "chars", "main", "fallback", "boxes", "glyphs");
+  size_t boxes = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::ifstream file(argv[i], std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 2;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const wideText text = fromUtf8(bytes.str());
+    const glyphCoverage count = measureCoverage(text);
+    boxes += count.boxes();
+    std::printf("%-22s %7zu %7zu %9zu %6zu %7.1f%%\n", scriptName(argv[i]).c_str(), count.characters,
+                count.fromMainFont, count.fromFallback, count.boxes(), count.percent());
+    if (count.boxes() > 0) {
+      std::printf("  boxes:");
+      for (char32_t c : text) {
+        if (c != U' ' && c != U'\n' && c != U'\r' && !findGlyph(c).face) std::printf(" U+%04X", static_cast<unsigned>(c));
+      }
+      std::printf("\n");
+    }
+  }
+  std::printf("fallback faces open: %d, FreeType heap: %zu KiB\n", openFallbackFaces(), fontLibraryBytes() / 1024);
+  return boxes == 0 ? 0 : 1;
+}
