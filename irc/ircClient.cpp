@@ -275,6 +275,11 @@ bool ircClient::readArrived() {
     cutter.feed(std::string_view(receiveBuffer, got.count), [this](const std::string& line) { processLine(line); });
     if (steadyMicros() - startedUs >= uint64_t{readBudgetMs} * 1000) break;
   }
+  if (total > 0 && phase != step::closed) {
+    // The time the lines took to handle is no silence of the server's.
+    lastHeardMs = platform::nowMs();
+    watch.arrived();
+  }
   // Bytes may be left: the next frame follows at once, without its pause, and goes on with them.
   if (!drained && phase != step::closed) platform::frameBacklog();
   return total > 0;
