@@ -44,7 +44,8 @@ struct frameMarks {
 frameMarks marks;
 
 std::atomic<uint32_t> capMs{idleCapMs};
-std::atomic<uint64_t> waits{0};
+// 32 bits: a 32-bit console has no lock-free 64-bit atomic (the count is read as a difference).
+std::atomic<uint32_t> waits{0};
 
 // Whether a is earlier than b on the wrapping 32-bit millisecond clock.
 bool earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
@@ -140,7 +141,7 @@ void wakeIdleWait() {
   [[maybe_unused]] const ssize_t written = ::write(selfPipe.writeEnd, &byte, 1);
 }
 
-uint64_t idleWaitCount() { return waits; }
+uint32_t idleWaitCount() { return waits; }
 
 std::optional<uint32_t> frameDeadline() {
   std::lock_guard<std::mutex> guard(marks.lock);
