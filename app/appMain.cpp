@@ -2,10 +2,9 @@
 // clean-up at the end of the run.
 #include "app/appMain.h"
 
-#include <unistd.h>
-
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/defaultGateway.h"
@@ -20,6 +19,7 @@
 #include "platform/controller.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
+#include "platform/workingFolder.h"
 #include "ui/accountsStatus.h"
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
@@ -36,10 +36,10 @@ constexpr uint32_t chatColour = 0x000000FF;
 
 // Every relative path of the run ("./pics/...", "./bitlbee.cfg", ...) is inside the plug-in folder.
 void enterPluginFolder() {
-  char folder[1024];
-  if (getcwd(folder, sizeof folder) == nullptr) return;
-  const std::string pluginFolder = std::string(folder) + "/APP_wembo";
-  if (chdir(pluginFolder.c_str()) != 0) {
+  const std::optional<std::string> folder = platform::workingFolder();
+  if (!folder) return;
+  const std::string pluginFolder = *folder + "/APP_wembo";
+  if (!platform::enterFolder(pluginFolder)) {
     platform::traceFormat("Cannot enter %s", pluginFolder.c_str());
   }
 }

@@ -57,6 +57,8 @@ function(wembo_check_layers)
     list(APPEND known ${top})
   endforeach()
   string(REPLACE ";" "," known_text "${known}")
+  # Ninja makes the folder of an output itself; Make does not.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
   foreach(layer ${layers})
     get_property(folder GLOBAL PROPERTY WEMBO_LAYER_FOLDER_${layer})
     get_property(before GLOBAL PROPERTY WEMBO_LAYER_BEFORE_${layer})

@@ -53,14 +53,7 @@ void ircParser::processLine(const std::string& line) {
   listener->serverCallback(serverEvent::raw, line);
 }
 
-void ircParser::removeMember(const std::string& nick) {
-  for (auto it = memberList.begin(); it != memberList.end(); ++it) {
-    if (it->nick == nick) {
-      memberList.erase(it);
-      return;
-    }
-  }
-}
+void ircParser::removeMember(const std::string& nick) { roster.remove(nick); }
 
 ircParser::prefixParts ircParser::splitPrefix(std::string_view word) {
   prefixParts parts;
@@ -169,8 +162,8 @@ void ircParser::handleWhoReply(const std::string& line) {
 }
 
 void ircParser::keepMember(channelMember member) {
-  if (memberList.size() >= memberLimit) return;
-  memberList.push_back(std::move(member));
+  if (roster.size() >= memberLimit) return;
+  roster.add(std::move(member));
 }
 
 bool ircParser::handleCommand(const std::string& line) {
@@ -279,24 +272,22 @@ bool ircParser::modeTakesArgument(char letter, bool plus) {
 }
 
 void ircParser::applyMemberMode(char letter, bool plus, const std::string& nick) {
-  for (channelMember& member : memberList) {
-    if (member.nick != nick) continue;
-    switch (letter) {
-      case 'v':
-        member.voice = plus;
-        listener->channelChangeCallback(plus ? channelChange::voice : channelChange::devoice, nick);
-        break;
-      case 'o':
-        member.channelOperator = plus;
-        listener->channelChangeCallback(plus ? channelChange::op : channelChange::deop, nick);
-        break;
-      case 'h':
-        member.halfOperator = plus;
-        listener->channelChangeCallback(plus ? channelChange::halfop : channelChange::dehalfop, nick);
-        break;
-      default:
-        break;
-    }
-    return;
+  channelMember* member = roster.find(nick);
+  if (member == nullptr) return;
+  switch (letter) {
+    case 'v':
+      member->voice = plus;
+      listener->channelChangeCallback(plus ? channelChange::voice : channelChange::devoice, nick);
+      break;
+    case 'o':
+      member->channelOperator = plus;
+      listener->channelChangeCallback(plus ? channelChange::op : channelChange::deop, nick);
+      break;
+    case 'h':
+      member->halfOperator = plus;
+      listener->channelChangeCallback(plus ? channelChange::halfop : channelChange::dehalfop, nick);
+      break;
+    default:
+      break;
   }
 }

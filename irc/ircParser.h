@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "irc/channelMember.h"
+#include "irc/channelRoster.h"
 #include "irc/ircConnectionState.h"
 
 class ircListener;
@@ -23,7 +24,7 @@ class ircParser {
 
   void processLine(const std::string& line);
 
-  // Erases the first member with exactly this nick, if any.
+  // Erases the member with exactly this nick, if any.
   void removeMember(const std::string& nick);
   // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole rest.
   static std::string nickOfPrefix(std::string_view word);
@@ -40,7 +41,7 @@ class ircParser {
   // A channel larger than this is a gateway gone wrong, not a roster; members past it are not kept.
   static constexpr size_t memberLimit = 10000;
 
-  const std::list<channelMember>& members() const { return memberList; }
+  const std::list<channelMember>& members() const { return roster.members(); }
   ircConnectionState state() const { return connectionState; }
   void setState(ircConnectionState state) { connectionState = state; }
   const std::string& channel() const { return channelName; }
@@ -63,6 +64,6 @@ class ircParser {
   std::string ownNick;
   ircListener* listener;
   lineSender send;
-  std::list<channelMember> memberList;
+  channelRoster roster;
   ircConnectionState connectionState = ircConnectionState::closed;
 };

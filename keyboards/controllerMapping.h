@@ -2,12 +2,10 @@
 // decode from them: gridPadState (grid keyboard) and pspPadRecord (chord keyboard).
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 
+#include "platform/joystickHandle.h"
 #include "platform/padButton.h"
-
 
 // Stick axes: negative is left on axis 0 and up on axis 1.
 constexpr int stickAxisX = 0;

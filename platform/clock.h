@@ -1,4 +1,5 @@
-// The one clock of the program: milliseconds since start (SDL_GetTicks underneath).
+// The one clock of the program: milliseconds since start (the steady clock underneath), wrapping
+// after 49 days.
 // Tests fix it so that time-outs, blinking and sweeps are checked without sleeping.
 #pragma once
 

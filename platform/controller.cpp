@@ -3,7 +3,6 @@
 
 #include <SDL_syswm.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -21,7 +20,6 @@ struct TestState {
   controllerInput input;
 };
 TestState testState;
-std::atomic<bool> quitFlag{false};
 
 // Owned by the application thread, except the settings the host makes before the run.
 std::unique_ptr<controllerScript> script;
@@ -70,7 +68,7 @@ int keepEvent(const SDL_Event* event) {
   if (event->type == SDL_QUIT) requestQuit();
   if (event->type != SDL_SYSWMEVENT) return 1;
   const windowEnd end = windowEndOf(*event);
-  if (end == windowEnd::destroyed && !quitFlag) {
+  if (end == windowEnd::destroyed && !quitRequested()) {
     std::fprintf(stderr, "window destroyed; ending the run as after a close\n");
   }
   if (end != windowEnd::none) requestQuit();
@@ -116,14 +114,13 @@ void handleEvents() {
 }
 
 void quitSignal(int number) {
-  if (quitFlag) {
+  if (quitRequested()) {
     // The program did not stop after the first request: let the second one end it.
     std::signal(number, SIG_DFL);
     std::raise(number);
     return;
   }
-  quitFlag = true;
-  wakeIdleWait();
+  requestQuit();
 }
 
 bool joystickReady(SDL_Joystick* joystick) {
@@ -183,13 +180,6 @@ int16_t controllerAxis(SDL_Joystick* joystick, int axis) {
   if (frameInput.axes[axis] != 0) return frameInput.axes[axis];
   return joystickReady(joystick) ? SDL_JoystickGetAxis(joystick, axis) : 0;
 }
-
-bool quitRequested() { return quitFlag; }
-void requestQuit() {
-  quitFlag = true;
-  wakeIdleWait();
-}
-void resetQuitRequest() { quitFlag = false; }
 
 void installQuitSignals() {
   std::signal(SIGINT, quitSignal);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/padButton.h"
+#include "platform/quitRequest.h"
 
 namespace platform {
 
@@ -29,11 +30,6 @@ void controllerRefresh();
 int controllerButton(SDL_Joystick* joystick, padButton button);
 int16_t controllerAxis(SDL_Joystick* joystick, int axis);
 
-// True once the window was closed, SIGTERM/SIGINT arrived, or a script ended or asked to quit.
-bool quitRequested();
-void requestQuit();
-// Test seam: forgets an earlier quit request.
-void resetQuitRequest();
 // SIGINT and SIGTERM request a quit; a second one while the program still runs ends it at once.
 void installQuitSignals();
 

@@ -2,8 +2,6 @@
 // connection and a self-pipe that quit requests write to, for at most the next deadline.
 #include "platform/frameWake.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -15,7 +13,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/controller.h"
+#include "platform/desktopEvents.h"
+#include "platform/quitRequest.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -45,7 +44,8 @@ struct frameMarks {
 frameMarks marks;
 
 std::atomic<uint32_t> capMs{idleCapMs};
-std::atomic<uint64_t> waits{0};
+// 32 bits: a 32-bit console has no lock-free 64-bit atomic (the count is read as a difference).
+std::atomic<uint32_t> waits{0};
 
 // Whether a is earlier than b on the wrapping 32-bit millisecond clock.
 bool earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
@@ -54,28 +54,6 @@ void drainSelfPipe() {
   char bytes[64];
   while (selfPipe.readEnd >= 0 && ::read(selfPipe.readEnd, bytes, sizeof bytes) > 0) {
   }
-}
-
-// Reads what the desktop's connection holds into SDL's queue (a close request there becomes a
-// quit request through the controller's event filter); true when input waits in the queue.
-bool desktopEventsWaiting() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetVideoSurface() == nullptr) return false;
-  SDL_PumpEvents();
-  SDL_Event event;
-  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
-}
-
-// The descriptor the desktop's events arrive on, or -1 (the dummy driver has none).
-int desktopEventDescriptor() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetVideoSurface() == nullptr) return -1;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
-    return ConnectionNumber(info.info.x11.display);
-  }
-#endif
-  return -1;
 }
 
 }  // namespace
@@ -153,7 +131,7 @@ void wakeIdleWait() {
   [[maybe_unused]] const ssize_t written = ::write(selfPipe.writeEnd, &byte, 1);
 }
 
-uint64_t idleWaitCount() { return waits; }
+uint32_t idleWaitCount() { return waits; }
 
 std::optional<uint32_t> frameDeadline() {
   std::lock_guard<std::mutex> guard(marks.lock);

@@ -38,9 +38,9 @@ void setIdleCapMs(uint32_t ms);
 // Makes a pending or future idle wait return (a quit request; safe in a signal handler).
 void wakeIdleWait();
 
-// Test seams: how many idle waits ran (each one that did not return at once); the earliest
-// deadline given so far in the running frame, and whether the frame is marked busy.
-uint64_t idleWaitCount();
+// Test seams: how many idle waits ran (each one that did not return at once; the count wraps);
+// the earliest deadline given so far in the running frame, and whether the frame is marked busy.
+uint32_t idleWaitCount();
 std::optional<uint32_t> frameDeadline();
 bool frameIsBusy();
 void forgetFrameMarks();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +27,13 @@ TraceSink& currentSink() {
 
 // Set by every line written to standard output, cleared by the flush that writes it out.
 std::atomic<bool> unflushed{false};
-// When the last flush that wrote something began (steady clock ticks).
-std::atomic<int64_t> lastWrittenOut{0};
-int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+// When the last flush that wrote something began, in steady-clock milliseconds. 32 bits, read
+// only as a difference of less than 24 days: a 32-bit console has no lock-free 64-bit atomic.
+std::atomic<uint32_t> lastWrittenOutMs{0};
+uint32_t msNow() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 // Room for the lines of several busy frames: a flood's frames trace some 4 KiB each, and the
 // stream's own buffer (a page, on a pipe) would be written out several times a frame. Set when
@@ -99,14 +104,14 @@ void traceParts(std::initializer_list<std::string_view> parts) {
 void flushTrace() {
   // The frames of a quiet session call this twice each without a line to write.
   if (!unflushed.exchange(false, std::memory_order_acq_rel)) return;
-  lastWrittenOut.store(ticksNow(), std::memory_order_relaxed);
+  lastWrittenOutMs.store(msNow(), std::memory_order_relaxed);
   std::fflush(stdout);
 }
 
 void flushTraceWhenDue() {
   if (!unflushed.load(std::memory_order_acquire)) return;
-  const auto since = std::chrono::steady_clock::duration(ticksNow() - lastWrittenOut.load(std::memory_order_relaxed));
-  if (since >= busyFlushInterval) flushTrace();
+  const uint32_t sinceMs = msNow() - lastWrittenOutMs.load(std::memory_order_relaxed);
+  if (std::chrono::milliseconds(sinceMs) >= busyFlushInterval) flushTrace();
 }
 
 void traceFormat(const char* format, ...) {

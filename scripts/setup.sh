@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need.
+# Installs every Debian package the build, the program and the tests need; given package names,
+# installs those instead (an extra check's own tools, such as a cross compiler).
 # Idempotent: apt-get runs only when something is missing, and says nothing otherwise.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   bitlbee prosody python3-slixmpp
   xvfb
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 // The host's entries of the library "Sondrake_APP": ModuleStartApp and the second application entry.
+#include "Plugins/Common/applicationGuard.h"
 #include "Plugins/Common/hostImports.h"
 #include "Plugins/Common/moduleEntries.h"
 #include "app/appMain.h"
@@ -15,11 +16,9 @@ int startApplication(threadFunction entry) {
 }
 
 namespace {
-// The application thread: appMain with the host's functions it uses.
-int runApplication(void* /*argument*/) {
-  const hostServices host{hostAppStarted, hostAppFinished};
-  return appMain(host);
-}
+// The application thread: appMain with the host's functions it uses, guarded so that running out
+// of memory ends the application but not the host.
+int runApplication(void* /*argument*/) { return runGuarded(appMain, hostServices{hostAppStarted, hostAppFinished}); }
 }  // namespace
 
 extern "C" int ModuleStartApp() { return startApplication(runApplication); }

@@ -7,10 +7,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Plugins/Common/applicationGuard.h"
 #include "Plugins/Common/hostImports.h"
 #include "Plugins/Common/moduleEntries.h"
 #include "platform/kernel.h"
@@ -196,4 +198,51 @@ TEST(pluginFrame, starting_the_application_logs_memory_and_runs_it_on_pthread1_a
   EXPECT_EQ(applicationSeen.argument, nullptr);
   EXPECT_TRUE(platform::waitForKernelThreads(0, 2000));
   EXPECT_EQ(secondApplicationEntry(), 0);
+}
+
+namespace {
+// Applications that run out of memory at different points (operator new throws std::bad_alloc
+// when an allocation fails), or not at all.
+int finishesNormally(const hostServices& services) {
+  services.appStarted(2);
+  services.appFinished(2);
+  return 0;
+}
+int runsOutWhileRunning(const hostServices& services) {
+  services.appStarted(2);
+  const std::vector<std::string> held(100, std::string(1000, 'x'));  // given back as the stack unwinds
+  throw std::bad_alloc();
+}
+int runsOutAfterFinishing(const hostServices& services) {
+  services.appStarted(2);
+  services.appFinished(2);
+  throw std::bad_alloc();
+}
+}  // namespace
+
+TEST(pluginFrame, an_application_out_of_memory_ends_with_the_host_told_it_finished_once_and_the_process_goes_on) {
+  struct row {
+    const char* what;
+    applicationFunction application;
+    int result;
+    std::vector<std::string> calls;
+    bool logged;
+  };
+  const row rows[] = {
+      {"a normal run passes through", finishesNormally, 0, {"started 2", "finished 2"}, false},
+      {"out of memory while running", runsOutWhileRunning, applicationOutOfMemory, {"started 2", "finished 2"}, true},
+      {"out of memory after it told the finish", runsOutAfterFinishing, applicationOutOfMemory,
+       {"started 2", "finished 2"}, true},
+  };
+  for (const row& r : rows) {
+    bindFakeHost("0.38.11");
+    EXPECT_EQ(runGuarded(r.application, hostServices{fakeStarted, fakeFinished}), r.result) << r.what;
+    EXPECT_EQ(host.appCalls, r.calls) << r.what;
+    if (r.logged) {
+      EXPECT_THAT(loggedLines(), ElementsAre("main:380 100 the application ran out of memory and ends; the host goes on"))
+          << r.what;
+    } else {
+      EXPECT_TRUE(loggedLines().empty()) << r.what;
+    }
+  }
 }

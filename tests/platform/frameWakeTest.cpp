@@ -108,7 +108,7 @@ TEST_F(frameWakeTest, an_idle_frame_sleeps_until_its_deadline_the_cap_data_or_a_
         EXPECT_EQ(::send(wake == during::socketData ? watched[1] : unwatched[1], "x", 1, 0), 1);
       });
     }
-    const uint64_t waitsBefore = platform::idleWaitCount();
+    const uint32_t waitsBefore = platform::idleWaitCount();
     const long long took = endFrameMs();
     if (helper.joinable()) helper.join();
     EXPECT_GE(took, c.atLeastMs);

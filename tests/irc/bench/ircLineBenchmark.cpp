@@ -1,5 +1,5 @@
 // Timings of the IRC read path without a socket: cutting 999-byte reads of a private-message
-// flood into lines, and parsing those lines into listener calls.
+// flood into lines, parsing those lines into listener calls, and taking in a roster.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -73,6 +73,28 @@ void parsePrivateMessages(benchmark::State& state) {
   state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(parsePrivateMessages);
+
+// A roster as the gateway sends it at login with many contacts: each contact joins, then gets its
+// voice (online, not away). The fitted complexity says how the cost grows with the roster's size.
+void takeInRoster(benchmark::State& state) {
+  const auto contacts = static_cast<size_t>(state.range(0));
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < contacts; ++i) {
+    const std::string nick = "c" + std::to_string(i);
+    lines.push_back(":" + nick + "!" + nick + "@im.example JOIN :&bitlbee");
+    lines.push_back(":root!root@localhost MODE &bitlbee +v " + nick);
+  }
+  silentListener listener;
+  for (auto _ : state) {
+    ircParser parser("&bitlbee", "perfuser", &listener, [](const std::string&) { return true; });
+    for (const std::string& line : lines) parser.processLine(line);
+    benchmark::DoNotOptimize(parser.members().size());
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["lines"] = benchmark::Counter(static_cast<double>(lines.size() * state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(takeInRoster)->RangeMultiplier(4)->Range(625, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 
