@@ -1,0 +1,34 @@
+// What the completion strip offers: the likeliest words that complete the word being typed, or after
+// a space the likeliest next words, from the user's own words first and then the word file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboards/userWords.h"
+#include "keyboards/wordList.h"
+
+class wordPredictor {
+ public:
+  static constexpr size_t offerLimit = 3;
+
+  // Both are kept by reference and may change (load, learn) between calls.
+  wordPredictor(const wordList& words, const userWords& own) : words(words), own(own) {}
+
+  // The words offered for the text before the cursor, each whole, the letters already typed as
+  // typed; none at the start of the text, inside or after anything but a word or a space.
+  std::vector<std::string> offers(std::u32string_view before) const;
+  // What taking offer inserts at the cursor: the letters not typed yet and a space.
+  static std::string insertion(std::u32string_view before, std::string_view offer);
+
+ private:
+  // Adds word unless it is there already (without case) or the list is full.
+  static void addOffer(std::vector<std::string>& list, std::string word);
+  std::vector<std::string> completionsOf(const std::string& typed) const;
+  std::vector<std::string> followersOf(const std::string& previous, bool sentenceStart) const;
+
+  const wordList& words;
+  const userWords& own;
+};
