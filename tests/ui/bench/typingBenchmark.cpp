@@ -60,16 +60,26 @@ uint32_t bit(padButton button) { return buttonBit(button); }
 class keyboardModel {
  public:
   virtual ~keyboardModel() = default;
+  // The frames for c; the model's state follows them.
   virtual std::optional<plan> typeCharacter(char c) = 0;
   virtual plan takeOffer(size_t which) = 0;
   virtual plan backspace() = 0;
+  virtual std::unique_ptr<keyboardModel> copy() const = 0;
   // Cost of typing text from the current state, without changing it.
-  virtual int costOf(const std::string& text) = 0;
+  int costOf(const std::string& text) const {
+    const std::unique_ptr<keyboardModel> trial = copy();
+    int total = 0;
+    for (char c : text) {
+      const auto p = trial->typeCharacter(c);
+      total += p ? p->actions : 1000;
+    }
+    return total;
+  }
 };
 
 class gridModel : public keyboardModel {
  public:
-  std::optional<plan> typeCharacter(char c) override { return planFor(c, true); }
+  std::optional<plan> typeCharacter(char c) override { return planFor(c); }
   plan takeOffer(size_t which) override {
     const int16_t x = axisOf[column], y = axisOf[row];
     const uint32_t r = bit(padButton::r);
@@ -81,20 +91,11 @@ class gridModel : public keyboardModel {
     const int16_t x = axisOf[column], y = axisOf[row];
     return {{{bit(padButton::up), x, y}, {0, x, y}}, 1};
   }
-  int costOf(const std::string& text) override {
-    const gridModel saved = *this;
-    int total = 0;
-    for (char c : text) {
-      const auto p = planFor(c, true);
-      total += p ? p->actions : 1000;
-    }
-    *this = saved;
-    return total;
-  }
+  std::unique_ptr<keyboardModel> copy() const override { return std::make_unique<gridModel>(*this); }
 
  private:
   // Modes in order of preference: letters, capitals (R held), digits (after L), symbols (L and R).
-  std::optional<plan> planFor(char c, bool apply) {
+  std::optional<plan> planFor(char c) {
     std::optional<plan> best;
     int bestMode = 0, bestRow = 0, bestColumn = 0;
     for (int mode = 0; mode < gridModes; ++mode) {
@@ -111,7 +112,7 @@ class gridModel : public keyboardModel {
         }
       }
     }
-    if (best && apply) {
+    if (best) {
       numbers = bestMode / 2;
       row = bestRow;
       column = bestColumn;
@@ -142,28 +143,19 @@ class gridModel : public keyboardModel {
 
 class chordModel : public keyboardModel {
  public:
-  std::optional<plan> typeCharacter(char c) override { return planFor(c, true); }
+  std::optional<plan> typeCharacter(char c) override { return planFor(c); }
   plan takeOffer(size_t which) override {
     static const int16_t flicks[3][2] = {{32767, 0}, {0, -32768}, {-32768, 0}};
     return {{{0, flicks[which][0], flicks[which][1]}, {0, 0, 0}}, 1};
   }
   plan backspace() override { return {{{bit(padButton::down)}, {0}}, 1}; }
-  int costOf(const std::string& text) override {
-    const chordModel saved = *this;
-    int total = 0;
-    for (char c : text) {
-      const auto p = planFor(c, true);
-      total += p ? p->actions : 1000;
-    }
-    *this = saved;
-    return total;
-  }
+  std::unique_ptr<keyboardModel> copy() const override { return std::make_unique<chordModel>(*this); }
 
  private:
   static constexpr padButton groups[groupCount] = {padButton::left, padButton::up, padButton::right,
                                                    padButton::square, padButton::triangle, padButton::circle};
 
-  std::optional<plan> planFor(char c, bool apply) {
+  std::optional<plan> planFor(char c) {
     std::optional<plan> best;
     int bestLayer = 0;
     auto consider = [&](plan p, int targetLayer) {
@@ -199,7 +191,7 @@ class chordModel : public keyboardModel {
         }
       }
     }
-    if (best && apply) layer = bestLayer;
+    if (best) layer = bestLayer;
     return best;
   }
   // The digits layer is toggled by d-pad left held with d-pad down; the same again goes back.
