@@ -18,6 +18,6 @@ int stickFlick::read(uint8_t x, uint8_t y) {
   }
   if (std::abs(dx) <= outerMark && std::abs(dy) <= outerMark) return keyNone;
   out = true;
-  if (std::abs(dy) >= std::abs(dx)) return dy < 0 ? keyOfferSecond : keyNone;
+  if (std::abs(dy) >= std::abs(dx)) return dy < 0 ? keyOfferSecond : keyOfferFourth;
   return dx > 0 ? keyOfferFirst : keyOfferThird;
 }

@@ -7,7 +7,7 @@
 class stickFlick {
  public:
   // The stick bytes of this frame (128 is the centre): keyOfferFirst when flicked right,
-  // keyOfferSecond up, keyOfferThird left; keyNone otherwise (down takes nothing).
+  // keyOfferSecond up, keyOfferThird left, keyOfferFourth down; keyNone otherwise.
   int read(uint8_t x, uint8_t y);
 
  private:

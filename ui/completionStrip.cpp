@@ -1,6 +1,8 @@
 // The completion strip: the keys' names in blue, the words in black, on a pale row.
 #include "ui/completionStrip.h"
 
+#include <iterator>
+
 #include "graphics/renderList.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
@@ -12,10 +14,10 @@ constexpr uint32_t keyColour = 0x2050C0FF;
 constexpr uint32_t wordColour = 0x000000FF;
 constexpr Uint8 rowRed = 0xE8, rowGreen = 0xF0, rowBlue = 0xFF;
 
-// The keys that take the first, second and third word: R tapped, R with left or right on the grid
-// keyboard; the stick flicked right, up or left on the chord keyboard.
+// The keys that take the first, second, third (and fourth) word: R tapped, R with left or right on
+// the grid keyboard; the stick flicked right, up, left or down on the chord keyboard.
 const char32_t* const gridKeys[] = {U"R ", U"R+\u2190 ", U"R+\u2192 "};
-const char32_t* const chordKeys[] = {U"\u2192 ", U"\u2191 ", U"\u2190 "};
+const char32_t* const chordKeys[] = {U"\u2192 ", U"\u2191 ", U"\u2190 ", U"\u2193 "};
 
 }  // namespace
 
@@ -31,7 +33,8 @@ void completionStrip::setOffers(const std::vector<std::string>& offers, keyboard
   shownKind = kind;
   layout.clear();
   const char32_t* const* keys = kind == keyboardKind::chord ? chordKeys : gridKeys;
-  for (size_t i = 0; i < shownOffers.size() && i < 3; ++i) {
+  const size_t keyCount = kind == keyboardKind::chord ? std::size(chordKeys) : std::size(gridKeys);
+  for (size_t i = 0; i < shownOffers.size() && i < keyCount; ++i) {
     // Words are ASCII; two cells apart.
     layout.addText(keys[i], keyColour);
     layout.addText(wideText(shownOffers[i].begin(), shownOffers[i].end()) + U"  ", wordColour);

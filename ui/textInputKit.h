@@ -31,6 +31,9 @@ class textInputKit {
   // for the key hints.
   const char* enterKeyName() const { return keysKind == keyboardKind::chord ? "START" : "DOWN"; }
   const char* contactsKeyName() const { return keysKind == keyboardKind::chord ? "L" : "START"; }
+  // How many words of the strip the keyboard in use can take: R tapped, with left, with right on
+  // the grid; a flick right, up, left and down on the chord keyboard.
+  size_t offerCount() const { return keysKind == keyboardKind::chord ? 4 : 3; }
   // Replaces the keyboard: the main menu's switch, or a test standing in one of its own. The
   // inputs read the new one from their next frame on.
   void setKeyboard(std::unique_ptr<onScreenKeyboard> keyboard, keyboardKind kind = keyboardKind::grid) {

@@ -42,7 +42,7 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
 void textLineInput::refreshOffers() {
   const wordPredictor* predictor = kit.predictor();
   std::vector<std::string> now;
-  if (predictor != nullptr && offersWords()) now = predictor->offers(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)));
+  if (predictor != nullptr && offersWords()) now = predictor->offers(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), kit.offerCount());
   if (now == offered) return;
   offered = std::move(now);
   dirty = true;
@@ -121,6 +121,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
     case keyOfferFirst:
     case keyOfferSecond:
     case keyOfferThird:
+    case keyOfferFourth:
       takeOffer(static_cast<size_t>(keyOfferFirst - code));
       break;
     default:

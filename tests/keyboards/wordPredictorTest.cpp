@@ -179,7 +179,7 @@ TEST_P(offers, areTheExpectedWords) {
   userWords own;
   own.learnLine("meet Zoltan");
   const wordPredictor predictor(list, own);
-  EXPECT_EQ(predictor.offers(GetParam().before), GetParam().offers);
+  EXPECT_EQ(predictor.offers(GetParam().before, 3), GetParam().offers);
 }
 
 INSTANTIATE_TEST_SUITE_P(texts, offers, testing::ValuesIn(offerCases),
@@ -205,7 +205,7 @@ const flickCase flickCases[] = {
     {"it counts again only once back near the centre", {{255, 128}, {180, 128}, {255, 128}, {140, 128}, {255, 128}},
      {keyOfferFirst, 0, 0, 0, keyOfferFirst}},
     {"a small push takes nothing", {{190, 128}, {128, 70}}, {0, 0}},
-    {"down takes nothing", {{128, 255}}, {0}},
+    {"down takes the fourth word", {{128, 255}}, {keyOfferFourth}},
     {"the larger axis decides a diagonal", {{255, 40}, {128, 128}, {230, 0}}, {keyOfferFirst, 0, keyOfferSecond}},
 };
 

@@ -125,7 +125,9 @@ TEST_F(completionStripScreens, theChordKeyboardTakesTheWordsWithStickFlicks) {
   chord(input, padButton::triangle, padButton::up);     // w
   chord(input, padButton::circle, padButton::square);   // h
   EXPECT_EQ(input.getText(), U"wh");
-  EXPECT_EQ(input.offers(), (std::vector<std::string>{"what", "what's", "why"}));
+  ASSERT_EQ(input.offers().size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(input.offers().begin(), input.offers().begin() + 3),
+            (std::vector<std::string>{"what", "what's", "why"}));
   shot(input, "strip-chord");
   flick(input, low, 0);  // left: the third
   EXPECT_EQ(input.getText(), U"why ");
@@ -141,7 +143,9 @@ TEST_F(completionStripScreens, theChordKeyboardTakesTheWordsWithStickFlicks) {
   expected += wide(input.offers()[0]) + U" ";
   flick(input, high, 0);
   EXPECT_EQ(input.getText(), expected);
-  // Down takes nothing.
+  // Down takes the fourth.
+  ASSERT_EQ(input.offers().size(), 4u);
+  expected += wide(input.offers()[3]) + U" ";
   flick(input, 0, high);
   EXPECT_EQ(input.getText(), expected);
 }

@@ -145,7 +145,7 @@ class chordModel : public keyboardModel {
  public:
   std::optional<plan> typeCharacter(char c) override { return planFor(c); }
   plan takeOffer(size_t which) override {
-    static const int16_t flicks[3][2] = {{32767, 0}, {0, -32768}, {-32768, 0}};
+    static const int16_t flicks[4][2] = {{32767, 0}, {0, -32768}, {-32768, 0}, {0, 32767}};
     return {{{0, flicks[which][0], flicks[which][1]}, {0, 0, 0}}, 1};
   }
   plan backspace() override { return {{{bit(padButton::down)}, {0}}, 1}; }
