@@ -80,7 +80,8 @@ int chordKeyboard::readKey(SDL_Joystick* joystick) {
   specialLatch = false;
   const pspPadRecord pad = readPspPad(joystick);
   chordKey key;
-  if (!decoder.decodeButtons(key, pad.buttons & ~ownButtons)) return keyNone;
+  const int flicked = flick.read(pad.stickX, pad.stickY);
+  if (!decoder.decodeButtons(key, pad.buttons & ~ownButtons)) return flicked;
   traceKey(key.character);
   return key.character;
 }

@@ -1,11 +1,13 @@
 // The keyboard of two-press chords: select and L act as keys of their own, R shows or hides
-// the full-screen chord chart with a badge for the letters or digits layer.
+// the full-screen chord chart with a badge for the letters or digits layer; a flick of the stick
+// takes a word of the completion strip.
 #pragma once
 
 #include <SDL.h>
 
 #include "keyboards/chordDecoder.h"
 #include "keyboards/onScreenKeyboard.h"
+#include "keyboards/stickFlick.h"
 
 class chordKeyboard : public onScreenKeyboard {
  public:
@@ -37,6 +39,7 @@ class chordKeyboard : public onScreenKeyboard {
   static void load(chartImage& image);
 
   chordDecoder decoder;
+  stickFlick flick;
   bool redrawPending = false;
   bool suppressCross = true;
   bool specialLatch = true;

@@ -4,6 +4,7 @@
 #include "graphics/imageFile.h"
 #include "graphics/surfaceBlit.h"
 #include "keyboards/controllerMapping.h"
+#include "keyboards/onScreenKeyboard.h"
 #include "platform/trace.h"
 
 // Rows are the stick up, centre and down; within a row the stick left, centre and right.
@@ -101,8 +102,9 @@ int gridEngine::keyOfPress(int buttons) {
   }
   if (buttons & gridButton::down) return 10;
   if (buttons & gridButton::up) return 8;
-  if (buttons & gridButton::left) return 1;
-  if (buttons & gridButton::right) return 2;
+  // With R held, left and right take the strip's second and third words.
+  if (buttons & gridButton::left) return (buttons & gridButton::r) ? keyOfferSecond : keyCursorLeft;
+  if (buttons & gridButton::right) return (buttons & gridButton::r) ? keyOfferThird : keyCursorRight;
   if (buttons & gridButton::select) return 3;
   if (buttons & gridButton::start) return 4;
   return 0;
@@ -122,11 +124,18 @@ int gridEngine::readPad(const gridPadState& pad) {
     row = pad.row;
   }
   const int newShift = (pad.buttons & gridButton::r) ? 1 : 0;
+  const bool wasShifted = shift == 1;
   if (newShift != shift) dirty = true;
   shift = newShift;
   // One action per press: a button held from the previous read blocks every other (R excepted).
-  const int key = previousButtons == 0 ? keyOfPress(pad.buttons) : 0;
-  previousButtons = pad.buttons & ~gridButton::r;
+  int key = previousButtons == 0 ? keyOfPress(pad.buttons) : 0;
+  const int others = pad.buttons & ~gridButton::r;
+  // R tapped alone (pressed and released with no other button meanwhile) takes the first word.
+  if (newShift == 1 && !wasShifted) rAlone = others == 0 && previousButtons == 0;
+  if (others != 0) rAlone = false;
+  if (newShift == 0 && wasShifted && rAlone && key == keyNone) key = keyOfferFirst;
+  if (newShift == 0) rAlone = false;
+  previousButtons = others;
   return key;
 }
 

@@ -48,6 +48,8 @@ class gridEngine {
   int shift = 0;
   int numbers = 0;
   int previousButtons = 0;
+  // R went down with nothing else held and nothing has joined it since: its release takes an offer.
+  bool rAlone = false;
   bool loaded = false;
   int positionX = 0;
   int positionY = 0;

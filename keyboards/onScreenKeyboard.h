@@ -9,6 +9,12 @@ constexpr int keyCursorLeft = 1;
 constexpr int keyCursorRight = 2;
 constexpr int keySelect = 3;
 constexpr int keyStart = 4;
+// Take the completion strip's first, second, third or fourth word (below zero: every code from 5
+// up that is not named here is a character).
+constexpr int keyOfferFirst = -1;
+constexpr int keyOfferSecond = -2;
+constexpr int keyOfferThird = -3;
+constexpr int keyOfferFourth = -4;
 constexpr int keyBackspace = 8;
 constexpr int keyLineFeed = 10;
 constexpr int keyCarriageReturn = 13;

@@ -44,7 +44,7 @@ if [ -z "$address" ]; then
   exit 1
 fi
 
-# A plug-in folder of the demo's own, made afresh: links to the built module, font and images,
+# A plug-in folder of the demo's own, made afresh: links to the built module, font, images and word file,
 # and the demo's login file. The build's own folder (build-run/run/APP_wembo) and any login file
 # the user keeps there are left alone.
 mode=tour
@@ -54,7 +54,7 @@ runFolder=$demo/live
 plugin=$runFolder/APP_wembo
 rm -rf "$runFolder"
 mkdir -p "$plugin"
-for item in APP_wembo.so font.ttf graphics icons pics; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
+for item in APP_wembo.so font.ttf graphics icons pics words.dict; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
 stackOptions=(--folder "$demo/stack" --address "$address")
 if [ -n "$firstRun" ]; then
   stackOptions+=(--no-account)

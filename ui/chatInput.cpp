@@ -21,6 +21,8 @@ std::string chatInput::keyHint() const {
 }
 
 int32_t chatInput::onEnter() {
+  // Only lines to a contact teach words: a line to the gateway may hold a password.
+  if (!text.empty() && !typedFor.empty()) kit.learnLine(text);
   gateway.sendMessage(text, typedFor);
   text.clear();
   cursor = 0;

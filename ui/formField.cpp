@@ -22,6 +22,7 @@ void formField::setMasked(bool on) {
   if (masked == on) return;
   masked = on;
   dirty = true;
+  refreshOffers();
 }
 
 wideText formField::displayedText() const {

@@ -27,6 +27,8 @@ class formField : public textLineInput {
 
  protected:
   wideText displayedText() const override;
+  // A masked field (a password) never offers words.
+  bool offersWords() const override { return !masked; }
 
  private:
   bool masked = false;

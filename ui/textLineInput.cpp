@@ -35,6 +35,26 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
   source = {0, 0, static_cast<Uint16>(columns * cellPixels), lineHeight};
   destination = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   cursor = 0;
+  // The strip takes the row above the input.
+  strip = std::make_unique<completionStrip>(columns, x, y - completionStrip::rowHeight);
+  offered.clear();
+}
+
+void textLineInput::refreshOffers() {
+  const wordPredictor* predictor = kit.predictor();
+  std::vector<std::string> now;
+  if (predictor != nullptr && offersWords()) now = predictor->offers(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), kit.offerCount());
+  if (now == offered) return;
+  offered = std::move(now);
+  dirty = true;
+}
+
+void textLineInput::takeOffer(size_t which) {
+  if (which >= offered.size()) return;
+  const std::string insertion =
+      wordPredictor::insertion(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), offered[which]);
+  if (insertion.empty() || static_cast<int32_t>(text.size() + insertion.size()) > maxLength) return;
+  for (char c : insertion) insertCharacter(static_cast<unsigned char>(c));
 }
 
 void textLineInput::clearSurface() {
@@ -63,6 +83,7 @@ void textLineInput::setText(const wideText& newText) {
   text = newText.substr(0, charactersFitting(newText, static_cast<uint32_t>(maxLength)));
   cursor = static_cast<int32_t>(text.size());
   dirty = true;
+  refreshOffers();
 }
 
 int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
@@ -100,12 +121,22 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       dirty = true;
       break;
     case keyLineFeed:
-    case keyCarriageReturn:
-      return onEnter();
+    case keyCarriageReturn: {
+      const int32_t next = onEnter();
+      refreshOffers();
+      return next;
+    }
+    case keyOfferFirst:
+    case keyOfferSecond:
+    case keyOfferThird:
+    case keyOfferFourth:
+      takeOffer(static_cast<size_t>(keyOfferFirst - code));
+      break;
     default:
       insertCharacter(static_cast<char32_t>(code));
       break;
   }
+  if (code != keyNone) refreshOffers();
   return index;
 }
 
@@ -136,7 +167,9 @@ bool textLineInput::keepsRowsAlikeIn(const SDL_Rect& r) {
   if (shown && keyboard != nullptr && !keyboard->drawsNothing()) return false;
   const drawable* cursorImage = kit.cursorImage();
   const int height = std::max<int>(source.h, cursorImage != nullptr ? cursorImage->source.h : 0);
-  return !rectsOverlap({0, destination.y, static_cast<Uint16>(screenRect.w), static_cast<Uint16>(height)}, r);
+  // The strip's row above the line counts while it shows.
+  const int top = (shown && !offered.empty()) ? destination.y - completionStrip::rowHeight : destination.y;
+  return !rectsOverlap({0, static_cast<Sint16>(top), static_cast<Uint16>(screenRect.w), static_cast<Uint16>(height + destination.y - top)}, r);
 }
 
 void textLineInput::draw() {
@@ -150,6 +183,10 @@ void textLineInput::draw() {
   dirty = false;
   drawable::draw();
   if (shown && kit.keyboard() != nullptr) kit.keyboard()->draw();
+  if (shown && !offered.empty() && strip != nullptr) {
+    strip->setOffers(offered, kit.kind());
+    strip->draw();
+  }
   kit.toggleBlinkIfDue(platform::nowMs());
   drawable* cursorImage = kit.cursorImage();
   if (shown && kit.blinkOn() && cursorImage != nullptr) {
@@ -160,6 +197,7 @@ void textLineInput::draw() {
 
 void textLineInput::show() {
   if (kit.keyboard() != nullptr) kit.keyboard()->activate();
+  refreshOffers();
   kit.waitForEnterRelease();
   shown = true;
 }

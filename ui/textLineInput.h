@@ -5,9 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "text/textLayout.h"
 #include "text/wideText.h"
+#include "ui/completionStrip.h"
 #include "ui/textInputKit.h"
 #include "ui/window.h"
 #include "ui/windowManager.h"
@@ -47,12 +51,18 @@ class textLineInput : public window {
   void setText(const wideText& newText);
   wideText getText() const { return text; }
   int32_t cursorPosition() const { return cursor; }
+  // The words the strip offers now (none without a word file, or where offersWords says no).
+  const std::vector<std::string>& offers() const { return offered; }
 
  protected:
   // What is drawn for the text; a subclass may show something else (a masked password, say).
   virtual wideText displayedText() const { return text; }
   // Inserts one character at the cursor when the insert rules (and for a space the space rules) allow.
   void insertCharacter(char32_t character);
+  // Whether the strip offers words here; a password field says no.
+  virtual bool offersWords() const { return true; }
+  // Asks the kit's predictor again for the text before the cursor.
+  void refreshOffers();
 
   windowManager& windows;
   textInputKit& kit;
@@ -65,6 +75,10 @@ class textLineInput : public window {
  private:
   // The cursor image's left edge on screen: after the cells of the characters before the cursor.
   int32_t cursorX() const;
+  // Inserts the letters of the offered word not typed yet and a space; nothing when they do not fit.
+  void takeOffer(size_t which);
 
   bool blinkOnly = false;
+  std::vector<std::string> offered;
+  std::unique_ptr<completionStrip> strip;
 };

@@ -72,6 +72,14 @@ const gridCase gridCases[] = {
     {"select held after another button gives nothing", {{buttonBit(up)}, {buttonBit(up) | buttonBit(padButton::select)}, {buttonBit(padButton::select)}},
      {8, 0, 0}},
     {"home and hold are not keys", {{buttonBit(home) | buttonBit(hold)}}, {0}},
+    {"R tapped alone takes the first offered word on its release", {{buttonBit(r)}, {buttonBit(r)}, {0}}, {0, 0, keyOfferFirst}},
+    {"R held with left or right takes the second or third word and its release takes nothing",
+     {{buttonBit(r)}, {buttonBit(r) | buttonBit(left)}, {buttonBit(r)}, {buttonBit(r) | buttonBit(right)}, {0}}, {0, keyOfferSecond, 0, keyOfferThird, 0}},
+    {"R with a face button types a capital and its release takes no word",
+     {{buttonBit(r)}, {buttonBit(r) | buttonBit(cross), high, high}, {buttonBit(r)}, {0}}, {0, 'Y', 0, 0}},
+    {"R pressed while a face button is held takes no word",
+     {{buttonBit(cross)}, {buttonBit(cross) | buttonBit(r)}, {buttonBit(r)}, {0}}, {' ', 0, 0, 0}},
+    {"moving the stick while R is held still takes the first word", {{buttonBit(r)}, {buttonBit(r), low, low}, {0, low, low}}, {0, 0, keyOfferFirst}},
 };
 
 class gridFixture : public testing::Test {

@@ -21,6 +21,7 @@
 #include "platform/screenshot.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
+#include "tests/ui/inputScreenFixture.h"
 #include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
 #include "ui/windowManager.h"
@@ -35,48 +36,7 @@ class shownInput : public textLineInput {
   int32_t onEnter() override { return index; }
 };
 
-class textLineInputScreens : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(startTestScreen());
-    for (const char* sub : {"pics", "graphics"}) {
-      std::filesystem::copy(std::filesystem::path(WEMBO_SOURCE_DIR) / "assets" / sub, sub,
-                            std::filesystem::copy_options::overwrite_existing |
-                                  std::filesystem::copy_options::recursive);
-    }
-    loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-    platform::setFixedClock(1000);
-    background = std::make_unique<compactImage>("./pics/bg.png");
-  }
-  void TearDown() override {
-    platform::clearControllerState();
-    platform::useRealClock();
-  }
-  void type(shownInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
-    platform::setControllerState(buttons, x, y);
-    input.handleInput(nullptr);
-  }
-  // The background, then the input with its keyboard and cursor (visible phase); returns a
-  // checksum of the keyboard's area so that screens can be told apart.
-  uint32_t screen(shownInput& input, const std::string& name, SDL_Rect area) {
-    background->draw();
-    platform::advanceFixedClock(501);
-    input.dirty = true;
-    input.draw();
-    if (input.needsRedraw()) input.draw();
-    if (const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR"); dir != nullptr && *dir != '\0') {
-      platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
-    }
-    uint32_t sum = 0;
-    for (int y = area.y; y < area.y + area.h; y += 3) {
-      for (int x = area.x; x < area.x + area.w; x += 3) sum = sum * 31 + pixelRgb(x, y);
-    }
-    return sum;
-  }
-  keyboardFolder folder;
-  std::unique_ptr<drawable> background;
-  windowManager windows;
-};
+class textLineInputScreens : public inputScreenFixture {};
 
 TEST_F(textLineInputScreens, theGridKeyboardShowsADifferentFaceInEachMode) {
   textInputKit kit(keyboardFromChoiceFile("./wembo.cfg"));
