@@ -292,7 +292,9 @@ def measure(client, args, port):
             shutil.copyfile(client.frame_log, args.keep_frame_log)
         frames = client.frames()
         for flood in result["floods"]:
-            inside = [frame for frame in frames if frame[0] >= flood["from"] and frame[1] <= flood["to"]]
+            # Every frame that overlaps the flood: one frame may now take in a whole small flood and
+            # answer its closing PING before it ends.
+            inside = [frame for frame in frames if frame[1] >= flood["from"] and frame[0] <= flood["to"]]
             if not inside:
                 raise Failure("no frame of the flood of %d messages in the frame log" % flood["count"])
             lengths = [end - start for start, end, _, _, _ in inside]

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "keyboards/gridEngine.h"
+#include "keyboards/onScreenKeyboard.h"
 #include "platform/trace.h"
 #include "tests/support/fuzzInvariant.h"
 
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((pad.buttons & faceButtons) != 0) {
         check(onCell(key, pad, shifted));
       } else {
-        check(key == 1 || key == 2 || key == 3 || key == 4 || key == 8 || key == 10);
+        // The keys of the d-pad, select and start, and the completion strip's words (R alone, or R
+        // with left or right).
+        check(key == 1 || key == 2 || key == 3 || key == 4 || key == 8 || key == 10 || key == keyOfferFirst ||
+              key == keyOfferSecond || key == keyOfferThird);
       }
     }
     if (pad.column != shown.column || pad.row != shown.row || shifted != shownShift) check(engine.isDirty());
