@@ -123,7 +123,6 @@ class bitlbee : public ircListener, private sessionEvents {
   // A link that was up is gone and not back yet.
   bool linkLost() const { return session.linkLost(); }
   const reconnectSchedule& reconnects() const { return session.reconnects(); }
-  const gatewaySession& link() const { return session; }
   // Test seams: the chance in the reconnect waits; the limit of each wait for the gateway's answer.
   void setReconnectChance(reconnectSchedule::randomSource source) { session.setReconnectChance(std::move(source)); }
   void setAnswerLimitMs(uint32_t ms) { session.setAnswerLimitMs(ms); }

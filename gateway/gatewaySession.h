@@ -93,12 +93,9 @@ class gatewaySession {
   // An attempt runs: connecting, identifying, registering or reading the account list.
   bool attemptRunning() const;
   loginRefusal refusal() const { return refusalReason; }
-  // The gateway itself refused the last identify or register.
-  bool refusedByGateway() const { return refusalReason != loginRefusal::none; }
   // A link that was up (or a login file's) is gone and not back yet.
   bool linkLost() const { return lost; }
   const reconnectSchedule& reconnects() const { return schedule; }
-  const std::optional<sessionDetails>& rejoinDetails() const { return rejoin; }
 
   // Test seams: the chance in the reconnect waits; the limit of each wait for root's answer.
   void setReconnectChance(reconnectSchedule::randomSource source) { schedule = reconnectSchedule(std::move(source)); }
