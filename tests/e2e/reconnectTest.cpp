@@ -79,12 +79,12 @@ TEST(reconnect, the_gateway_closes_or_resets_and_the_client_shows_the_loss_backs
     server.resetClient();  // the first attempt to come back
     pluginRun run("reconnect");
     run.writeFile("bitlbee.cfg", loginFileFor(host));
-    // About 3 s into the run the gateway is away (lost at about 1 s, back at about 7 s); at the end
-    // bob's conversation is opened.
+    // About 3 s into the run the gateway is away (lost at about 1 s after a short session, so the
+    // waits are 4 and 8 s: back at about 13 s); at the end bob's conversation is opened.
     const processResult result = run.run(
         "300\nshot lost.png\n"
         "1 cross\n1\n30\nshot lost-chat.png\n"
-        "900\nshot back.png\n"
+        "1600\nshot back.png\n"
         "1 select\n1\n1 up\n1\n1 cross\n1\n20\n",
         90000);
     expectCleanEnd(result);
