@@ -21,6 +21,7 @@ struct threadRecord {
   SceKernelThreadEntry entry = nullptr;
   bool started = false;
   bool deleteOnEnd = false;
+  std::thread::id runner;  // the desktop thread running it, while it runs
 };
 
 // Never destroyed: detached threads may still be leaving when the process ends.
@@ -37,16 +38,30 @@ threadTable& table() {
   return *instance;
 }
 
-thread_local SceUID currentThread = 0;
+// The record of the calling thread, found by its desktop thread id (no thread-local storage: a
+// console module loader may refuse a module with a TLS segment); end() for a thread the kernel
+// did not start. Called with the table locked; the table holds a few threads.
+std::map<SceUID, threadRecord>::iterator callingThread(threadTable& t) {
+  const std::thread::id self = std::this_thread::get_id();
+  for (auto it = t.threads.begin(); it != t.threads.end(); ++it) {
+    if (it->second.started && it->second.runner == self) return it;
+  }
+  return t.threads.end();
+}
 
 void runThread(SceUID id, SceKernelThreadEntry entry, std::vector<char> block, SceSize args) {
-  currentThread = id;
+  threadTable& t = table();
+  {
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.threads.find(id);
+    if (it != t.threads.end()) it->second.runner = std::this_thread::get_id();
+  }
   entry(args, args == 0 ? nullptr : block.data());
   platform::flushTrace();
-  threadTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.threads.find(id);
   if (it != t.threads.end()) {
+    it->second.runner = std::thread::id();
     // A thread that returns without exit-and-delete stays known, dormant, as on the console.
     if (it->second.deleteOnEnd) {
       t.threads.erase(it);
@@ -101,7 +116,7 @@ int sceKernelStartThread(SceUID thid, SceSize args, void* argp) {
 int sceKernelExitDeleteThread(int /*status*/) {
   threadTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.threads.find(currentThread);
+  auto it = callingThread(t);
   if (it == t.threads.end()) return kernelErrorNotKernelThread;
   it->second.deleteOnEnd = true;
   return 0;
@@ -110,17 +125,22 @@ int sceKernelExitDeleteThread(int /*status*/) {
 int sceKernelGetThreadCurrentPriority() {
   threadTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.threads.find(currentThread);
+  auto it = callingThread(t);
   return it == t.threads.end() ? mainThreadPriority : it->second.info.currentPriority;
 }
 
-SceUID sceKernelGetThreadId() { return currentThread; }
+SceUID sceKernelGetThreadId() {
+  threadTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = callingThread(t);
+  return it == t.threads.end() ? 0 : it->first;
+}
 
 int sceKernelReferThreadStatus(SceUID thid, SceKernelThreadInfo* info) {
   if (info == nullptr) return kernelErrorIllegalArgument;
   threadTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.threads.find(thid == 0 ? currentThread : thid);
+  auto it = thid == 0 ? callingThread(t) : t.threads.find(thid);
   if (it == t.threads.end()) return kernelErrorUnknownThread;
   *info = it->second.info;
   return 0;

@@ -16,7 +16,10 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/traceText.h"
 
 namespace platform {
 namespace {
@@ -71,23 +74,78 @@ void installCrashFlush() {
   for (size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &action, &previousActions[i]);
 }
 
-thread_local int muteDepth = 0;
+// The threads whose lines are muted now, each with its depth: a few slots under a lock instead of
+// thread-local storage, which a console module loader may refuse. While no slot is in use (nearly
+// always), a line is written without taking the lock.
+struct muteSlot {
+  std::thread::id thread;
+  int depth = 0;
+};
+std::mutex muteLock;
+muteSlot muteSlots[4];
+std::atomic<int> mutedThreads{0};
+
+bool mutedHere() {
+  if (mutedThreads.load(std::memory_order_acquire) == 0) return false;
+  const std::thread::id self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> guard(muteLock);
+  for (const muteSlot& slot : muteSlots) {
+    if (slot.depth > 0 && slot.thread == self) return true;
+  }
+  return false;
+}
+
+// The part as the trace may hold it: in place when it is safe, else escaped into spare.
+std::string_view safePart(std::string_view part, std::string& spare) {
+  if (traceSafe(part)) return part;
+  spare.clear();
+  appendTraceSafe(spare, part);
+  return spare;
+}
 }  // namespace
 
-traceMute::traceMute() { ++muteDepth; }
-traceMute::~traceMute() { --muteDepth; }
+traceMute::traceMute() {
+  const std::thread::id self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> guard(muteLock);
+  int chosen = -1;
+  for (int i = 0; i < static_cast<int>(std::size(muteSlots)); ++i) {
+    if (muteSlots[i].depth > 0 && muteSlots[i].thread == self) {
+      chosen = i;
+      break;
+    }
+    if (chosen < 0 && muteSlots[i].depth == 0) chosen = i;
+  }
+  // More muting threads than slots: this one's lines are written (a longer trace, nothing lost).
+  if (chosen < 0) return;
+  slot = chosen;
+  muteSlot& mine = muteSlots[chosen];
+  if (mine.depth++ == 0) {
+    mine.thread = self;
+    mutedThreads.fetch_add(1, std::memory_order_release);
+  }
+}
+
+traceMute::~traceMute() {
+  if (slot < 0) return;
+  std::lock_guard<std::mutex> guard(muteLock);
+  if (--muteSlots[slot].depth == 0) {
+    muteSlots[slot].thread = std::thread::id();
+    mutedThreads.fetch_sub(1, std::memory_order_release);
+  }
+}
 
 void traceLine(std::string_view line) { traceParts({line}); }
 
 void traceParts(std::initializer_list<std::string_view> parts) {
-  if (muteDepth > 0) return;
+  if (mutedHere()) return;
+  std::string spare;
   if (currentSink()) {
     if (parts.size() == 1) {
-      currentSink()(*parts.begin());
+      currentSink()(safePart(*parts.begin(), spare));
       return;
     }
     std::string line;
-    for (std::string_view part : parts) line += part;
+    for (std::string_view part : parts) appendTraceSafe(line, part);
     currentSink()(line);
     return;
   }
@@ -95,7 +153,10 @@ void traceParts(std::initializer_list<std::string_view> parts) {
   std::call_once(installed, installCrashFlush);
   // One locked write of the whole line, so that lines of two threads never mix.
   flockfile(stdout);
-  for (std::string_view part : parts) fwrite_unlocked(part.data(), 1, part.size(), stdout);
+  for (std::string_view part : parts) {
+    const std::string_view safe = safePart(part, spare);
+    fwrite_unlocked(safe.data(), 1, safe.size(), stdout);
+  }
   fputc_unlocked('\n', stdout);
   funlockfile(stdout);
   unflushed.store(true, std::memory_order_release);

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// Writes one trace line (the line end is added). On standard output the lines are buffered
-// until flushTrace, the program's exit or a crash.
+// Writes one trace line (the line end is added). Line breaks, control bytes and terminal escapes
+// in it are written as \xNN (platform/traceText.h), so no text can start a line of its own. On
+// standard output the lines are buffered until flushTrace, the program's exit or a crash.
 void traceLine(std::string_view line);
 
 // Writes one trace line made of the parts in order, as traceLine would write them joined, without
@@ -38,6 +39,9 @@ class traceMute {
   ~traceMute();
   traceMute(const traceMute&) = delete;
   traceMute& operator=(const traceMute&) = delete;
+
+ private:
+  int slot = -1;  // the muted threads' slot it counts in; -1 when all were taken
 };
 
 // Where trace lines go; an empty sink restores standard output.

@@ -248,7 +248,8 @@ TEST_F(conversationTest, formatting_codes_in_messages_and_root_texts_are_not_sho
   gateway.selectConversation(1);
   deliver(privmsgLine("bob", "\x02" "hi\x02 \x03" "4there"));
   EXPECT_EQ(lastShownLine(conversationOf("bob")), "<green>bob: <black>hi there ");
-  EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, \x02" "hi\x02 \x03" "4there)"));
+  // Traced as the gateway sent them, the control bytes written out as hex.
+  EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, \\x02hi\\x02 \\x034there)"));
   gateway.selectConversation(-1);
   deliver(":root!root@localhost PRIVMSG &bitlbee :use \x02yes\x02 to accept\r\n");
   EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>use yes to accept ");

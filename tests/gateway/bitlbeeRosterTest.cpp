@@ -196,7 +196,9 @@ TEST_F(rosterTest, a_nick_no_server_could_send_is_refused_where_it_comes_in) {
   for (const std::string& nick : refused) {
     trace.clear();
     gateway.channelChangeCallback(channelChange::join, nick);
-    EXPECT_TRUE(trace.contains("not a nick, not adding '" + nick + "'")) << nick;
+    // The trace writes a control byte as hex.
+    const std::string traced = nick == "del\x7f" ? "del\\x7f" : nick;
+    EXPECT_TRUE(trace.contains("not a nick, not adding '" + traced + "'")) << nick;
   }
   deliver(joinLine("bob"));
   deliver(nickLine("bob", "#bitlbee"));

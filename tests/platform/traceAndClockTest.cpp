@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -141,6 +142,64 @@ TEST(trace, a_line_of_parts_reads_as_the_parts_joined_on_either_sink) {
     platform::flushTrace();
     EXPECT_EQ(out.written(), c.line + "\nnext\n");
   }
+}
+
+// Text from the wire (a nick, a message) reaches the trace inside a line of the program's own: a
+// line feed in it must not start a line that reads as the program's, nor an escape drive the
+// terminal that shows the trace.
+TEST(trace, control_bytes_and_terminal_escapes_from_the_wire_are_written_as_hex_and_never_start_a_line) {
+  struct escapeCase {
+    std::string_view text;
+    std::string written;
+  };
+  using namespace std::string_view_literals;
+  const escapeCase cases[] = {
+      {"hi\nMessage from root: forged"sv, "hi\\x0aMessage from root: forged"},
+      {"a\r\nb"sv, "a\\x0d\\x0ab"},
+      {"\x1b[2J\x1b]0;title\x07"sv, "\\x1b[2J\\x1b]0;title\\x07"},
+      {"nul\0byte"sv, "nul\\x00byte"},
+      {"del\x7f"sv, "del\\x7f"},
+      {"c1 csi \xc2\x9b" "31m"sv, "c1 csi \\xc2\\x9b" "31m"},
+      {"a tab\tstays"sv, "a tab\tstays"},
+      {"h\xc3\xa9llo \xc2\xa0nbsp \xe4\xb8\xad"sv, "h\xc3\xa9llo \xc2\xa0nbsp \xe4\xb8\xad"},
+      {"ends in a lone \xc2"sv, "ends in a lone \xc2"},
+      {"backslash \\x0a as typed"sv, "backslash \\x0a as typed"},
+  };
+  for (const escapeCase& c : cases) {
+    SCOPED_TRACE(c.written);
+    {
+      traceCapture capture;
+      platform::traceLine(c.text);
+      platform::traceParts({"<", c.text, ">"});
+      ASSERT_EQ(capture.lines().size(), 2u);
+      EXPECT_EQ(capture.lines()[0], c.written);
+      EXPECT_EQ(capture.lines()[1], "<" + c.written + ">");
+    }
+    capturedStdout out;
+    ASSERT_GE(out.saved, 0);
+    platform::traceParts({"from ", c.text});
+    platform::traceFormat("%s", std::string(c.text).c_str());
+    platform::flushTrace();
+    // traceFormat's text stops at a NUL, as printf's does.
+    const std::string formatted = c.text.find('\0') == std::string_view::npos ? c.written : "nul";
+    EXPECT_EQ(out.written(), "from " + c.written + "\n" + formatted + "\n");
+  }
+}
+
+// The mute is the muting thread's own: another thread's lines meanwhile are written.
+TEST(trace, a_mute_drops_the_lines_of_its_own_thread_only_and_ends_with_the_last_one) {
+  traceCapture capture;
+  {
+    const platform::traceMute outer;
+    {
+      const platform::traceMute inner;
+      platform::traceLine("muted twice");
+    }
+    platform::traceLine("muted once");
+    std::thread([] { platform::traceLine("another thread"); }).join();
+  }
+  platform::traceLine("after the mute");
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"another thread", "after the mute"}));
 }
 
 TEST(trace, lines_not_yet_flushed_still_come_out_when_the_program_crashes) {
