@@ -27,7 +27,7 @@ keyboardMap keys;
 controllerInput frameInput;  // keyboard and script, as read in the last controllerFrame
 std::string shotFolder = ".";
 bool printButtons = false;
-int shotCounter = 0;
+int nextShotNumber = 1;
 // A joystick can only be polled: while one is open, every frame keeps the plain pace.
 bool joystickOpened = false;
 
@@ -35,6 +35,16 @@ void writeShot(const std::string& name) {
   const std::string path = shotFolder + "/" + name;
   std::string error;
   if (writeScreenshot(path, &error)) {
+    std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+  }
+}
+
+void writeNumberedShot() {
+  std::string error;
+  const std::string path = writeNumberedScreenshot(shotFolder, "wembo-", &nextShotNumber, &error);
+  if (!path.empty()) {
     std::fprintf(stderr, "screenshot: %s\n", path.c_str());
   } else {
     std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
@@ -96,7 +106,7 @@ void handleEvents() {
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12) {
-          writeShot("wembo-" + std::to_string(++shotCounter) + ".png");
+          writeNumberedShot();
         } else {
           keys.keyDown(event.key.keysym.sym);
         }

@@ -100,7 +100,7 @@ std::string keyboardMap::help() {
     text += "  " + name + std::string(10 - name.size(), ' ') + keys + "\n";
   }
   text += "  stick     W up, S down, A left, D right (two together for a diagonal)\n";
-  text += "  F12       write a screenshot\n";
+  text += "  F12       write a screenshot (wembo-N.png in the screenshot folder)\n";
   return text;
 }
 

@@ -1,7 +1,9 @@
 // PNG writing with libpng (SDL_image 1.2 has no writer).
 #include "platform/screenshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -73,22 +75,70 @@ static bool encodePng(FILE* file, png_bytep* rows, int width, int height) {
   return true;
 }
 
-bool writePng(SDL_Surface* surface, const std::string& path, std::string* error) {
+namespace {
+// Opens path for writing without following a symbolic link in its last part (a planted link fails
+// with ELOOP, or EEXIST when only a new file is wanted). Nothing but the file itself is created.
+FILE* openForShot(const std::string& path, bool onlyNew) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (onlyNew ? O_EXCL : O_TRUNC);
+  const int descriptor = ::open(path.c_str(), flags, 0644);
+  if (descriptor < 0) return nullptr;
+  FILE* file = ::fdopen(descriptor, "wb");
+  if (file == nullptr) ::close(descriptor);
+  return file;
+}
+
+// openError gets the cause when the file could not be opened (0 otherwise).
+bool writePngFile(SDL_Surface* surface, const std::string& path, bool onlyNew, std::string* error,
+                  int* openError = nullptr) {
+  if (openError) *openError = 0;
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return fail(error, "no screen to write");
   std::vector<png_byte> rgb = rgbRows(surface);
   std::vector<png_bytep> rows(surface->h);
   for (int y = 0; y < surface->h; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * surface->w * 3;
 
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return fail(error, path + ": " + std::strerror(errno));
+  FILE* file = openForShot(path, onlyNew);
+  if (file == nullptr) {
+    const int cause = errno;
+    if (openError) *openError = cause;
+    return fail(error, path + ": " + (cause == ELOOP ? "a symbolic link is in the way" : std::strerror(cause)));
+  }
   const bool encoded = encodePng(file, rows.data(), surface->w, surface->h);
   const bool closed = std::fclose(file) == 0;
   if (!encoded || !closed) return fail(error, path + ": writing the PNG failed");
   return true;
 }
+}  // namespace
+
+bool writePng(SDL_Surface* surface, const std::string& path, std::string* error) {
+  return writePngFile(surface, path, false, error);
+}
 
 bool writeScreenshot(const std::string& path, std::string* error) {
   return writePng(SDL_GetVideoSurface(), path, error);
+}
+
+std::string writeNumberedScreenshot(const std::string& folder, const std::string& prefix, int* next,
+                                    std::string* error) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  if (screen == nullptr) {
+    fail(error, "no screen to write");
+    return {};
+  }
+  // Bounded: a folder holding this many shots already is not worth walking further.
+  constexpr int tries = 100000;
+  for (int tried = 0; tried < tries; ++tried) {
+    const std::string path = folder + "/" + prefix + std::to_string((*next)++) + ".png";
+    std::string reason;
+    int cause = 0;
+    if (writePngFile(screen, path, true, &reason, &cause)) return path;
+    // Taken (a file, a folder or a link of that name): the next number. Anything else ends it.
+    if (cause != EEXIST && cause != ELOOP) {
+      fail(error, reason);
+      return {};
+    }
+  }
+  fail(error, folder + ": no free name for a screenshot");
+  return {};
 }
 
 }  // namespace platform

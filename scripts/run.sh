@@ -66,9 +66,13 @@ host=("$tree/bin/wembo-host" --plugin-folder "$plugin")
 if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
   # The trace (a line per event) goes to a file; the terminal keeps the host's and the stack's messages.
   trace=$tree/trace.txt
-  say "the program's trace goes to $trace"
+  shotFolder=$tree/screenshots
+  mkdir -p "$shotFolder"
+  bash scripts/privateFile.sh "$trace"
+  say "the program's trace goes to $trace; F12 writes screenshots to $shotFolder"
   status=0
-  bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" "$@" > "$trace" || status=$?
+  bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" --screenshot-folder "$shotFolder" "$@" > "$trace" ||
+    status=$?
   say "the program ended with status $status; its trace is in $trace"
   exit "$status"
 fi
@@ -78,6 +82,7 @@ script=$root/demo/tour.script
 shots=$demo/$mode
 rm -rf "$shots"
 mkdir -p "$shots"
+bash scripts/privateFile.sh "$shots/trace.txt"
 say "no display; running the headless $mode ($script)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,56 @@ TEST(host, script_screenshots_go_to_the_folder_the_host_was_started_in_or_a_fold
     EXPECT_FALSE(std::filesystem::exists(run / "APP_wembo" / "look.png")) << "not in the plug-in folder";
     std::filesystem::remove(r.expected);
   }
+}
+
+// A link planted where a shot goes is refused with a line that says so; what it points to stays
+// as it was, and the run goes on.
+TEST(host, a_script_shot_refuses_a_planted_symbolic_link_and_leaves_its_target_alone) {
+  const std::filesystem::path run = loopbackRunFolder();
+  const std::filesystem::path script = run / "planted.script";
+  std::ofstream(script) << "3\nshot planted.png\n2\nshot plain.png\nquit\n";
+  const std::filesystem::path shots = run / "planted-shots";
+  std::filesystem::remove_all(shots);
+  std::filesystem::create_directories(shots);
+  std::ofstream(run / "victim.txt") << "not to be written";
+  std::filesystem::create_symlink(run / "victim.txt", shots / "planted.png");
+  const processResult result =
+      runHost({"--controller-script", script.string(), "--screenshot-folder", shots.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("screenshot failed: " + (shots / "planted.png").string() +
+                                    ": a symbolic link is in the way\n"));
+  EXPECT_THAT(result.err, HasSubstr("screenshot: " + (shots / "plain.png").string() + "\n"));
+  std::ifstream victim(run / "victim.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "not to be written");
+  EXPECT_TRUE(std::filesystem::is_symlink(shots / "planted.png"));
+  std::filesystem::remove_all(shots);
+  std::filesystem::remove(run / "victim.txt");
+}
+
+// The run command's trace file: readable by the user alone whether it is new or was there before,
+// and a link in its place is replaced, not written through.
+TEST(host, the_run_commands_trace_file_is_made_readable_by_its_owner_alone_and_never_through_a_link) {
+  const std::filesystem::path folder = std::filesystem::path(loopbackRunFolder()) / "private";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "old.txt") << "an earlier trace";
+  std::filesystem::permissions(folder / "old.txt", std::filesystem::perms(0644));
+  std::ofstream(folder / "victim.txt") << "not to be written";
+  std::filesystem::permissions(folder / "victim.txt", std::filesystem::perms(0644));
+  std::filesystem::create_symlink(folder / "victim.txt", folder / "linked.txt");
+  const processResult result =
+      runProcess("/bin/bash",
+                 {std::string(WEMBO_SOURCE_DIR) + "/scripts/privateFile.sh", (folder / "new.txt").string(),
+                  (folder / "old.txt").string(), (folder / "linked.txt").string()},
+                 folder.string(), {}, runTimeoutMs);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  for (const char* name : {"new.txt", "old.txt", "linked.txt"}) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(folder / name);
+    EXPECT_EQ(status.type(), std::filesystem::file_type::regular) << name;
+    EXPECT_EQ(status.permissions(), std::filesystem::perms(0600)) << name;
+    EXPECT_EQ(std::filesystem::file_size(folder / name), 0u) << name;
+  }
+  EXPECT_EQ(std::filesystem::status(folder / "victim.txt").permissions(), std::filesystem::perms(0644));
+  EXPECT_EQ(std::filesystem::file_size(folder / "victim.txt"), 17u);
+  std::filesystem::remove_all(folder);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ std::string writeFile(const std::string& name, const std::string& text) {
   const auto path = testFolder() / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
+}
+
+std::string textOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Steps through a script and describes every frame: "cross", "shot a.png | down", "quit".
@@ -191,6 +197,60 @@ TEST(controller, a_close_request_and_a_key_queued_before_the_first_frame_are_see
   SDL_PushEvent(&up);
   platform::controllerFrame();
   SDL_Quit();
+}
+
+// F12 numbers its shots past whatever the folder holds: an earlier shot is never overwritten, and a
+// link planted under the next name is passed over, not written through.
+TEST(controller, f12_writes_a_new_numbered_shot_past_earlier_files_and_planted_links) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_NE(SDL_SetVideoMode(16, 16, 32, 0), nullptr) << SDL_GetError();
+  const std::filesystem::path folder = testFolder() / "f12";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "wembo-1.png") << "an earlier shot";
+  std::ofstream(folder / "victim") << "not to be written";
+  std::filesystem::create_symlink(folder / "victim", folder / "wembo-2.png");
+  std::filesystem::create_symlink(folder / "nowhere", folder / "wembo-3.png");
+  platform::setScreenshotFolder(folder.string());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_F12;
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    platform::controllerFrame();
+  }
+  platform::setScreenshotFolder("");
+  SDL_Quit();
+  EXPECT_EQ(textOf((folder / "wembo-1.png").string()), "an earlier shot");
+  EXPECT_EQ(textOf((folder / "victim").string()), "not to be written");
+  EXPECT_FALSE(std::filesystem::exists(folder / "nowhere")) << "a dangling link must not create its target";
+  for (const char* name : {"wembo-4.png", "wembo-5.png"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / name))) << name;
+    SDL_Surface* shot = IMG_Load((folder / name).string().c_str());
+    ASSERT_NE(shot, nullptr) << name;
+    EXPECT_EQ(shot->w, 16);
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "wembo-6.png"));
+}
+
+TEST(screenshot, a_named_shot_replaces_a_plain_file_but_never_writes_through_a_link) {
+  SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(image, nullptr);
+  const std::filesystem::path folder = testFolder() / "named";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "victim") << "not to be written";
+  std::filesystem::create_symlink(folder / "victim", folder / "linked.png");
+  std::ofstream(folder / "plain.png") << "an older shot";
+  std::string error;
+  EXPECT_FALSE(platform::writePng(image, (folder / "linked.png").string(), &error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(textOf((folder / "victim").string()), "not to be written");
+  EXPECT_TRUE(platform::writePng(image, (folder / "plain.png").string(), &error)) << error;
+  EXPECT_NE(textOf((folder / "plain.png").string()), "an older shot");
+  SDL_FreeSurface(image);
 }
 
 TEST(keyboardMap, keys_map_to_console_buttons_and_a_tap_within_one_frame_still_counts_once) {
