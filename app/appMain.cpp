@@ -11,6 +11,7 @@
 #include "app/gatewayLogin.h"
 #include "app/loginFile.h"
 #include "app/mainLoop.h"
+#include "app/memoryWatch.h"
 #include "gateway/bitlbee.h"
 #include "graphics/compactImage.h"
 #include "graphics/drawable.h"
@@ -83,9 +84,17 @@ void tellHost(void (*call)(int), int value) {
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
            SDL_Joystick* joystick, mainLoop& frames, const std::function<void(bool)>& showMainScreens) {
   const auto mainFrame = [&frames] { return frames.runFrame(); };
-  if (loginFromFile(gateway, loginFile::defaultPath)) {
+  loginDetails refused;
+  if (loginFromFile(gateway, loginFile::defaultPath, &refused)) {
     showMainScreens(true);
     if (!framesUntilAttemptEnds(gateway, mainFrame)) return false;
+  } else if (!refused.nick.empty()) {
+    // The file's password would not reach the gateway as written: the form to log in to its nick
+    // says so, and the password typed there replaces the file's after a login that succeeded.
+    const nickFormTarget target{refused.server, gatewayPort, loginFile::defaultPath};
+    const nickFormStart start{nickFormMode::logIn, refused.nick, loginRefusal::unusablePassword};
+    const registrationResult result = logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start);
+    if (result == registrationResult::abandoned) return false;
   } else {
     const nickFormTarget target{defaultGatewayHost(), gatewayPort, loginFile::defaultPath};
     const registrationResult result =
@@ -166,7 +175,12 @@ int appMain(const hostServices& host) {
   windows.append(std::move(menu));
   windows.markMenu(&menuReturnIndex);
 
-  mainLoop frames(windows, joystick, [&gateway] { gateway.poll(); });
+  memoryWatch memory([] { return static_cast<int64_t>(sceKernelTotalFreeMemSize()); },
+                     [&gateway] { gateway.giveBackOldestHistory(); }, [&gateway] { gateway.restoreHistoryBudget(); });
+  mainLoop frames(windows, joystick, [&gateway, &memory] {
+    gateway.poll();
+    memory.frame();
+  });
   // The contacts screen current, its marker on: before the login from a file (the screens work
   // while the gateway answers), after the nick form otherwise.
   bool mainScreensShown = false;

@@ -14,8 +14,8 @@
 #include "platform/trace.h"
 #include "ui/textArea.h"
 
-bool loginFromFile(bitlbee& gateway, const std::string& path) {
-  const std::optional<loginDetails> details = loginFile::read(path);
+bool loginFromFile(bitlbee& gateway, const std::string& path, loginDetails* refused) {
+  const std::optional<loginDetails> details = loginFile::read(path, refused);
   if (!details) return false;
   platform::traceLine("Loading...");
   // A link that is lost later, or a gateway that cannot be reached now, is logged in to again

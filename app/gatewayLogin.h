@@ -12,6 +12,7 @@
 #include "ui/loginForm.h"
 
 class bitlbee;
+struct loginDetails;
 class textArea;
 class textInputKit;
 class windowManager;
@@ -24,8 +25,8 @@ enum class registrationResult {
 
 // "Loading...", then starts the login with the file's three words (a gateway that cannot be
 // reached is tried again on the reconnect schedule). False, with nothing done, when the file
-// cannot be opened.
-bool loginFromFile(bitlbee& gateway, const std::string& path);
+// cannot be opened or is refused; refused (may be null) as loginFile::read gives it.
+bool loginFromFile(bitlbee& gateway, const std::string& path, loginDetails* refused = nullptr);
 
 // Runs frames (runFrame returns whether the run goes on) until the gateway's login or
 // registration attempt has ended; false when the run is to end first.

@@ -2,6 +2,7 @@
 #include "app/loginFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/regularFile.h"
 #include "platform/trace.h"
@@ -23,6 +24,15 @@ std::string_view nextWord(std::string_view text, size_t& at) {
   at = end;
   return text.substr(start, end - start);
 }
+
+// The first control byte in word (the white space ones end a word before), or -1.
+int controlByteIn(std::string_view word) {
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return byte;
+  }
+  return -1;
+}
 }  // namespace
 
 std::optional<loginDetails> loginFile::parse(std::string_view text) {
@@ -36,7 +46,7 @@ std::optional<loginDetails> loginFile::parse(std::string_view text) {
   return details;
 }
 
-std::optional<loginDetails> loginFile::read(const std::string& path) {
+std::optional<loginDetails> loginFile::read(const std::string& path, loginDetails* refused) {
   const regularFileText file = readRegularFile(path, longestFile);
   if (file.status == regularFileStatus::missing) return std::nullopt;
   if (file.status == regularFileStatus::notRegular) {
@@ -46,6 +56,17 @@ std::optional<loginDetails> loginFile::read(const std::string& path) {
   std::optional<loginDetails> details = parse(file.text);
   if (!details) {
     platform::traceFormat("Ignoring %s: a word in it is longer than %zu bytes", path.c_str(), longestWord);
+    return details;
+  }
+  const std::pair<const char*, const std::string*> words[] = {
+      {"server", &details->server}, {"nick", &details->nick}, {"password", &details->password}};
+  for (const auto& [name, word] : words) {
+    const int byte = controlByteIn(*word);
+    if (byte < 0) continue;
+    platform::traceFormat("Ignoring %s: its %s holds the control byte 0x%02x, which is not sent", path.c_str(), name,
+                          byte);
+    if (refused != nullptr && word == &details->password) *refused = {details->server, details->nick, {}};
+    return std::nullopt;
   }
   return details;
 }

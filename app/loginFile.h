@@ -21,8 +21,10 @@ class loginFile {
 
   // The three words in the order server, nick, password; a missing word reads as empty and
   // anything after the third is ignored. Nothing when the file cannot be opened; nothing, with a
-  // trace line saying why, when it is not a regular file or one of its words is too long.
-  static std::optional<loginDetails> read(const std::string& path = defaultPath);
+  // trace line saying why, when it is not a regular file, one of its words is too long or holds a
+  // control byte (a NUL, an escape, DEL: the gateway would get another word than the one written).
+  // When it is the password that holds one, refused (may be null) gets the server and the nick.
+  static std::optional<loginDetails> read(const std::string& path = defaultPath, loginDetails* refused = nullptr);
   // The same rule on the file's text: nothing when one of the three words is longer than
   // longestWord (it is refused whole rather than cut, so no rest spills into the next field).
   static std::optional<loginDetails> parse(std::string_view text);

@@ -75,6 +75,12 @@ class bitlbee : public ircListener, private sessionEvents {
   // While waiting for the next attempt to reach the gateway (or after another client took the
   // session over): try at once.
   void tryNow() { session.tryNow(); }
+  // Memory runs low: gives back the oldest lines of all conversations and the status text together
+  // (the newest stay), and holds the history to what is left, at least historyBudget::lowestBytes,
+  // until restoreHistoryBudget. Says so in the shown conversation. Returns the bytes given back.
+  size_t giveBackOldestHistory();
+  // Memory is plentiful again: the history may grow to its whole budget.
+  void restoreHistoryBudget() { historyLimit = historyBudget::totalBytes; }
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
 
@@ -178,6 +184,8 @@ class bitlbee : public ircListener, private sessionEvents {
   bool fileMessage(const std::string& from, const std::string& text);
 
   // bitlbeeHistory.cpp
+  // The status text's layout, every contact's conversation and the departed ones.
+  std::vector<textLayout*> everyLayout();
   // Appends to a layout within the history budget; tells the view when what it shows changed.
   void addText(textLayout& layout, const wideText& text, uint32_t colour);
   // A new roster record in its sorted place, with the conversation it had when it was swept.
@@ -220,6 +228,8 @@ class bitlbee : public ircListener, private sessionEvents {
   // At least the bytes all layouts hold together (each addition counts, a removal does not):
   // the layouts are walked to trim them only when this passes the history budget.
   size_t storedBytesAtMost = statusLayout.storedBytes();
+  // The history budget in force: the whole one, or less after memory ran low.
+  size_t historyLimit = historyBudget::totalBytes;
   // Whether a contact may have a removal or an away text pending: the walks of the roster that
   // finish them run only then, not at every frame of a quiet session.
   bool sweepPending = false;

@@ -29,6 +29,10 @@ void trimLayout(textLayout& layout, size_t limit = conversationBytes);
 // lines) took up to 6 ms of one frame.
 constexpr size_t trimBatch(size_t limit) { return limit / 64; }
 
+// The least a history that gave memory back keeps: some 800 lines of chat, a few screens of each
+// of the conversations read last.
+constexpr size_t lowestBytes = 256 * 1024;
+
 // When the layouts together hold more than limit bytes, drops the oldest lines of them all,
 // wherever they are, until they hold at most limit - trimBatch(limit), so that the newest
 // messages stay. Returns the bytes they hold after.

@@ -18,4 +18,5 @@ enum class loginRefusal {
   nickNotRegistered,  // identify: no such nick on the gateway
   nickTaken,          // register: the nick is registered already
   otherRefusal,       // any other refusal (a second register on one connection)
+  unusablePassword,   // not sent: the login file's password holds a control byte
 };

@@ -54,6 +54,8 @@ std::string refusalText(loginRefusal refusal, const std::string& nick) {
       return "The nick " + nick + " is already registered on the gateway";
     case loginRefusal::otherRefusal:
       return "The gateway refused nick " + nick;
+    case loginRefusal::unusablePassword:
+      return "The login file's password holds a control byte; type the password again";
   }
   return "";
 }

@@ -42,7 +42,7 @@ void loginForm::showRefusal(const std::string& nick, loginRefusal refusal) {
   reason = refusalText(refusal, nick);
   form.userField->setText(fromUtf8(nick));
   // A wrong password is fixed in the password field; any other refusal is about the nick.
-  if (refusal == loginRefusal::wrongPassword) form.focusOn(1);
+  if (refusal == loginRefusal::wrongPassword || refusal == loginRefusal::unusablePassword) form.focusOn(1);
   showPrompt();
 }
 

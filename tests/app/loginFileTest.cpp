@@ -108,3 +108,43 @@ TEST_F(loginFileTest, an_absurdly_long_word_refuses_the_file_rather_than_being_h
   put(std::string(100000, 'x') + " bob pw");
   EXPECT_FALSE(loginFile::read(path).has_value());
 }
+
+// The gateway would get another password than the one written (cut at a NUL, or with an escape in
+// it): the file is refused with a line that says which word and byte, and the caller learns the
+// server and nick so the user can type the password again.
+TEST_F(loginFileTest, a_control_byte_in_a_word_refuses_the_file_and_names_the_word) {
+  using namespace std::string_literals;
+  struct row {
+    std::string text;
+    std::string line;           // the trace line, "" when the file is read
+    loginDetails refused;       // what the caller learns when it is the password
+  };
+  const row rows[] = {
+      {"gw bob pa\0ss"s, "its password holds the control byte 0x00, which is not sent", {"gw", "bob", ""}},
+      {"gw bob \x01secret"s, "its password holds the control byte 0x01, which is not sent", {"gw", "bob", ""}},
+      {"gw bob se\x1b[2Jcret"s, "its password holds the control byte 0x1b, which is not sent", {"gw", "bob", ""}},
+      {"gw bob secret\x7f"s, "its password holds the control byte 0x7f, which is not sent", {"gw", "bob", ""}},
+      {"gw b\0b secret"s, "its nick holds the control byte 0x00, which is not sent", {}},
+      {"g\x02w bob secret"s, "its server holds the control byte 0x02, which is not sent", {}},
+      {"gw bob s\xc3\xa9same"s, "", {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line);
+    put(r.text);
+    traceCapture trace;
+    loginDetails refused{"untouched", "", ""};
+    const auto got = loginFile::read(path, &refused);
+    if (r.line.empty()) {
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(got->password, "s\xc3\xa9same");
+      EXPECT_TRUE(trace.lines().empty());
+      continue;
+    }
+    EXPECT_FALSE(got.has_value());
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"Ignoring " + path + ": " + r.line});
+    const loginDetails expected = r.refused.nick.empty() ? loginDetails{"untouched", "", ""} : r.refused;
+    EXPECT_EQ(refused.server, expected.server);
+    EXPECT_EQ(refused.nick, expected.nick);
+    EXPECT_EQ(refused.password, expected.password);
+  }
+}

@@ -175,6 +175,31 @@ TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_
   }
 }
 
+// A password with a control byte in the login file would reach the gateway changed: it is never
+// sent; the login form says why, with the file's nick, and the password typed there logs in.
+TEST(session, a_login_file_password_with_a_control_byte_is_never_sent_and_the_form_asks_for_it_again) {
+  scriptedIrcServer server("127.0.11.43", 6667);
+  ASSERT_TRUE(server.listening());
+  server.actAsGateway("alice");
+  server.reply("PRIVMSG &bitlbee :identify quiz", root + "Password accepted\r\n");
+  server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
+  pluginRun run("unusable");
+  run.writeFile("bitlbee.cfg", std::string("127.0.11.43 alice se\x01" "cret"));
+  const processResult result = run.run("10\n" + gridTyping("quiz") + "1 down\n1\n20\n" + quitThroughTheMenu);
+  expectCleanEnd(result);
+
+  const std::vector<std::string> trace = linesOf(result.out);
+  EXPECT_TRUE(hasLine(trace, "Ignoring ./bitlbee.cfg: its password holds the control byte 0x01, which is not sent"))
+      << result.out;
+  EXPECT_TRUE(hasLine(trace, "Refused: The login file's password holds a control byte; type the password again"))
+      << result.out;
+  EXPECT_TRUE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
+  EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), "127.0.11.43\nalice\nquiz\n");
+  ASSERT_TRUE(server.waitForClientGone());
+  EXPECT_THAT(server.lines(), Not(Contains(HasSubstr("cret")))) << "the file's password never went out";
+  EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :identify quiz"));
+}
+
 TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_the_red_line_counts_down_and_the_menu_quits) {
   // Nothing listens on this address: the connection is refused at once, and tried again later.
   pluginRun run("nogateway");

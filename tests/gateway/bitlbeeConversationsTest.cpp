@@ -1,4 +1,6 @@
 // Private messages, typed lines, the shown conversation and unread marks, against a scripted gateway.
+#include <cstdio>
+
 #include "tests/gateway/gatewayFixture.h"
 
 class conversationTest : public gatewayTest {
@@ -274,4 +276,64 @@ TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_hi
   EXPECT_EQ(shownLines(conversationOf("s499")).size(), 3u);
   EXPECT_TRUE(shownLines(conversationOf("s0")).empty()) << "the first stranger's lines went first";
   EXPECT_EQ(gateway.unreadTotal(), 500) << "every stranger is still listed as unread";
+}
+
+// Memory runs low: the oldest lines of all conversations go first, the history then stays within
+// what is left until the budget is restored, and the conversation being read says what happened.
+TEST_F(conversationTest, low_memory_gives_back_the_oldest_history_first_says_so_and_holds_it_down_until_restored) {
+  auto heldBytes = [this] {
+    size_t total = gateway.statusText().storedBytes();
+    for (const contactRecord& contact : gateway.contacts()) total += contact.conversation.storedBytes();
+    return total;
+  };
+  // One short line a message, numbered by round: "r007yyy...".
+  auto say = [this](int contact, int round) {
+    char number[8];
+    std::snprintf(number, sizeof number, "r%03d", round);
+    gateway.privateMsgCallback("c" + std::to_string(contact), number + std::string(40, 'y'));
+  };
+  // 40 contacts with 120 lines each, written round by round: the first rounds are the oldest.
+  for (int round = 0; round < 120; ++round) {
+    for (int i = 0; i < 40; ++i) say(i, round);
+  }
+  gateway.selectConversation(3);
+  const size_t before = heldBytes();
+  ASSERT_GT(before, 2 * historyBudget::lowestBytes);
+  traceCapture trace;
+  const size_t given = gateway.giveBackOldestHistory();
+  const size_t after = heldBytes();
+  // After the lines went, the line that says so came in.
+  EXPECT_GE(given, before - after);
+  EXPECT_LT(given - (before - after), 1024u);
+  EXPECT_LE(after, before / 2);
+  EXPECT_GE(after, before / 2 - historyBudget::trimBatch(before / 2) - 4096) << "about half is given back";
+  // Every contact keeps its newest lines; none keeps its oldest.
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string> lines = shownLines(conversationOf("c" + std::to_string(i)));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(countLinesStartingWith(lines, "<green>c" + std::to_string(i) + ": <black>r119"), 1);
+    EXPECT_EQ(countLinesStartingWith(lines, "<green>c" + std::to_string(i) + ": <black>r000"), 0);
+  }
+  EXPECT_EQ(lastShownLine(*gateway.shownConversation()),
+            "<red>Memory is low: the oldest lines were let go ");
+  EXPECT_TRUE(trace.contains("Memory is low: gave back " + std::to_string(given) + " bytes of the oldest history"));
+
+  // Held down: new lines push old ones out instead of growing past what was left.
+  for (int round = 120; round < 240; ++round) say(0, round);
+  EXPECT_LE(heldBytes(), before / 2);
+  // Again and again: down to the least the history keeps, and then nothing more is given or said.
+  while (gateway.giveBackOldestHistory() > 0) {
+  }
+  EXPECT_LE(heldBytes(), historyBudget::lowestBytes);
+  EXPECT_GE(heldBytes(), historyBudget::lowestBytes - historyBudget::trimBatch(historyBudget::lowestBytes) - 4096);
+  trace.clear();
+  EXPECT_EQ(gateway.giveBackOldestHistory(), 0u);
+  EXPECT_TRUE(trace.lines().empty());
+  // Restored: the history grows past that again.
+  gateway.restoreHistoryBudget();
+  for (int round = 240; round < 300; ++round) {
+    for (int i = 0; i < 40; ++i) say(i, round);
+  }
+  EXPECT_GT(heldBytes(), historyBudget::lowestBytes + 64 * 1024);
 }
