@@ -39,6 +39,14 @@ struct channelShifts {
   int rd, gd, bd;
 };
 
+// Whether the processor has SIMD instructions for the quads below. Without them (the console's
+// 32-bit MIPS) a quad becomes four values passed through memory, dearer than plain pixel loops.
+#if defined(__SSE2__) || defined(__ARM_NEON)
+constexpr bool quadsInSimd = true;
+#else
+constexpr bool quadsInSimd = false;
+#endif
+
 // Four pixels, or one channel of four pixels, side by side (the compiler's vector extension: SIMD
 // instructions where the processor has them, plain ones elsewhere).
 using pixelQuad = uint32_t __attribute__((vector_size(16)));
@@ -74,12 +82,36 @@ inline void blendQuad(const uint32_t* in, uint32_t* out, const shifts& k) {
   std::memcpy(out, &result, sizeof result);
 }
 
+// Blends one pixel exactly as channel() does; a transparent one is left alone.
+template <typename shifts>
+inline void blendPixel(uint32_t s, uint32_t* out, const shifts& k) {
+  const int a = static_cast<int>((s >> k.aS()) & 0xFF);
+  if (a == 0) return;
+  const uint32_t d = *out;
+  *out = channel((s >> k.rS()) & 0xFF, (d >> k.rD()) & 0xFF, a) << k.rD() |
+         channel((s >> k.gS()) & 0xFF, (d >> k.gD()) & 0xFF, a) << k.gD() |
+         channel((s >> k.bS()) & 0xFF, (d >> k.bD()) & 0xFF, a) << k.bD();
+}
+
 // Blends one row. With the shifts known at compile time (the layouts the program's surfaces have)
 // the loop is a handful of instructions per pixel; with shifts read at run time it stays correct.
 template <typename shifts>
 inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) {
   const uint32_t alphaMask = 0xFFu << k.aS();
   int x = 0;
+  if constexpr (!quadsInSimd) {
+    // Four plain pixels a step: four transparent ones (most of a text surface) cost one test.
+    for (; x + 4 <= w; x += 4) {
+      const uint32_t s0 = in[x], s1 = in[x + 1], s2 = in[x + 2], s3 = in[x + 3];
+      if (((s0 | s1 | s2 | s3) & alphaMask) == 0) continue;
+      blendPixel(s0, out + x, k);
+      blendPixel(s1, out + x + 1, k);
+      blendPixel(s2, out + x + 2, k);
+      blendPixel(s3, out + x + 3, k);
+    }
+    for (; x < w; ++x) blendPixel(in[x], out + x, k);
+    return;
+  }
   // Eight pixels at a time: text surfaces are mostly transparent, and eight transparent pixels
   // are passed over with one test; otherwise each four with a pixel to show are blended.
   for (; x + 8 <= w; x += 8) {
@@ -95,15 +127,7 @@ inline void blendRow(const uint32_t* in, uint32_t* out, int w, const shifts& k) 
     std::memcpy(&s, in + x, sizeof s);
     if (!allZero(s & alphaMask)) blendQuad(in + x, out + x, k);
   }
-  for (; x < w; ++x) {
-    const uint32_t s = in[x];
-    const int a = static_cast<int>((s >> k.aS()) & 0xFF);
-    if (a == 0) continue;
-    const uint32_t d = out[x];
-    out[x] = channel((s >> k.rS()) & 0xFF, (d >> k.rD()) & 0xFF, a) << k.rD() |
-             channel((s >> k.gS()) & 0xFF, (d >> k.gD()) & 0xFF, a) << k.gD() |
-             channel((s >> k.bS()) & 0xFF, (d >> k.bD()) & 0xFF, a) << k.bD();
-  }
+  for (; x < w; ++x) blendPixel(in[x], out + x, k);
 }
 
 template <int as, int rs, int gs, int bs, int rd, int gd, int bd>
@@ -168,6 +192,18 @@ void copyRows(const rowsOf& rows, int sx, int sy, SDL_Surface* destination, int 
   // background costs a quarter of the steps.
   eachRow(rows, sx, sy, destination, dx, dy, h, [w, colours](const uint32_t* in, uint32_t* out) {
     int x = 0;
+    if constexpr (!quadsInSimd) {
+      // Four plain pixels a step, all loaded before any is stored (the rows could overlap as far
+      // as the compiler knows, which would otherwise load each again).
+      for (; x + 4 <= w; x += 4) {
+        const uint32_t p0 = in[x] & colours, p1 = in[x + 1] & colours, p2 = in[x + 2] & colours,
+                       p3 = in[x + 3] & colours;
+        out[x] = p0;
+        out[x + 1] = p1;
+        out[x + 2] = p2;
+        out[x + 3] = p3;
+      }
+    }
     for (; x + 4 <= w; x += 4) {
       pixelQuad quad;
       std::memcpy(&quad, in + x, sizeof quad);

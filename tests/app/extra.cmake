@@ -4,3 +4,4 @@ find_package(benchmark REQUIRED)
 add_executable(bench_session ${CMAKE_CURRENT_LIST_DIR}/bench/sessionBenchmark.cpp)
 target_link_libraries(bench_session PRIVATE ${test_links_app} benchmark::benchmark)
 add_dependencies(bench_session wembo_assets)
+
