@@ -2,11 +2,16 @@
 # The layers without SDL (WEMBO_CORE_ONLY) built for the console's processor, 32-bit little-endian
 # MIPS, with Debian's cross compiler, and their tests run under qemu-user: installs both (as
 # scripts/setup.sh does), builds GoogleTest for the target from Debian's source package once
-# (build-mips-gtest), builds the tree build-mips and runs its tests.
+# (build-mips-gtest), adds Debian's mipsel architecture for the target's mbedTLS, builds the tree
+# build-mips and runs its tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
-bash scripts/setup.sh g++-mipsel-linux-gnu qemu-user googletest
+# mbedTLS for the target comes from Debian's mipsel architecture (multiarch), added once.
+if ! dpkg --print-foreign-architectures | grep -qx mipsel; then
+  if [ "$(id -u)" -ne 0 ]; then sudo dpkg --add-architecture mipsel; else dpkg --add-architecture mipsel; fi
+fi
+bash scripts/setup.sh g++-mipsel-linux-gnu qemu-user googletest libmbedtls-dev:mipsel
 
 toolchain=$root/cmake/mipsel-linux-gnu.cmake
 gtest=$root/build-mips-gtest
