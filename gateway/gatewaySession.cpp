@@ -193,7 +193,10 @@ void gatewaySession::connectionEnded() {
     return;
   }
   // Nothing was sent: the user decides whether this certificate is the gateway's. No attempt
-  // follows by itself, not even on the reconnect schedule.
+  // follows by itself, not even on the reconnect schedule. The login file's gateway counts as not
+  // reached yet, as when it cannot be reached: the start-up goes on without it, and a login
+  // after the user's answer is a return (the accounts are switched on then).
+  if (attemptRetried()) lost = true;
   current = sessionPhase::certificateRefused;
   platform::traceFormat("Certificate of %s not trusted (%s): %s", addressText(attempt).c_str(),
                         question->reasons.c_str(), question->fingerprint.c_str());

@@ -161,7 +161,8 @@ void ircClient::connected() {
   stepStartMs = platform::nowMs();
   report(serverEvent::progress, "Connected, Securing");
   tls = std::make_unique<tlsSession>(transport);
-  if (!tls->start(serverName, security.rootFiles)) fail(tls->failureText());
+  // The text is copied: failing closes the session that holds it.
+  if (!tls->start(serverName, security.rootFiles)) fail(std::string(tls->failureText()));
 }
 
 // The handshake runs as far as the records that arrived allow; the login goes on only with a
@@ -170,7 +171,7 @@ void ircClient::advanceHandshake() {
   const uint32_t now = platform::nowMs();
   switch (tls->handshake()) {
     case handshakeProgress::failed:
-      fail(tls->failureText());
+      fail(std::string(tls->failureText()));
       return;
     case handshakeProgress::pending:
       if (now - stepStartMs >= waitLimitMs) {

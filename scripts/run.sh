@@ -90,6 +90,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" --controller-script "$script" --screenshot-folder "$shots" \
   --quit-after 120 "$@" > "$shots/trace.txt" || status=$?
+grep -E '^(Gateway |The link is encrypted)|Secured' "$shots/trace.txt" | sed 's/^/run: trace: /' >&2 || true
 if [ -z "$firstRun" ]; then
   say "what the contacts received (contact, sender, text):"
   sed 's/^/run:   /' "$demo/stack/received.log" >&2 || true

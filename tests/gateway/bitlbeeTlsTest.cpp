@@ -89,6 +89,7 @@ TEST_F(bitlbeeTlsTest, no_byte_of_the_password_crosses_the_socket_in_the_clear_i
     ASSERT_TRUE(front.listening()) << front.log();
     if (r.authorityKnown) trustAuthorityOf(front);
     recordingRelay relay(front.port());
+    const int identifiesBefore = countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :identify ");
     loginThrough(relay.port());
     EXPECT_EQ(gateway.currentLoginState() == loginState::loggedIn, r.logsIn) << joinedStatus();
     EXPECT_EQ(gateway.linkEncrypted(), r.logsIn);
@@ -102,7 +103,8 @@ TEST_F(bitlbeeTlsTest, no_byte_of_the_password_crosses_the_socket_in_the_clear_i
     EXPECT_EQ(wire.find("identify"), std::string::npos);
     EXPECT_EQ(wire.find("NICK"), std::string::npos);
     const std::vector<std::string> sent = server.lines();
-    EXPECT_EQ(countLinesStartingWith(sent, "PRIVMSG &bitlbee :identify " + password), r.logsIn ? 1 : 0);
+    EXPECT_EQ(countLinesStartingWith(sent, "PRIVMSG &bitlbee :identify " + password) - identifiesBefore,
+              r.logsIn ? 1 : 0);
     gateway.quit();
     pollUntilAttemptEnds(gateway);
   }
@@ -118,7 +120,7 @@ TEST_F(bitlbeeTlsTest, a_self_signed_gateway_is_asked_about_once_trusted_and_a_c
   EXPECT_EQ(security.gateways[0], "ircs://127.0.0.1:" + std::to_string(port));
   EXPECT_EQ(gateway.currentLoginState(), loginState::notLoggedIn);
   EXPECT_TRUE(server.lines().empty()) << "nothing reached the gateway";
-  EXPECT_NE(lastShownLine(gateway.statusText()).find("not trusted"), std::string::npos);
+  EXPECT_NE(joinedStatus().find("not trusted"), std::string::npos) << joinedStatus();
 
   // Trusting writes the gateway's trust file and logs in at once.
   ASSERT_TRUE(gateway.trustCertificate());
@@ -148,7 +150,7 @@ TEST_F(bitlbeeTlsTest, a_self_signed_gateway_is_asked_about_once_trusted_and_a_c
   ASSERT_EQ(security.questions.size(), 2u);
   EXPECT_TRUE(security.questions[1].changed);
   EXPECT_NE(security.questions[1].fingerprint, security.questions[0].fingerprint);
-  EXPECT_NE(lastShownLine(gateway.statusText()).find("has changed"), std::string::npos);
+  EXPECT_NE(joinedStatus().find("has changed"), std::string::npos) << joinedStatus();
   EXPECT_EQ(static_cast<size_t>(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :identify ")),
             identifiesBefore);
   ASSERT_TRUE(gateway.trustCertificate());

@@ -101,7 +101,7 @@ TEST(ircTls, a_server_that_speaks_plain_irc_on_a_tls_port_fails_the_handshake_wi
   EXPECT_FALSE(client.certificateRefused().has_value());
   bool handshakeFailed = false;
   for (const std::string& call : listener.calls) handshakeFailed |= call.find("TLS handshake failed") != std::string::npos;
-  EXPECT_TRUE(handshakeFailed);
+  EXPECT_TRUE(handshakeFailed) << testing::PrintToString(listener.calls);
   // Only the handshake's first record went out: no IRC line in the clear.
   EXPECT_EQ(server.bytes().find("NICK"), std::string::npos);
 }

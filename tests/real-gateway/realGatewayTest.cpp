@@ -77,12 +77,16 @@ class realGatewayTest : public testing::Test {
   void registerNick(bitlbee& gateway, const std::string& nick, const std::string& password) {
     gateway.registerNick(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
-    if (gateway.currentLoginState() == loginState::loggedIn) EXPECT_TRUE(gateway.linkEncrypted());
+    if (gateway.currentLoginState() == loginState::loggedIn) {
+      EXPECT_TRUE(gateway.linkEncrypted());
+    }
   }
   void login(bitlbee& gateway, const std::string& nick, const std::string& password) {
     gateway.login(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
-    if (gateway.currentLoginState() == loginState::loggedIn) EXPECT_TRUE(gateway.linkEncrypted());
+    if (gateway.currentLoginState() == loginState::loggedIn) {
+      EXPECT_TRUE(gateway.linkEncrypted());
+    }
   }
 
   // Polls the gateway object and the XMPP peer until done() or the time is up.
