@@ -17,7 +17,8 @@ const char* const givenUpText = "The gateway refused the password; not trying ag
 const char* const lostForGoodText = "Lost the connection to the gateway";
 const char* const takenOverText = "Another client took over this session";
 const char* const untrustedText = "The gateway's certificate is not trusted";
-const char* const changedText = "WARNING: the gateway's certificate has changed";
+// Short enough for the red line with its key.
+const char* const changedText = "The gateway's certificate has CHANGED";
 // The root certificates: Debian's bundle, refreshed by the build, and the user's own roots (a
 // self-run authority; the demo's).
 const char* const rootBundleFile = "/ca-certificates.crt";

@@ -37,7 +37,7 @@ trustForm::trustForm(const certificateQuestion& question, const std::string& gat
   }
   body += "Nothing was sent. Trust it only if this fingerprint is the\ngateway's (ask whoever runs it):\n";
   body += "SHA-256:\n" + fingerprintLines(question.fingerprint);
-  const std::string keys = "CROSS: trust it for this gateway   CIRCLE/SELECT: cancel";
+  const std::string keys = "CROSS: trust it for this gateway · CIRCLE/SELECT: cancel";
   layout.addText(fromUtf8(title), question.changed ? warningColour : textColour);
   layout.addText(fromUtf8(body), textColour);
   layout.addText(fromUtf8(keys), question.changed ? warningColour : textColour);

@@ -57,7 +57,7 @@ void expectNoPasswordIn(const std::string& wire) {
 // The question's panel: the port in its gateway line and the fingerprint's two lines change from
 // run to run.
 std::vector<screenRegion> changingPartsOfTheQuestion(bool changed) {
-  const int firstFingerprintRow = changed ? 9 : 7;
+  const int firstFingerprintRow = changed ? 8 : 6;
   return {{200, 58, 40, 10}, {50, 48 + firstFingerprintRow * 10, 300, 20}};
 }
 

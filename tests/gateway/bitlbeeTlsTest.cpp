@@ -150,7 +150,7 @@ TEST_F(bitlbeeTlsTest, a_self_signed_gateway_is_asked_about_once_trusted_and_a_c
   ASSERT_EQ(security.questions.size(), 2u);
   EXPECT_TRUE(security.questions[1].changed);
   EXPECT_NE(security.questions[1].fingerprint, security.questions[0].fingerprint);
-  EXPECT_NE(joinedStatus().find("has changed"), std::string::npos) << joinedStatus();
+  EXPECT_NE(joinedStatus().find("has CHANGED"), std::string::npos) << joinedStatus();
   EXPECT_EQ(static_cast<size_t>(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :identify ")),
             identifiesBefore);
   ASSERT_TRUE(gateway.trustCertificate());

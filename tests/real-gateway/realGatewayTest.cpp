@@ -59,6 +59,7 @@ class realGatewayTest : public testing::Test {
     ASSERT_EQ(stackFailure, "") << "the gateway and XMPP server could not be started";
     for (bitlbee* gateway : {&first, &second}) {
       gateway->setAnswerLimitMs(answerLimitMs);
+      // Also for the returns of a session kept logged in.
       gateway->setCertificateFolder(stack().rootsFolder());
     }
   }
@@ -75,6 +76,7 @@ class realGatewayTest : public testing::Test {
   // front's authority) and polls until it has ended, as the frames do; a session that came up is
   // an encrypted one.
   void registerNick(bitlbee& gateway, const std::string& nick, const std::string& password) {
+    gateway.setCertificateFolder(stack().rootsFolder());
     gateway.registerNick(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
     if (gateway.currentLoginState() == loginState::loggedIn) {
@@ -82,6 +84,7 @@ class realGatewayTest : public testing::Test {
     }
   }
   void login(bitlbee& gateway, const std::string& nick, const std::string& password) {
+    gateway.setCertificateFolder(stack().rootsFolder());
     gateway.login(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
     if (gateway.currentLoginState() == loginState::loggedIn) {
