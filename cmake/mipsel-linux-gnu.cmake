@@ -15,8 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L ${WEMBO_TARGET_ROOT})
 
-# mbedTLS for the target: Debian's libmbedtls-dev:mipsel (multiarch, outside the cross root).
-set(MBEDTLS_INCLUDE_DIR /usr/include CACHE PATH "mbedTLS headers (the same for every architecture)")
-set(MBEDTLS_TLS_LIBRARY /usr/lib/mipsel-linux-gnu/libmbedtls.a CACHE FILEPATH "mbedTLS for the target")
-set(MBEDTLS_X509_LIBRARY /usr/lib/mipsel-linux-gnu/libmbedx509.a CACHE FILEPATH "mbedTLS X.509 for the target")
-set(MBEDTLS_CRYPTO_LIBRARY /usr/lib/mipsel-linux-gnu/libmbedcrypto.a CACHE FILEPATH "mbedTLS crypto for the target")
