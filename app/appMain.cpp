@@ -2,6 +2,8 @@
 // clean-up at the end of the run.
 #include "app/appMain.h"
 
+#include "app/certificatePrompt.h"
+#include "ui/linkLock.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,11 +54,12 @@ struct ownedScreens {
   drawable* currentMarker = nullptr;
   linkBanner* banner = nullptr;
   keyHintLine* hints = nullptr;
+  linkLock* lock = nullptr;
 };
 
 void destroyOwned(ownedScreens& owned, windowManager& windows) {
   windows.setKeyHintLine(nullptr);
-  drawable* items[] = {owned.hints, owned.banner, owned.status, owned.currentMarker, owned.background};
+  drawable* items[] = {owned.lock, owned.hints, owned.banner, owned.status, owned.currentMarker, owned.background};
   for (drawable* item : items) {
     if (item == nullptr) continue;
     removeFromRenderList(item);
@@ -81,8 +84,17 @@ void tellHost(void (*call)(int), int value) {
 
 // Returns whether the run goes on to the main loop. The main loop's frames run while the gateway
 // answers a login from the file, so the screens work meanwhile.
+// The form's target for a server word; a word that is no address (a build's default gateway
+// misspelt) is taken as a host reached over TLS, so that nothing goes out in the clear.
+nickFormTarget targetOf(const std::string& serverWord) {
+  const std::optional<gatewayAddress> address = gatewayAddress::parse(serverWord);
+  if (address) return {*address, serverWord, loginFile::defaultPath};
+  return {gatewayAddress{serverWord, gatewayAddress::tlsPort, linkSecurity::tls}, serverWord, loginFile::defaultPath};
+}
+
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
-           SDL_Joystick* joystick, mainLoop& frames, const std::function<void(bool)>& showMainScreens) {
+           SDL_Joystick* joystick, mainLoop& frames, const std::function<void(bool)>& showMainScreens,
+           certificatePrompt& prompt) {
   const auto mainFrame = [&frames] { return frames.runFrame(); };
   loginDetails refused;
   if (loginFromFile(gateway, loginFile::defaultPath, &refused)) {
@@ -91,14 +103,15 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
   } else if (!refused.nick.empty()) {
     // The file's password would not reach the gateway as written: the form to log in to its nick
     // says so, and the password typed there replaces the file's after a login that succeeded.
-    const nickFormTarget target{refused.server, gatewayPort, loginFile::defaultPath};
+    const nickFormTarget target = targetOf(refused.server);
     const nickFormStart start{nickFormMode::logIn, refused.nick, loginRefusal::unusablePassword};
-    const registrationResult result = logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start);
+    const registrationResult result =
+        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start, prompt);
     if (result == registrationResult::abandoned) return false;
   } else {
-    const nickFormTarget target{defaultGatewayHost(), gatewayPort, loginFile::defaultPath};
+    const nickFormTarget target = targetOf(defaultGatewayHost());
     const registrationResult result =
-        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, nickFormStart{});
+        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, nickFormStart{}, prompt);
     if (result == registrationResult::abandoned) return false;
   }
   if (platform::quitRequested()) return false;
@@ -109,9 +122,10 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
     const std::optional<loginDetails> details = loginFile::read(loginFile::defaultPath);
     if (gateway.lastRefusal() == loginRefusal::none || !details) return false;
     showMainScreens(false);  // the form takes the screen
-    const nickFormTarget target{details->server, gatewayPort, loginFile::defaultPath};
+    const nickFormTarget target = targetOf(details->server);
     const nickFormStart start{nickFormMode::logIn, details->nick, gateway.lastRefusal()};
-    const registrationResult result = logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start);
+    const registrationResult result =
+        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start, prompt);
     if (result == registrationResult::abandoned) return false;
     if (platform::quitRequested()) return false;
   }
@@ -162,6 +176,11 @@ int appMain(const hostServices& host) {
   owned.hints->setPosition(52, 255);
   addToRenderList(owned.hints);
   windows.setKeyHintLine(owned.hints);
+  // Right of the hint in the strip: whether the link to the gateway is encrypted.
+  owned.lock = new linkLock();
+  owned.lock->setPosition(413, 255);
+  addToRenderList(owned.lock);
+  gateway.addSecurityListener(owned.lock);
 
   const keyboardKind keyboardChoice = keyboardKindOf(readChoiceWord(keyboardChoicePath));
   textInputKit inputKit(makeKeyboard(keyboardChoice), keyboardChoice);
@@ -181,6 +200,9 @@ int appMain(const hostServices& host) {
     gateway.poll();
     memory.frame();
   });
+  // A certificate the gateway could not be trusted with comes up over every window.
+  certificatePrompt prompt(gateway, windows);
+  frames.setOverlay([&prompt](SDL_Joystick* pad) { return prompt.takeFrame(pad); });
   // The contacts screen current, its marker on: before the login from a file (the screens work
   // while the gateway answers), after the nick form otherwise.
   bool mainScreensShown = false;
@@ -198,7 +220,7 @@ int appMain(const hostServices& host) {
     windows.setCurrent(0);
     windows.refreshKeyHint();
   };
-  if (logIn(gateway, pane, windows, inputKit, joystick, frames, showMainScreens)) {
+  if (logIn(gateway, pane, windows, inputKit, joystick, frames, showMainScreens, prompt)) {
     showMainScreens(true);
     refreshScreen();
     platform::releaseFreeHeapPages();
@@ -209,6 +231,7 @@ int appMain(const hostServices& host) {
   gateway.quit();
   tellHost(host.appFinished, hostAppValue);
   gateway.setLinkListener(nullptr);
+  gateway.removeSecurityListener(owned.lock);
   destroyOwned(owned, windows);
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/defaultGateway.h"
+#include "app/certificatePrompt.h"
 #include "app/frameLoop.h"
 #include "app/loginFile.h"
 #include "gateway/bitlbee.h"
@@ -17,11 +17,17 @@
 bool loginFromFile(bitlbee& gateway, const std::string& path, loginDetails* refused) {
   const std::optional<loginDetails> details = loginFile::read(path, refused);
   if (!details) return false;
+  const std::optional<gatewayAddress> address = gatewayAddress::parse(details->server);
+  if (!address) {
+    platform::traceFormat("Ignoring %s: its server is not ircs://HOST[:PORT], irc://HOST[:PORT] or HOST", path.c_str());
+    return false;
+  }
   platform::traceLine("Loading...");
+  platform::traceFormat("Gateway %s", address->text().c_str());
   // A link that is lost later, or a gateway that cannot be reached now, is logged in to again
   // with the same details.
-  gateway.keepLoggedIn(details->server, gatewayPort, details->nick, details->password);
-  gateway.login(details->server, gatewayPort, details->nick, details->password);
+  gateway.keepLoggedIn(address->host, address->port, details->nick, details->password, address->security);
+  gateway.login(address->host, address->port, details->nick, details->password, address->security);
   return true;
 }
 
@@ -60,12 +66,27 @@ void traceFormShown(const nickFormStart& start) {
 }
 }  // namespace
 
+namespace {
+// Runs frames with the certificate question on screen until the user answers it; false when the
+// run is to end first.
+bool certificateAnswered(certificatePrompt& prompt, bitlbee& gateway, SDL_Joystick* joystick) {
+  frameLoop frames(joystick, [&gateway] { gateway.poll(); });
+  const loopEnd end = frames.run([&prompt](SDL_Joystick* pad) {
+    prompt.takeFrame(pad);
+    return prompt.open() ? frameStep::carryOn : frameStep::lastFrame;
+  });
+  return end != loopEnd::quitRequested;
+}
+}  // namespace
+
 registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowManager& windows, textInputKit& inputKit,
-                                    SDL_Joystick* joystick, const nickFormTarget& target, const nickFormStart& start) {
+                                    SDL_Joystick* joystick, const nickFormTarget& target, const nickFormStart& start,
+                                    certificatePrompt& prompt) {
   area.setTopDown(true);
   nickFormStart next = start;
+  const gatewayAddress& where = target.address;
   for (;;) {
-    loginForm form(windows, inputKit, target.host, next.mode);
+    loginForm form(windows, inputKit, where.host, next.mode);
     traceFormShown(next);
     if (next.refusal != loginRefusal::none || !next.nick.empty()) form.showRefusal(next.nick, next.refusal);
     if (!filledIn(form, gateway, joystick)) {
@@ -80,15 +101,33 @@ registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowMana
     // The form stays on screen while the gateway answers; the frames go on meanwhile (the
     // progress texts appear, a quit ends the run at once).
     if (mode == nickFormMode::registerNick) {
-      gateway.registerNick(target.host, target.port, nick, password);
+      gateway.registerNick(where.host, where.port, nick, password, where.security);
     } else {
-      gateway.loginAfterRefusal(target.host, target.port, nick, password);
+      gateway.loginAfterRefusal(where.host, where.port, nick, password, where.security);
     }
     frameLoop frames(joystick, [&gateway] { gateway.poll(); });
-    const bool answered = framesUntilAttemptEnds(
-        gateway, [&frames] { return frames.runFrame([](SDL_Joystick*) { return frameStep::carryOn; }); });
+    const auto untilAttemptEnds = [&] {
+      return framesUntilAttemptEnds(
+          gateway, [&frames] { return frames.runFrame([](SDL_Joystick*) { return frameStep::carryOn; }); });
+    };
+    bool answered = untilAttemptEnds();
+    // A certificate question stops the attempt before the password goes out; trusted, the same
+    // attempt is made again.
+    while (answered && prompt.open()) {
+      if (!certificateAnswered(prompt, gateway, joystick)) {
+        answered = false;
+        break;
+      }
+      if (prompt.lastAnswer() != certificateAnswer::trusted) break;
+      answered = untilAttemptEnds();
+    }
     form.hide();  // out of the render list, its fields too
     if (!answered) return registrationResult::abandoned;
+    if (gateway.pendingCertificate()) {
+      // Not trusted: the form again, the status text saying why.
+      next = nickFormStart{mode, nick, loginRefusal::none};
+      continue;
+    }
     platform::traceFormat("STATUS:%d", static_cast<int>(gateway.currentLoginState()));
     if (gateway.currentLoginState() == loginState::refused) {
       platform::traceLine(mode == nickFormMode::registerNick ? "Failed to create account, possibly taken"
@@ -99,13 +138,13 @@ registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowMana
     area.setTopDown(false);
     if (gateway.currentLoginState() == loginState::notLoggedIn) {
       // No connection means no account: keep the file missing so that the next start registers.
-      platform::traceFormat("Could not reach the Bitlbee server %s, no account created", target.host.c_str());
+      platform::traceFormat("Could not reach the Bitlbee server %s, no account created", where.host.c_str());
       return registrationResult::gatewayUnreachable;
     }
     if (mode == nickFormMode::registerNick) platform::traceLine("Bitlbee account created! :)");
-    if (loginFile::write({target.host, nick, password}, target.loginFilePath)) {
+    if (loginFile::write({target.serverWord, nick, password}, target.loginFilePath)) {
       // From now on the user has a login file: a lost link is logged in to again.
-      gateway.keepLoggedIn(target.host, target.port, nick, password);
+      gateway.keepLoggedIn(where.host, where.port, nick, password, where.security);
     } else {
       platform::traceFormat("Could not write %s; the next start registers again", target.loginFilePath.c_str());
     }

@@ -8,10 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "gateway/gatewayAddress.h"
 #include "gateway/loginState.h"
 #include "ui/loginForm.h"
 
 class bitlbee;
+class certificatePrompt;
 struct loginDetails;
 class textArea;
 class textInputKit;
@@ -24,8 +26,10 @@ enum class registrationResult {
 };
 
 // "Loading...", then starts the login with the file's three words (a gateway that cannot be
-// reached is tried again on the reconnect schedule). False, with nothing done, when the file
-// cannot be opened or is refused; refused (may be null) as loginFile::read gives it.
+// reached is tried again on the reconnect schedule). The server word is read by the address rules
+// (gateway/gatewayAddress.h). False, with nothing done, when the file cannot be opened, is refused
+// (refused, which may be null, as loginFile::read gives it) or its server word is no address (the
+// trace says so).
 bool loginFromFile(bitlbee& gateway, const std::string& path, loginDetails* refused = nullptr);
 
 // Runs frames (runFrame returns whether the run goes on) until the gateway's login or
@@ -34,8 +38,9 @@ bool framesUntilAttemptEnds(const bitlbee& gateway, const std::function<bool()>&
 
 // Where the form sends its details and where a login that succeeded is written down.
 struct nickFormTarget {
-  std::string host;
-  int32_t port = 0;
+  gatewayAddress address;
+  // The server word the login file gets, as the user or the build wrote it.
+  std::string serverWord;
   std::string loginFilePath;
 };
 
@@ -51,6 +56,8 @@ struct nickFormStart {
 // login file with host, nick and password: the file is written only after a login that
 // succeeded. conversationArea is the area that shows the gateway object's status text. The form
 // is no window of windows; its fields count them, as every text input does, and type with inputKit.
+// A certificate that stops the attempt is put to the user with prompt: trusted, the attempt goes
+// on; not trusted, the form comes back.
 registrationResult logInThroughForm(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
                                     textInputKit& inputKit, SDL_Joystick* joystick, const nickFormTarget& target,
-                                    const nickFormStart& start);
+                                    const nickFormStart& start, certificatePrompt& prompt);

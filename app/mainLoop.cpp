@@ -17,6 +17,7 @@ frameStep mainLoop::step(SDL_Joystick* joystick) {
       platform::controllerButton(joystick, padButton::select) != 0) {
     platform::traceLine("BANG");
   }
+  if (overlay && overlay(joystick)) return frameStep::carryOn;
   const int32_t next = windows.currentWindow().handleInput(joystick);
   if (next == -1) return frameStep::endNow;
   if (next != windows.currentIndex()) windows.switchTo(next);

@@ -19,10 +19,14 @@ class mainLoop {
   bool runFrame();
   // Runs frames until one returns false.
   void run();
+  // A panel over every window that takes the buttons while it is up (the certificate question):
+  // the step asks it first, and the current window gets no input in a frame it took.
+  void setOverlay(std::function<bool(SDL_Joystick*)> takesFrame) { overlay = std::move(takesFrame); }
 
  private:
   frameStep step(SDL_Joystick* joystick);
 
   windowManager& windows;
   frameLoop frames;
+  std::function<bool(SDL_Joystick*)> overlay;
 };

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The demo's gateway stack around one command: starts, on one loopback address, an XMPP server
 # (Prosody, port 5222) with the demo user and three contacts, the contacts program
-# (demo/contacts.py), a BitlBee gateway (port 6667), sets up the demo user's gateway account with
-# its XMPP account through the gateway's own commands (demo/provision.py) and writes a login file
-# for it; then runs the command, and stops every process it started, by PID, however it ends.
+# (demo/contacts.py), a BitlBee gateway (port 6667) with a TLS front (stunnel, port 6697, its
+# certificate signed by an authority made for the demo on the fly: demo/tlsFront.sh), sets up the
+# demo user's gateway account with its XMPP account through the gateway's own commands
+# (demo/provision.py) and writes a login file for it that reaches the gateway over TLS; then runs
+# the command, and stops every process it started, by PID, however it ends.
 #
 #   bash demo/stack.sh --folder DIR --address 127.x.y.z [options] -- command [arguments...]
 #     --folder DIR        where configurations, state and logs go (emptied first)
 #     --address ADDR      the loopback address to listen on
 #     --login-file PATH   write the demo user's login file there (never over an existing file)
+#     --roots PATH        write the demo authority's certificate there (the client's own roots)
 #     --no-account        no gateway account: for the first-run registration
 #     --roam-seconds N    how long bob stays available, then away (default 20)
 # The contacts' received log is DIR/received.log. Status: the command's, or 1 when the stack
@@ -16,12 +19,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-folder="" address="" loginPath="" account=1 roamSeconds=20
+folder="" address="" loginPath="" rootsPath="" account=1 roamSeconds=20
 while [ $# -gt 0 ]; do
   case "$1" in
     --folder) folder=$2; shift 2 ;;
     --address) address=$2; shift 2 ;;
     --login-file) loginPath=$2; shift 2 ;;
+    --roots) rootsPath=$2; shift 2 ;;
     --no-account) account=""; shift ;;
     --roam-seconds) roamSeconds=$2; shift 2 ;;
     --) shift; break ;;
@@ -32,6 +36,7 @@ done
 case "$address" in 127.*) ;; *) echo "stack: $address is not a loopback address" >&2; exit 2 ;; esac
 
 ircPort=6667
+tlsPort=6697
 xmppPort=5222
 domain=localhost
 nick=demo
@@ -96,10 +101,10 @@ waitFor() {
 
 fillIn() { sed -e "s|@FOLDER@|$2|g" -e "s|@ADDRESS@|$address|g" -e "s|@PORT@|$3|g" "$here/$1"; }
 
-for port in $ircPort $xmppPort; do
+for port in $ircPort $tlsPort $xmppPort; do
   if accepts "$port"; then say "$address:$port is taken"; exit 1; fi
 done
-for program in "$bitlbee" "$prosody" setpriv; do
+for program in "$bitlbee" "$prosody" setpriv openssl /usr/bin/stunnel4; do
   command -v "$program" >/dev/null || { say "$program is missing; run scripts/setup.sh"; exit 1; }
 done
 "$python" -c 'import slixmpp' 2>/dev/null || { say "$python cannot import slixmpp; run scripts/setup.sh"; exit 1; }
@@ -145,7 +150,11 @@ waitFor "the contacts" test -s "$folder/contacts.ready"
 
 start "the gateway" "$gateway/stdout.log" "$bitlbee" -c "$gateway/bitlbee.conf" -D -n -P "$gateway/bitlbee.pid"
 waitFor "the gateway" accepts $ircPort
-say "XMPP server, contacts (${contacts[*]}) and gateway on $address; logs in $folder"
+frontOptions=(--folder "$folder/tls" --address "$address" --accept $tlsPort --connect $ircPort)
+[ -z "$rootsPath" ] || frontOptions+=(--roots "$rootsPath")
+start "the TLS front" "$folder/tls.log" bash "$here/tlsFront.sh" "${frontOptions[@]}"
+waitFor "the TLS front" accepts $tlsPort
+say "XMPP server, contacts (${contacts[*]}) and gateway on $address (TLS on $tlsPort); logs in $folder"
 
 if [ -n "$account" ]; then
   if ! "$python" "$here/provision.py" --address "$address" --port $ircPort --nick $nick --password "$gatewayPassword" \
@@ -156,7 +165,7 @@ if [ -n "$account" ]; then
   fi
   say "gateway account \"$nick\" with the XMPP account $nick@$domain set up"
   if [ -n "$loginPath" ]; then
-    (umask 077 && printf '%s\n%s\n%s\n' "$address" "$nick" "$gatewayPassword" > "$loginPath")
+    (umask 077 && printf '%s\n%s\n%s\n' "ircs://$address:$tlsPort" "$nick" "$gatewayPassword" > "$loginPath")
     say "login file written: $loginPath"
   fi
 fi

@@ -31,6 +31,8 @@
 #include "text/wideText.h"
 #include "irc/ircClient.h"
 #include "irc/ircListener.h"
+#include "gateway/securityListener.h"
+#include "tls/tlsSettings.h"
 
 struct accountNotice;
 
@@ -60,14 +62,16 @@ class bitlbee : public ircListener, private sessionEvents {
   // Login and registration (bitlbeeSession.cpp). Each starts an attempt that poll() carries on;
   // loginAttemptRunning() says when it has ended, currentLoginState() how. An attempt is not
   // started while another runs or the session is up.
+  // With security tls the link is TLS, and a certificate that does not verify (and is not the one
+  // the user trusted) stops the attempt before anything is sent.
   void login(const std::string& server, int32_t port, const std::string& nick,
-             const std::string& password);
+             const std::string& password, linkSecurity security = linkSecurity::plain);
   // The same after a refusal, with the details the user typed then.
   void loginAfterRefusal(const std::string& server, int32_t port, const std::string& nick,
-                         const std::string& password);
+                         const std::string& password, linkSecurity security = linkSecurity::plain);
   // A refused registration may be followed by another one.
   void registerNick(const std::string& server, int32_t port, const std::string& nick,
-                    const std::string& password);
+                    const std::string& password, linkSecurity security = linkSecurity::plain);
   // Advances the session and the time-based rules (sweep, away texts); once a frame. Never waits.
   void poll();
   void quit();
@@ -81,6 +85,17 @@ class bitlbee : public ircListener, private sessionEvents {
   size_t giveBackOldestHistory();
   // Memory is plentiful again: the history may grow to its whole budget.
   void restoreHistoryBudget() { historyLimit = historyBudget::totalBytes; }
+  // The certificate that stopped the last attempt (securityListener.h): trusts it for this
+  // gateway and tries again; false when none waits or the trust file could not be written.
+  bool trustCertificate() { return session.trustCertificate(); }
+  const std::optional<certificateQuestion>& pendingCertificate() const { return session.pendingCertificate(); }
+  // The link is up and encrypted.
+  bool linkEncrypted() const { return session.encrypted(); }
+  // Told of the link's encryption and of certificates to decide on; several may listen.
+  void addSecurityListener(securityListener* listener);
+  void removeSecurityListener(securityListener* listener);
+  // Where the root certificates and the trust files are (default ".": the plug-in folder).
+  void setCertificateFolder(const std::string& folder) { session.setCertificateFolder(folder); }
   // Sends text to the control channel; false when there is no client or the line did not go out.
   bool controlCommand(const std::string& text);
 
@@ -123,7 +138,8 @@ class bitlbee : public ircListener, private sessionEvents {
   // The link to the gateway (bitlbeeSession.cpp).
   // From now on a link that was up and is lost, or a login with these details that cannot reach
   // the gateway, is tried again after growing waits; a refused password ends the attempts.
-  void keepLoggedIn(const std::string& server, int32_t port, const std::string& nick, const std::string& password);
+  void keepLoggedIn(const std::string& server, int32_t port, const std::string& nick, const std::string& password,
+                    linkSecurity security = linkSecurity::plain);
   // Told what to show about the link whenever that changes (and once a second during a countdown).
   void setLinkListener(linkListener* listener);
   // A link that was up is gone and not back yet.
@@ -168,6 +184,8 @@ class bitlbee : public ircListener, private sessionEvents {
   void linkWentDown() override;
   void linkTextChanged(const std::string& text, bool canTryNow) override;
   void takingOverSession() override { takingOver = true; }
+  void linkSecured(bool encrypted) override;
+  void certificateQuestionRaised(const certificateQuestion& question, const std::string& gateway) override;
   // The status text gets text; the area is told when the status text is on screen.
   void showStatusText(const wideText& text, uint32_t colour);
 
@@ -244,6 +262,7 @@ class bitlbee : public ircListener, private sessionEvents {
   departedConversations departedStore;
 
   linkListener* linkListenerPtr = nullptr;
+  std::vector<securityListener*> securityListeners;
   std::string linkTextNow;
   bool canTryNowNow = false;
   // This connection answered yes to taking over an open session: its contacts come in the

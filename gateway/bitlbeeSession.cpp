@@ -15,29 +15,48 @@
 bitlbee::bitlbee() : session(*this, *this) {}
 
 void bitlbee::login(const std::string& server, int32_t port, const std::string& nick,
-                    const std::string& password) {
+                    const std::string& password, linkSecurity security) {
   if (session.attemptRunning() || session.state() != loginState::notLoggedIn) return;
   ownNickText = fromUtf8(nick);
-  session.startLogin({server, port, nick, password});
+  session.startLogin({server, port, nick, password, security});
 }
 
 void bitlbee::loginAfterRefusal(const std::string& server, int32_t port, const std::string& nick,
-                                const std::string& password) {
+                                const std::string& password, linkSecurity security) {
   if (session.attemptRunning() || session.state() == loginState::loggedIn) return;
   ownNickText = fromUtf8(nick);
-  session.startLogin({server, port, nick, password});
+  session.startLogin({server, port, nick, password, security});
 }
 
 void bitlbee::registerNick(const std::string& server, int32_t port, const std::string& nick,
-                           const std::string& password) {
+                           const std::string& password, linkSecurity security) {
   if (session.attemptRunning() || session.state() == loginState::loggedIn) return;
   ownNickText = fromUtf8(nick);
-  session.startRegistration({server, port, nick, password});
+  session.startRegistration({server, port, nick, password, security});
 }
 
 void bitlbee::keepLoggedIn(const std::string& server, int32_t port, const std::string& nick,
-                           const std::string& password) {
-  session.keepLoggedIn({server, port, nick, password});
+                           const std::string& password, linkSecurity security) {
+  session.keepLoggedIn({server, port, nick, password, security});
+}
+
+void bitlbee::addSecurityListener(securityListener* listener) {
+  if (listener == nullptr) return;
+  securityListeners.push_back(listener);
+  listener->linkSecured(session.encrypted());
+}
+
+void bitlbee::removeSecurityListener(securityListener* listener) {
+  std::erase(securityListeners, listener);
+}
+
+void bitlbee::linkSecured(bool encrypted) {
+  platform::traceLine(encrypted ? "The link is encrypted" : "The link is not encrypted");
+  for (securityListener* listener : securityListeners) listener->linkSecured(encrypted);
+}
+
+void bitlbee::certificateQuestionRaised(const certificateQuestion& question, const std::string& gateway) {
+  for (securityListener* listener : securityListeners) listener->certificateQuestionRaised(question, gateway);
 }
 
 void bitlbee::setLinkListener(linkListener* listener) {

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/frameWake.h"
+#include "gateway/gatewayAddress.h"
 #include "platform/trace.h"
 
 namespace {
@@ -15,6 +16,13 @@ const char* const unreachableText = "Gateway unreachable. ";
 const char* const givenUpText = "The gateway refused the password; not trying again";
 const char* const lostForGoodText = "Lost the connection to the gateway";
 const char* const takenOverText = "Another client took over this session";
+const char* const untrustedText = "The gateway's certificate is not trusted";
+// Short enough for the red line with its key.
+const char* const changedText = "The gateway's certificate has CHANGED";
+// The root certificates: Debian's bundle, refreshed by the build, and the user's own roots (a
+// self-run authority; the demo's).
+const char* const rootBundleFile = "/ca-certificates.crt";
+const char* const ownRootsFile = "/ca-extra.crt";
 // What the gateway says to the connection whose session another connection took over.
 const char* const transferredLine = "ERROR :Transferring session to a new connection";
 
@@ -61,9 +69,11 @@ void gatewaySession::start(const sessionDetails& details, sessionPhase answer) {
   refusalReason = loginRefusal::none;
   identifyAccepted = false;
   takingOver = false;
+  question.reset();
   current = sessionPhase::connecting;
   heardAtMs = platform::nowMs();
-  connection = std::make_unique<ircClient>(details.server, details.port, controlChannel, details.nick, &listener);
+  connection = std::make_unique<ircClient>(details.server, details.port, controlChannel, details.nick, &listener,
+                                           securityOf(details));
   tellLinkText();
   connection->start();
   if (!connection->isOpen()) {
@@ -72,12 +82,42 @@ void gatewaySession::start(const sessionDetails& details, sessionPhase answer) {
   }
 }
 
+tlsSettings gatewaySession::securityOf(const sessionDetails& details) const {
+  tlsSettings settings;
+  settings.security = details.security;
+  if (details.security == linkSecurity::plain) return settings;
+  settings.rootFiles = {certificateFolder + rootBundleFile, certificateFolder + ownRootsFile};
+  settings.trustedFingerprint = trustStore(certificateFolder).trusted(details.server, details.port);
+  return settings;
+}
+
+std::string gatewaySession::addressText(const sessionDetails& details) {
+  return gatewayAddress{details.server, details.port, details.security}.text();
+}
+
 void gatewaySession::tryNow() {
+  if (current == sessionPhase::certificateRefused) {
+    // The same attempt again: the question comes back unless the certificate is trusted now.
+    platform::traceLine("Trying the gateway again");
+    start(attempt, firstAnswer);
+    return;
+  }
   if (current != sessionPhase::waiting && current != sessionPhase::takenOver) return;
   if (!rejoin) return;
   platform::traceLine("Trying the gateway again");
   lost = true;
   start(*rejoin, sessionPhase::identifying);
+}
+
+bool gatewaySession::trustCertificate() {
+  if (current != sessionPhase::certificateRefused || !question) return false;
+  if (!trustStore(certificateFolder).trust(attempt.server, attempt.port, question->fingerprint)) {
+    platform::traceFormat("Could not write %s", trustStore(certificateFolder).pathOf(attempt.server, attempt.port).c_str());
+    return false;
+  }
+  platform::traceFormat("Trusting the certificate %s of %s", question->fingerprint.c_str(), addressText(attempt).c_str());
+  start(attempt, firstAnswer);
+  return true;
 }
 
 void gatewaySession::poll() {
@@ -122,9 +162,7 @@ void gatewaySession::watchAttempt(bool heard) {
     if (connection->joined()) {
       joined();
     } else if (!connection->isOpen()) {
-      // The client reported why (no such host, refused, no welcome ...).
-      dropConnection();
-      failAttempt("");
+      connectionEnded();
     }
     return;
   }
@@ -145,6 +183,27 @@ void gatewaySession::watchAttempt(bool heard) {
     return;
   }
   platform::wakeBy(since + answerLimitMs + 1);
+}
+
+void gatewaySession::connectionEnded() {
+  question = connection->certificateRefused();
+  dropConnection();
+  if (!question) {
+    // The client reported why (no such host, refused, no welcome ...).
+    failAttempt("");
+    return;
+  }
+  // Nothing was sent: the user decides whether this certificate is the gateway's. No attempt
+  // follows by itself, not even on the reconnect schedule. The login file's gateway counts as not
+  // reached yet, as when it cannot be reached: the start-up goes on without it, and a login
+  // after the user's answer is a return (the accounts are switched on then).
+  if (attemptRetried()) lost = true;
+  current = sessionPhase::certificateRefused;
+  platform::traceFormat("Certificate of %s not trusted (%s): %s", addressText(attempt).c_str(),
+                        question->reasons.c_str(), question->fingerprint.c_str());
+  events.attemptFailed(std::string(question->changed ? changedText : untrustedText) + " (" + question->reasons + ")\n");
+  tellLinkText();
+  events.certificateQuestionRaised(*question, addressText(attempt));
 }
 
 void gatewaySession::joined() {
@@ -220,6 +279,7 @@ void gatewaySession::serverLine(const std::string& line) {
   current = sessionPhase::takenOver;
   lost = true;
   events.linkWentDown();
+  events.linkSecured(false);
   tellLinkText();
 }
 
@@ -231,6 +291,7 @@ void gatewaySession::finishLogin() {
   lost = false;
   events.loggedIn(returning, firstAnswer == sessionPhase::registering);
   tellLinkText();
+  events.linkSecured(encrypted());
 }
 
 void gatewaySession::refuse() {
@@ -279,6 +340,7 @@ void gatewaySession::loseLink(const char* why) {
   dropConnection();
   lost = true;
   events.linkWentDown();
+  events.linkSecured(false);
   if (rejoin) {
     schedule.linkLost();
     current = sessionPhase::waiting;
@@ -307,7 +369,10 @@ bool gatewaySession::sendControl(const std::string& text) {
 void gatewaySession::tellLinkText() {
   std::string text;
   bool canTryNow = false;
-  if (lost) {
+  if (current == sessionPhase::certificateRefused && question) {
+    text = question->changed ? changedText : untrustedText;
+    canTryNow = true;
+  } else if (lost) {
     switch (current) {
       case sessionPhase::waiting:
         text = (everLoggedIn ? lostText : unreachableText) + countdownText(schedule.remainingMs());

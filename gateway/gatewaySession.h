@@ -11,7 +11,10 @@
 #include "gateway/loginState.h"
 #include "gateway/reconnectSchedule.h"
 #include "gateway/rootAnswer.h"
+#include "gateway/trustStore.h"
 #include "irc/ircClient.h"
+#include "tls/certificateQuestion.h"
+#include "tls/tlsSettings.h"
 
 class ircListener;
 
@@ -21,6 +24,7 @@ struct sessionDetails {
   int32_t port = 0;
   std::string nick;
   std::string password;
+  linkSecurity security = linkSecurity::plain;
 };
 
 enum class sessionPhase {
@@ -34,6 +38,8 @@ enum class sessionPhase {
   waiting,             // the link was lost (or never came up); the next attempt is due later
   givenUp,             // the gateway refused the password on a return: no more attempts
   takenOver,           // another client took this session over; not taken back by itself
+  certificateRefused,  // the gateway's certificate did not verify and is not trusted: nothing was
+                       // sent; no attempt follows until the user trusts it or tries again
 };
 
 // What the session tells the gateway object, which shows it.
@@ -53,6 +59,13 @@ class sessionEvents {
   virtual void linkTextChanged(const std::string& text, bool canTryNow) = 0;
   // This connection answered yes to taking over a session still open on the gateway.
   virtual void takingOverSession() {}
+  // The link came up (encrypted says whether through TLS) or went down (false).
+  virtual void linkSecured(bool encrypted) { (void)encrypted; }
+  // The attempt stopped at a certificate the user has to decide on.
+  virtual void certificateQuestionRaised(const certificateQuestion& question, const std::string& gateway) {
+    (void)question;
+    (void)gateway;
+  }
   virtual ~sessionEvents() = default;
 };
 
@@ -75,8 +88,17 @@ class gatewaySession {
   void poll();
   // Ends the session on purpose: QUIT goes out when a connection is open; nothing is tried again.
   void quit();
-  // While waiting for the next attempt (or after a take-over): try at once.
+  // While waiting for the next attempt (or after a take-over, or a refused certificate): try at once.
   void tryNow();
+  // Trusts the certificate that stopped the last attempt (written to the trust file) and makes
+  // the attempt again; false when no certificate waits or the file could not be written.
+  bool trustCertificate();
+  // The certificate that stopped the last attempt, while no other attempt has started.
+  const std::optional<certificateQuestion>& pendingCertificate() const { return question; }
+  // The link is up and encrypted.
+  bool encrypted() const { return current == sessionPhase::loggedIn && connection && connection->encrypted(); }
+  // Where the roots and the trust files are (the plug-in folder; "." once the run has entered it).
+  void setCertificateFolder(const std::string& folder) { certificateFolder = folder; }
 
   // Root's lines in the control channel during the login; true when the session took the line.
   bool rootSaid(const std::string& text);
@@ -117,6 +139,10 @@ class gatewaySession {
   void dropConnection();
   void tellLinkText();
   void watchAttempt(bool heard);
+  // The connection closed before the login: a certificate question, or a failure.
+  void connectionEnded();
+  tlsSettings securityOf(const sessionDetails& details) const;
+  static std::string addressText(const sessionDetails& details);
   // The attempt may be tried again on the schedule: a return, or the login file's details.
   bool attemptRetried() const { return rejoin && (lost || attemptIsRejoin); }
 
@@ -140,6 +166,8 @@ class gatewaySession {
   bool identifyAccepted = false;
   // This connection answered yes to taking over an open session; the account list waits for the move.
   bool takingOver = false;
+  std::optional<certificateQuestion> question;
+  std::string certificateFolder = ".";
   std::string linkText;
   bool linkTextTold = false;
   bool tryNowTold = false;

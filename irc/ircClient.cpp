@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <utility>
 
 #include "irc/ircListener.h"
 #include "platform/clock.h"
 #include "platform/frameProbe.h"
 #include "platform/frameWake.h"
+#include "tls/trustVerdict.h"
 
 namespace {
 
@@ -50,20 +52,22 @@ uint64_t steadyMicros() {
 }  // namespace
 
 ircClient::ircClient(const std::string& server, int32_t port, const std::string& channel,
-                     const std::string& nick, ircListener* listener)
+                     const std::string& nick, ircListener* listener, tlsSettings security)
     : serverName(server),
       serverPort(port),
       reportTo(listener),
+      security(std::move(security)),
       parser(channel, nick, listener, [this](const std::string& bytes) { return sendLine(bytes); }) {
 }
 
-ircClient::~ircClient() { socket.close(); }
+ircClient::~ircClient() { closeConnection(); }
 
 void ircClient::report(serverEvent kind, const std::string& text) { reportTo->serverCallback(kind, text); }
 
 void ircClient::start() {
   closeConnection();
   closeReported = false;
+  question.reset();
   outgoing.clear();
   parser.setState(ircConnectionState::connecting);
   phase = step::lookingUp;
@@ -83,6 +87,9 @@ void ircClient::fail(const std::string& text) {
 }
 
 void ircClient::closeConnection() {
+  if (tls) tls->close();
+  tls.reset();
+  secured = false;
   socket.close();
   lookup.reset();
   outgoing.clear();
@@ -131,6 +138,7 @@ void ircClient::advance() {
         break;
     }
   }
+  if (phase == step::handshaking) advanceHandshake();
   // The welcome moves the state on to registered; the gateway may join the channel for us in the
   // same read, and the join is asked for all the same.
   if (phase == step::waitingForWelcome &&
@@ -145,6 +153,52 @@ void ircClient::advance() {
 }
 
 void ircClient::connected() {
+  if (security.security == linkSecurity::plain) {
+    registerNick();
+    return;
+  }
+  phase = step::handshaking;
+  stepStartMs = platform::nowMs();
+  report(serverEvent::progress, "Connected, Securing");
+  tls = std::make_unique<tlsSession>(transport);
+  // The text is copied: failing closes the session that holds it.
+  if (!tls->start(serverName, security.rootFiles)) fail(std::string(tls->failureText()));
+}
+
+// The handshake runs as far as the records that arrived allow; the login goes on only with a
+// certificate that verifies or is the one the user trusted. Nothing of the login is sent before.
+void ircClient::advanceHandshake() {
+  const uint32_t now = platform::nowMs();
+  switch (tls->handshake()) {
+    case handshakeProgress::failed:
+      fail(std::string(tls->failureText()));
+      return;
+    case handshakeProgress::pending:
+      if (now - stepStartMs >= waitLimitMs) {
+        fail("No TLS handshake from the server");
+        return;
+      }
+      // The server's records wake the frame; a step cut by its budget goes on in the next frame.
+      platform::wakeBy(now + pendingCheckMs);
+      return;
+    case handshakeProgress::done:
+      break;
+  }
+  handshakeTookMs = now - stepStartMs;
+  const peerCertificate& peer = tls->peer();
+  const trustVerdict verdict = decideTrust(peer.verifyFlags, peer.fingerprint, security.trustedFingerprint);
+  if (!acceptsLogin(verdict)) {
+    question = certificateQuestion{peer.fingerprint, verifyFailureText(peer.verifyFlags), verdict == trustVerdict::changed};
+    fail(verdict == trustVerdict::changed ? "The gateway's certificate has changed" : "The gateway's certificate is not trusted");
+    return;
+  }
+  secured = true;
+  report(serverEvent::progress, verdict == trustVerdict::verified ? "Secured (verified certificate)"
+                                                                  : "Secured (certificate trusted by the user)");
+  registerNick();
+}
+
+void ircClient::registerNick() {
   parser.setState(ircConnectionState::identifying);
   phase = step::waitingForWelcome;
   stepStartMs = platform::nowMs();
@@ -205,10 +259,10 @@ bool ircClient::sendLine(const std::string& bytes) {
 }
 
 void ircClient::flushOutgoing() {
-  if (phase == step::closed || phase == step::lookingUp || phase == step::connecting) return;
+  if (beforeRegistration()) return;
   while (!outgoing.empty()) {
     const std::string_view waiting = outgoing.front();
-    const platform::ioResult sent = socket.send(waiting.data(), waiting.size());
+    const platform::ioResult sent = sendBytes(waiting.data(), waiting.size());
     if (sent.status == platform::ioStatus::wouldBlock) return;
     if (sent.status != platform::ioStatus::done) {
       // The peer is gone (reset, broken pipe): nothing more can go out or come in.
@@ -239,21 +293,33 @@ bool ircClient::sendWhois(const std::string& nick) { return sendLine("WHOIS " + 
 void ircClient::quit() {
   // After the server closed the connection there is nobody to say goodbye to. What the system
   // does not take at once is not waited for.
-  if (phase != step::closed && phase != step::lookingUp && phase != step::connecting) {
+  if (!beforeRegistration()) {
     if (outgoing.add("QUIT :bai\r\n")) flushOutgoing();
   }
   closeConnection();
   parser.setState(ircConnectionState::closed);
 }
 
+bool ircClient::beforeRegistration() const {
+  return phase == step::closed || phase == step::lookingUp || phase == step::connecting || phase == step::handshaking;
+}
+
+platform::ioResult ircClient::sendBytes(const char* bytes, size_t count) {
+  return tls ? tls->send(bytes, count) : socket.send(bytes, count);
+}
+
+platform::ioResult ircClient::receiveBytes(char* buffer, size_t room) {
+  return tls ? tls->receive(buffer, room) : socket.receive(buffer, room);
+}
+
 bool ircClient::readArrived() {
-  if (phase == step::closed || phase == step::lookingUp || phase == step::connecting) return false;
+  if (beforeRegistration()) return false;
   const uint64_t startedUs = steadyMicros();
   size_t total = 0;
   bool drained = false;
   while (total < readBudgetBytes && phase != step::closed) {
     const size_t room = std::min(receiveBufferSize, readBudgetBytes - total);
-    const platform::ioResult got = socket.receive(receiveBuffer, room);
+    const platform::ioResult got = receiveBytes(receiveBuffer, room);
     if (got.status == platform::ioStatus::wouldBlock) {
       drained = true;
       break;

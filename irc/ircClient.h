@@ -1,5 +1,5 @@
-// One IRC connection: one server, one nick, one channel. Every step (name lookup, connect,
-// registration, the channel join) is a state that poll() advances; sending queues the line and
+// One IRC connection: one server, one nick, one channel. Every step (name lookup, connect, the TLS
+// handshake, registration, the channel join) is a state that poll() advances; sending queues the line and
 // hands the system what it takes now. Nothing here ever waits. Lines are cut by lineCutter and
 // parsed by ircParser.
 #pragma once
@@ -17,8 +17,12 @@
 #include "irc/linkWatch.h"
 #include "irc/outgoingQueue.h"
 #include "irc/serverEvent.h"
+#include "irc/socketTransport.h"
 #include "platform/nameLookup.h"
 #include "platform/tcpSocket.h"
+#include "tls/certificateQuestion.h"
+#include "tls/tlsSession.h"
+#include "tls/tlsSettings.h"
 
 class ircListener;
 
@@ -34,8 +38,10 @@ class ircClient {
   static constexpr size_t readBudgetBytes = 256 * 1024;
   static constexpr uint32_t readBudgetMs = 6;
 
+  // With security.security tls, every byte goes through a TLS session whose certificate must
+  // verify or be the one trusted (tls/trustVerdict.h); nothing is sent before that.
   ircClient(const std::string& server, int32_t port, const std::string& channel,
-            const std::string& nick, ircListener* listener);
+            const std::string& nick, ircListener* listener, tlsSettings security = {});
   // Closes the connection without a word (the owner calls quit first for a goodbye).
   ~ircClient();
   ircClient(const ircClient&) = delete;
@@ -82,14 +88,30 @@ class ircClient {
   // Bytes queued that the system has not taken yet.
   size_t bytesWaiting() const { return outgoing.size(); }
 
+  // TLS is on and its handshake done with a certificate that was accepted.
+  bool encrypted() const { return secured; }
+  // The certificate that stopped the last attempt before anything was sent (the connection is
+  // closed then); nothing otherwise.
+  const std::optional<certificateQuestion>& certificateRefused() const { return question; }
+  // The handshake of the last TLS connection took this long (connected to accepted), in ms.
+  uint32_t handshakeMs() const { return handshakeTookMs; }
+
   // Test seam: the limit of each wait for the server's answer, in milliseconds.
   void setWaitLimitMs(uint32_t ms) { waitLimitMs = ms; }
 
  private:
-  enum class step { closed, lookingUp, connecting, waitingForWelcome, waitingForChannel, joined };
+  enum class step { closed, lookingUp, connecting, handshaking, waitingForWelcome, waitingForChannel, joined };
 
   void advance();
+  // The TCP connection is up: the handshake, or at once the registration.
   void connected();
+  void advanceHandshake();
+  void registerNick();
+  // Through the TLS session when there is one.
+  platform::ioResult sendBytes(const char* bytes, size_t count);
+  platform::ioResult receiveBytes(char* buffer, size_t room);
+  // No line may go out or come in yet.
+  bool beforeRegistration() const;
   // Gives up a wait that has passed its limit.
   void checkSilence();
   void flushOutgoing();
@@ -110,6 +132,12 @@ class ircClient {
   uint32_t waitLimitMs = defaultWaitLimitMs;
   std::unique_ptr<platform::nameLookup> lookup;
   platform::tcpSocket socket;
+  socketTransport transport{socket};
+  tlsSettings security;
+  std::unique_ptr<tlsSession> tls;
+  bool secured = false;
+  std::optional<certificateQuestion> question;
+  uint32_t handshakeTookMs = 0;
   outgoingQueue outgoing;
   linkWatch watch;
   lineCutter cutter;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live demo: sets up, builds the demo tree "build-run" (no tests; its first run registers on
-# 127.0.0.1), starts a real gateway stack on loopback (demo/stack.sh: Prosody, the demo contacts
-# alice, bob and echo, BitlBee, the demo user's gateway account with its XMPP account) and runs
+# ircs://127.0.0.1), starts a real gateway stack on loopback (demo/stack.sh: Prosody, the demo
+# contacts alice, bob and echo, BitlBee behind a TLS front whose demo authority goes into the
+# plug-in folder's own roots, the demo user's gateway account with its XMPP account) and runs
 # the program in the desktop host, logged in as the demo user from a plug-in folder of the demo's
 # own (build-run/demo/APP_wembo). The stack stops when the program ends.
 # With a display: the program's window (its trace goes to build-run/trace.txt). Without one: the
@@ -22,7 +23,7 @@ if [ "${1:-}" = "--first-run" ]; then
 fi
 
 bash scripts/setup.sh
-bash scripts/build.sh build-run -DWEMBO_TESTS=OFF -DWEMBO_DEFAULT_GATEWAY=127.0.0.1
+bash scripts/build.sh build-run -DWEMBO_TESTS=OFF -DWEMBO_DEFAULT_GATEWAY=ircs://127.0.0.1
 for argument in "$@"; do
   [ "$argument" != --help ] || exec "$root/build-run/bin/wembo-host" --help
 done
@@ -30,7 +31,10 @@ done
 tree=$root/build-run
 demo=$tree/demo
 say() { echo "run: $*" >&2; }
-free() { ! (exec 3<>"/dev/tcp/$1/6667") 2>/dev/null && ! (exec 3<>"/dev/tcp/$1/5222") 2>/dev/null; }
+free() {
+  local port
+  for port in 6667 6697 5222; do ! (exec 3<>"/dev/tcp/$1/$port") 2>/dev/null || return 1; done
+}
 
 # The first run registers on the address built in; the demo takes the first free one of a few.
 candidates=(127.0.0.1)
@@ -40,7 +44,7 @@ for candidate in "${candidates[@]}"; do
   if free "$candidate"; then address=$candidate; break; fi
 done
 if [ -z "$address" ]; then
-  say "ports 6667 and 5222 are taken on ${candidates[*]}; stop what listens there and try again"
+  say "ports 6667, 6697 and 5222 are taken on ${candidates[*]}; stop what listens there and try again"
   exit 1
 fi
 
@@ -54,8 +58,11 @@ runFolder=$demo/live
 plugin=$runFolder/APP_wembo
 rm -rf "$runFolder"
 mkdir -p "$plugin"
-for item in APP_wembo.so font.ttf graphics icons pics words.dict; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
-stackOptions=(--folder "$demo/stack" --address "$address")
+for item in APP_wembo.so font.ttf graphics icons pics words.dict ca-certificates.crt; do
+  ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"
+done
+# The demo authority, made afresh by the stack, is the plug-in folder's own root.
+stackOptions=(--folder "$demo/stack" --address "$address" --roots "$plugin/ca-extra.crt")
 if [ -n "$firstRun" ]; then
   stackOptions+=(--no-account)
 else
@@ -88,6 +95,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 bash demo/stack.sh "${stackOptions[@]}" -- "${host[@]}" --controller-script "$script" --screenshot-folder "$shots" \
   --quit-after 120 "$@" > "$shots/trace.txt" || status=$?
+grep -E '^(Gateway |The link is encrypted)|Secured' "$shots/trace.txt" | sed 's/^/run: trace: /' >&2 || true
 if [ -z "$firstRun" ]; then
   say "what the contacts received (contact, sender, text):"
   sed 's/^/run:   /' "$demo/stack/received.log" >&2 || true

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-core xfonts-efont-unicode python3-pil
   bitlbee prosody python3-slixmpp
+  libmbedtls-dev ca-certificates stunnel4 openssl
   xvfb
 )
 [ $# -gt 0 ] && packages=("$@")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's run command headless, both ways: the live demo's tour (scripts/run.sh) and the
 # first-run registration (scripts/run.sh --first-run). Checks that each ended cleanly through the
-# menu, took its screenshots, that the contacts received exactly what the tour typed, that the
-# first run registered and logged in, and that no process of the demo stack is left.
+# menu, took its screenshots, that each logged in over verified TLS, that the contacts received
+# exactly what the tour typed, that the first run registered and logged in, and that no process of
+# the demo stack is left.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 demo=$root/build-run/demo
@@ -24,6 +25,10 @@ checkRun() {  # checkRun NAME SHOTS: the run's log, its status, its screenshots
   shots=$(find "$demo/$1" -name '*.png' | wc -l)
   [ "$shots" -eq "$2" ] || fail "$1: $shots screenshots instead of $2"
   grep -qxF "Logged into Bitlbee!" "$demo/$1/trace.txt" || fail "$1: the trace lacks \"Logged into Bitlbee!\""
+  # Over the stack's TLS front, its certificate verified against the demo's authority.
+  grep -qxF "serverCallback(1, Secured (verified certificate))" "$demo/$1/trace.txt" ||
+    fail "$1: the trace lacks the verified TLS handshake"
+  grep -qxF "The link is encrypted" "$demo/$1/trace.txt" || fail "$1: the trace lacks \"The link is encrypted\""
   nothingLeft
 }
 

@@ -17,12 +17,13 @@ declare -A sources=(
   [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp"
   [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/choiceWord.cpp"
   [chordDecoder]="tests/keyboards/fuzz/chordDecoderFuzzer.cpp keyboards/chordDecoder.cpp keyboards/chordTables.cpp"
+  [tlsHandshake]="tests/tls/fuzz/handshakeFuzzer.cpp tls/tlsSession.cpp tls/trustVerdict.cpp platform/regularFile.cpp"
   [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp graphics/surfaceBlit.cpp platform/trace.cpp"
 )
 # Seeds committed beside a fuzzer, where it has them.
 declare -A seeds=([ircLine]="$root/tests/irc/corpus")
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ircLine accountTexts renameText loginFile keyboardChoice chordDecoder gridPad)
+[ ${#targets[@]} -gt 0 ] || targets=(ircLine accountTexts renameText loginFile keyboardChoice chordDecoder gridPad tlsHandshake)
 
 for name in "${targets[@]}"; do
   files=()
@@ -32,7 +33,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$dir/$name/corpus" "$dir/$name/findings"
   clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -I"$root" $(pkg-config --cflags sdl SDL_image) \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    "${files[@]}" $(pkg-config --libs sdl SDL_image) -o "$dir/$name/fuzzer"
+    "${files[@]}" $(pkg-config --libs sdl SDL_image) -lmbedtls -lmbedx509 -lmbedcrypto -o "$dir/$name/fuzzer"
   echo "-- $name"
   # New inputs a run finds go to the build directory; the committed seeds stay as they are.
   status=0

@@ -2,7 +2,9 @@
 # The layers without SDL (WEMBO_CORE_ONLY) built for the console's processor, 32-bit little-endian
 # MIPS, with Debian's cross compiler, and their tests run under qemu-user: installs both (as
 # scripts/setup.sh does), builds GoogleTest for the target from Debian's source package once
-# (build-mips-gtest), builds the tree build-mips and runs its tests.
+# (build-mips-gtest), unpacks Debian's mbedTLS for the target once (build-mips-mbedtls: the
+# package libmbedtls-dev:mipsel fetched with apt-get download and unpacked there, not installed,
+# so dpkg needs no mipsel architecture), builds the tree build-mips and runs its tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -18,8 +20,22 @@ if [ ! -f "$gtest/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
+mbedtls=$root/build-mips-mbedtls
+targetLibs=$mbedtls/usr/lib/mipsel-linux-gnu
+if [ ! -f "$targetLibs/libmbedtls.a" ]; then
+  echo "mips: mbedTLS for the target, from Debian's libmbedtls-dev:mipsel"
+  rm -rf "$mbedtls"
+  mkdir -p "$mbedtls/deb"
+  # apt-get download needs only Debian's package lists for mipsel, which apt has when the
+  # architecture is known; otherwise it names the package it cannot find.
+  (cd "$mbedtls/deb" && apt-get download libmbedtls-dev:mipsel >/dev/null)
+  dpkg-deb -x "$mbedtls"/deb/libmbedtls-dev_*_mipsel.deb "$mbedtls"
+fi
+
 bash scripts/build.sh build-mips -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWEMBO_CORE_ONLY=ON \
-  -DGTest_DIR="$gtest/prefix/lib/cmake/GTest"
+  -DGTest_DIR="$gtest/prefix/lib/cmake/GTest" -DMBEDTLS_INCLUDE_DIR="$mbedtls/usr/include" \
+  -DMBEDTLS_TLS_LIBRARY="$targetLibs/libmbedtls.a" -DMBEDTLS_X509_LIBRARY="$targetLibs/libmbedx509.a" \
+  -DMBEDTLS_CRYPTO_LIBRARY="$targetLibs/libmbedcrypto.a"
 
 # 32-bit MIPS has no lock-free 64-bit atomics: a use of one leaves a call to libatomic, which
 # neither the host program nor a console module links.

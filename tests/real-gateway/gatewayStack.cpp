@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* bitlbeeProgram = "/usr/sbin/bitlbee";
 constexpr const char* prosodyProgram = "/usr/bin/prosody";
+constexpr const char* stunnelProgram = "/usr/bin/stunnel4";
 
 bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::trunc);
@@ -115,7 +116,7 @@ std::string roster(const std::string& contact) {
 }  // namespace
 
 std::string gatewayStack::missingProgram() {
-  for (const char* program : {bitlbeeProgram, prosodyProgram}) {
+  for (const char* program : {bitlbeeProgram, prosodyProgram, stunnelProgram, "/usr/bin/openssl"}) {
     if (access(program, X_OK) != 0) return program;
   }
   return {};
@@ -169,7 +170,7 @@ std::string gatewayStack::writeFiles() {
 std::string gatewayStack::start() {
   pid_t self = getpid();
   listenAddress = "127.66." + std::to_string((self / 254) % 256) + "." + std::to_string(self % 254 + 1);
-  for (int port : {ircPort, xmppPort}) {
+  for (int port : {ircPort, tlsPort, xmppPort}) {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }
   if (std::string failure = writeFiles(); !failure.empty()) return failure;
@@ -178,7 +179,16 @@ std::string gatewayStack::start() {
   if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
     return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
   }
-  return startGateway();
+  if (std::string failure = startGateway(); !failure.empty()) return failure;
+  const std::string t = rootsFolder();
+  frontPid = spawn({"/bin/bash", std::string(WEMBO_SOURCE_DIR) + "/demo/tlsFront.sh", "--folder", t, "--address",
+                    listenAddress, "--accept", std::to_string(tlsPort), "--connect", std::to_string(ircPort),
+                    "--roots", t + "/ca-extra.crt"},
+                   tempFolder + "/tls.log");
+  if (frontPid < 0 || !waitUntilListening(frontPid, listenAddress, tlsPort)) {
+    return "the TLS front did not start on " + listenAddress + ":" + std::to_string(tlsPort) + logs();
+  }
+  return {};
 }
 
 std::string gatewayStack::startGateway() {
@@ -195,11 +205,13 @@ void gatewayStack::stopGateway() { stopProcess(bitlbeePid); }
 
 std::string gatewayStack::logs() const {
   return "\n--- gateway output:\n" + readFile(tempFolder + "/bitlbee/stdout.log") +
+         "--- TLS front output:\n" + readFile(tempFolder + "/tls.log") +
          "--- XMPP server output:\n" + readFile(tempFolder + "/prosody/stdout.log") +
          readFile(tempFolder + "/prosody/prosody.log");
 }
 
 void gatewayStack::stop() {
+  stopProcess(frontPid);
   stopProcess(bitlbeePid);
   stopProcess(prosodyPid);
   if (!tempFolder.empty()) {

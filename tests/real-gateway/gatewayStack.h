@@ -1,6 +1,8 @@
 // The real BitlBee gateway and an XMPP server (Prosody), started for one test program on a
 // loopback address of its own, each with its configuration and state in a temporary folder,
-// and stopped at the end. The XMPP server knows alice and bob, each on the other's roster, and
+// and stopped at the end. The gateway is reached through its TLS front (stunnel, made by
+// demo/tlsFront.sh with an authority of its own, whose certificate rootsFolder() holds as the
+// client's own roots file). The XMPP server knows alice and bob, each on the other's roster, and
 // carol, on nobody's.
 #pragma once
 
@@ -11,6 +13,7 @@
 class gatewayStack {
  public:
   static constexpr int ircPort = 6667;
+  static constexpr int tlsPort = 6697;
   // The gateway's jabber accounts accept only a few ports; 5222 is the default.
   static constexpr int xmppPort = 5222;
 
@@ -36,6 +39,9 @@ class gatewayStack {
   // One 127.x.y.z address per process, so that test programs run side by side do not meet.
   const std::string& address() const { return listenAddress; }
   const std::string& folder() const { return tempFolder; }
+  // The folder with the front's authority as "ca-extra.crt": the gateway object's certificate
+  // folder (bitlbee::setCertificateFolder), or the file to copy into a plug-in folder.
+  std::string rootsFolder() const { return tempFolder + "/tls"; }
 
  private:
   std::string writeFiles();
@@ -45,4 +51,5 @@ class gatewayStack {
   std::string tempFolder;
   pid_t prosodyPid = -1;
   pid_t bitlbeePid = -1;
+  pid_t frontPid = -1;
 };

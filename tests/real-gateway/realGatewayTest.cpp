@@ -57,7 +57,11 @@ class realGatewayTest : public testing::Test {
       stackFailure = stack().start();
     }
     ASSERT_EQ(stackFailure, "") << "the gateway and XMPP server could not be started";
-    for (bitlbee* gateway : {&first, &second}) gateway->setAnswerLimitMs(answerLimitMs);
+    for (bitlbee* gateway : {&first, &second}) {
+      gateway->setAnswerLimitMs(answerLimitMs);
+      // Also for the returns of a session kept logged in.
+      gateway->setCertificateFolder(stack().rootsFolder());
+    }
   }
 
   void TearDown() override {
@@ -68,14 +72,24 @@ class realGatewayTest : public testing::Test {
   }
 
   const std::string& address() { return stack().address(); }
-  // Each starts the attempt and polls until it has ended, as the frames do.
+  // Each starts the attempt over TLS (the stack's front, its certificate verified against the
+  // front's authority) and polls until it has ended, as the frames do; a session that came up is
+  // an encrypted one.
   void registerNick(bitlbee& gateway, const std::string& nick, const std::string& password) {
-    gateway.registerNick(address(), gatewayStack::ircPort, nick, password);
+    gateway.setCertificateFolder(stack().rootsFolder());
+    gateway.registerNick(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
+    if (gateway.currentLoginState() == loginState::loggedIn) {
+      EXPECT_TRUE(gateway.linkEncrypted());
+    }
   }
   void login(bitlbee& gateway, const std::string& nick, const std::string& password) {
-    gateway.login(address(), gatewayStack::ircPort, nick, password);
+    gateway.setCertificateFolder(stack().rootsFolder());
+    gateway.login(address(), gatewayStack::tlsPort, nick, password, linkSecurity::tls);
     pollUntil(gateway, [&] { return !gateway.loginAttemptRunning(); }, 3 * answerLimitMs);
+    if (gateway.currentLoginState() == loginState::loggedIn) {
+      EXPECT_TRUE(gateway.linkEncrypted());
+    }
   }
 
   // Polls the gateway object and the XMPP peer until done() or the time is up.
@@ -368,7 +382,7 @@ TEST_F(realGatewayTest, a_stranger_writes_is_answered_from_the_chat_line_and_rec
 
 TEST_F(realGatewayTest, the_gateway_restarted_in_a_session_is_logged_in_to_again_and_bob_s_conversation_goes_on) {
   ASSERT_NO_FATAL_FAILURE(bringBobOnline());
-  second.keepLoggedIn(address(), gatewayStack::ircPort, "comeback", "secret");
+  second.keepLoggedIn(address(), gatewayStack::tlsPort, "comeback", "secret", linkSecurity::tls);
   ASSERT_NO_FATAL_FAILURE(loginWithBobJoined("comeback"));
   ASSERT_TRUE(bob.sendChat("alice@localhost", "before the restart"));
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->unread; }));

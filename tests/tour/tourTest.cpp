@@ -51,7 +51,8 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
   const processResult result = runProcess(
       "/bin/bash",
       {(source / "demo" / "stack.sh").string(), "--folder", stack.string(), "--address", ownAddress(),
-       "--login-file", (run.pluginFolder() / "bitlbee.cfg").string(), "--roam-seconds", "1.5", "--",
+       "--login-file", (run.pluginFolder() / "bitlbee.cfg").string(), "--roots",
+       (run.pluginFolder() / "ca-extra.crt").string(), "--roam-seconds", "1.5", "--",
        WEMBO_HOST_PATH, "--plugin-folder", run.pluginFolder().string(), "--controller-script",
        (source / "demo" / "tour.script").string(), "--screenshot-folder", (run.folder / "shots").string()},
       run.folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 110000, 100000);
@@ -66,7 +67,8 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
       << "what the contacts received (contact, sender, text)";
 
   const std::vector<std::string> trace = linesOf(result.out);
-  for (const char* line : {"Logged into Bitlbee!", "JABBER demo@localhost", "DEVOICE -> bob", "VOICE -> bob"}) {
+  for (const char* line : {"Logged into Bitlbee!", "The link is encrypted", "JABBER demo@localhost", "DEVOICE -> bob",
+                           "VOICE -> bob"}) {
     EXPECT_TRUE(hasLine(trace, line)) << "the trace lacks \"" << line << "\"\n" << result.out;
   }
   // The messages the client received, as its trace reports them.

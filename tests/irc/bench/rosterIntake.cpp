@@ -8,19 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "irc/ircListener.h"
 #include "irc/ircParser.h"
-
-namespace {
-class quietListener : public ircListener {
- public:
-  void serverCallback(serverEvent, const std::string&) override {}
-  void channelMsgCallback(const std::string&, const std::string&) override {}
-  void channelModeCallback(const std::string&, const std::string&) override {}
-  void channelChangeCallback(channelChange, const std::string&) override {}
-  void privateMsgCallback(const std::string&, const std::string&) override {}
-};
-}  // namespace
+#include "tests/irc/bench/quietListener.h"
 
 int main(int argc, char** argv) {
   const long contacts = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;

@@ -32,7 +32,9 @@ TEST(realGatewayLoginForm, an_unknown_nick_is_registered_from_the_form_and_a_wro
   }
   gatewayStack stack;
   ASSERT_EQ(stack.start(), "");
-  const std::string address = stack.address();
+  // The login file reaches the gateway through its TLS front, whose authority is the plug-in
+  // folder's own root.
+  const std::string address = "ircs://" + stack.address() + ":" + std::to_string(gatewayStack::tlsPort);
 
   struct row {
     const char* what;
@@ -52,6 +54,7 @@ TEST(realGatewayLoginForm, an_unknown_nick_is_registered_from_the_form_and_a_wro
     SCOPED_TRACE(r.what);
     pluginRun run("realretry");
     run.writeFile("bitlbee.cfg", address + "\nann\nwrong\n");
+    run.writeFile("ca-extra.crt", fileText(stack.rootsFolder() + "/ca-extra.crt"));
     const processResult result = run.run("20\n" + r.afterRefusal, 120000);
     ASSERT_FALSE(result.timedOut) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -61,6 +64,7 @@ TEST(realGatewayLoginForm, an_unknown_nick_is_registered_from_the_form_and_a_wro
     EXPECT_TRUE(hasLine(trace, "Login refused, showing the login form")) << result.out;
     EXPECT_TRUE(hasLine(trace, r.refusal)) << result.out;
     EXPECT_TRUE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
+    EXPECT_TRUE(hasLine(trace, "The link is encrypted")) << result.out;
     EXPECT_THAT(trace, Not(Contains(HasSubstr("quiz")))) << "the password is never traced";
     EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), address + "\nann\nquiz\n");
   }
