@@ -66,7 +66,7 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
       << "what the contacts received (contact, sender, text)";
 
   const std::vector<std::string> trace = linesOf(result.out);
-  for (const char* line : {"Logged into Bitlbee!", "JABBER demo@localhost", "DEVOICE -> bob", "VOICE -> bob"}) {
+  for (const char* line : {"Logged into Bitlbee!", "XMPP demo@localhost", "DEVOICE -> bob", "VOICE -> bob"}) {
     EXPECT_TRUE(hasLine(trace, line)) << "the trace lacks \"" << line << "\"\n" << result.out;
   }
   // The messages the client received, as its trace reports them.
