@@ -173,13 +173,20 @@ std::string gatewayStack::start() {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }
   if (std::string failure = writeFiles(); !failure.empty()) return failure;
+  if (std::string failure = startXmppServer(); !failure.empty()) return failure;
+  return startGateway();
+}
+
+std::string gatewayStack::startXmppServer() {
   const std::string p = tempFolder + "/prosody/";
   prosodyPid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
   if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
     return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
   }
-  return startGateway();
+  return {};
 }
+
+void gatewayStack::stopXmppServer() { stopProcess(prosodyPid); }
 
 std::string gatewayStack::startGateway() {
   const std::string b = tempFolder + "/bitlbee/";
