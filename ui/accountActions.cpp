@@ -1,13 +1,8 @@
 // The account menu: its panel of text rows, and what each row does through the gateway object.
 #include "ui/accountActions.h"
 
-#include <memory>
-
 #include "gateway/bitlbee.h"
 #include "graphics/renderList.h"
-#include "text/textConversions.h"
-#include "ui/accountForm.h"
-#include "ui/mainMenu.h"
 #include "ui/oneLineText.h"
 
 namespace {
@@ -26,9 +21,13 @@ void fill(const SDL_Rect& area, uint32_t rgb) {
 }
 }  // namespace
 
-accountActions::accountActions(bitlbee& gateway, windowManager& windows, textInputKit& kit, size_t accountIndex,
-                               int32_t returnIndex)
-    : listWindow(windows), gateway(gateway), kit(kit), accountIndex(accountIndex), returnIndex(returnIndex) {
+accountActions::accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, int32_t returnIndex,
+                               std::optional<size_t>& fixRequest)
+    : listWindow(windows),
+      gateway(gateway),
+      accountIndex(accountIndex),
+      returnIndex(returnIndex),
+      fixRequest(fixRequest) {
   initList(textX, firstRowY, rowStep, 0, "./pics/selected.png");
 }
 
@@ -104,13 +103,9 @@ int32_t accountActions::onActivate() {
     case accountAction::switchOn:
       gateway.switchAccountOnAgain(accountIndex);
       return contactsIndex;
-    case accountAction::fix: {
-      auto form = std::make_unique<accountForm>(gateway, windows, kit, accountType::xmpp,
-                                                fromUtf8(mainMenu::promptText(accountType::xmpp)), returnIndex);
-      form->fixAccount(accountIndex, fromUtf8(accounts[accountIndex].name));
-      windows.append(std::move(form));
-      return index + 1;
-    }
+    case accountAction::fix:
+      fixRequest = accountIndex;
+      return returnIndex;
     case accountAction::remove:
       gateway.removeAccount(accountIndex);
       return contactsIndex;

@@ -12,7 +12,6 @@
 #include "gateway/accountRecord.h"
 #include "text/textLayout.h"
 #include "ui/listWindow.h"
-#include "ui/textInputKit.h"
 
 class bitlbee;
 
@@ -24,9 +23,11 @@ class accountActions : public listWindow {
   static constexpr int32_t panelColumns = 36;
 
   // Acts through gateway on the account at accountIndex of its list; select and back return to
-  // returnIndex, the actions to the contacts screen, where their outcome shows.
-  accountActions(bitlbee& gateway, windowManager& windows, textInputKit& kit, size_t accountIndex,
-                 int32_t returnIndex);
+  // returnIndex (the main menu), switching on and removing to the contacts screen, where their
+  // outcome shows. Fixing returns to the menu with fixRequest set: only one transient window
+  // stands above the menu, so the menu opens the form in its place.
+  accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, int32_t returnIndex,
+                 std::optional<size_t>& fixRequest);
   ~accountActions() override = default;
 
   // The first account the user has to see to, in list order: off after an error or failed.
@@ -47,8 +48,8 @@ class accountActions : public listWindow {
   void drawText(const std::string& text, int x, int y, uint32_t colour);
 
   bitlbee& gateway;
-  textInputKit& kit;
   size_t accountIndex;
   int32_t returnIndex;
+  std::optional<size_t>& fixRequest;
   textLayout line{panelColumns, 1};
 };

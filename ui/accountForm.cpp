@@ -95,6 +95,9 @@ void accountForm::focusField(int32_t field) {
 void accountForm::fixAccount(size_t accountIndex, const wideText& address) {
   fixing = accountIndex;
   userField->setText(address);
+  setPrompt({textRun{fromUtf8("New details for this XMPP account: the\n"
+                              "address, the password again, the server\nonly if not the domain (host[:port])"),
+                     promptColour}});
 }
 
 bool accountForm::submit() {
@@ -130,8 +133,11 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   if (result == focus) return index;
   const int32_t lastField = serverField ? 2 : 1;
   if (focused->movedOn && result == lastField + 1) {
-    // Refused at once: the form stays with what was typed and says why.
-    if (!submit()) return index;
+    // Refused at once: the form stays with what was typed, says why and goes back to the address.
+    if (!submit()) {
+      focusOn(0);
+      return index;
+    }
     // An account form is done with the menu too: the contacts show, where the log-in appears.
     return gateway != nullptr && accountKind ? contactsIndex : returnIndex;
   }

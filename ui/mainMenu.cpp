@@ -2,6 +2,8 @@
 // way back.
 #include "ui/mainMenu.h"
 
+#include <utility>
+
 #include "gateway/imServers.h"
 #include "keyboards/keyboardChoice.h"
 #include "platform/trace.h"
@@ -90,12 +92,21 @@ int32_t mainMenu::onActivate() {
 }
 
 int32_t mainMenu::handleInput(SDL_Joystick* joystick) {
+  if (const std::optional<size_t> account = std::exchange(fixRequest, std::nullopt)) {
+    if (*account < gateway.accounts().size()) {
+      auto form = std::make_unique<accountForm>(gateway, windows, kit, accountType::xmpp,
+                                                fromUtf8(promptText(accountType::xmpp)), index);
+      form->fixAccount(*account, fromUtf8(gateway.accounts()[*account].name));
+      windows.append(std::move(form));
+      return index + 1;
+    }
+  }
   const bool r = platform::controllerButton(joystick, padButton::r) != 0;
   const bool pressed = r && !rHeld;
   rHeld = r;
   if (pressed) {
     if (const std::optional<size_t> account = accountActions::accountNeedingCare(gateway.accounts())) {
-      windows.append(std::make_unique<accountActions>(gateway, windows, kit, *account, index));
+      windows.append(std::make_unique<accountActions>(gateway, windows, *account, index, fixRequest));
       return index + 1;
     }
   }

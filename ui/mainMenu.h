@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gateway/accountAddCommand.h"
@@ -53,4 +55,6 @@ class mainMenu : public listWindow {
   void switchKeyboard();
   // R acts once per press.
   bool rHeld = false;
+  // The account whose form the account menu asked for (accountActions.h).
+  std::optional<size_t> fixRequest;
 };

@@ -1,7 +1,7 @@
 // The built plug-in in the desktop host against a scripted gateway: an IM account that goes off
 // with the gateway's reason is named in the strip and comes back (by the gateway, then by the
 // client itself when the gateway gives up); an XMPP form refused as typed keeps its text; a
-// failed account is removed from its menu with the right command.
+// failed account's menu opens its form to fix it and removes it with the right command.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(accounts, an_xmpp_form_refused_as_typed_stays_with_its_text_and_says_why) {
   EXPECT_EQ(compareWithReference(run.shot("refused.png"), "accounts-refused.png"), "");
 }
 
-TEST(accounts, a_failed_account_is_removed_from_its_menu_with_its_own_tag) {
+TEST(accounts, a_failed_account_s_menu_opens_its_form_with_its_address_and_removes_it_with_its_own_tag) {
   scriptedIrcServer server("127.0.23.3", 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, root + " 0 (jabber): jabber, alice@localhost\r\n" + root + " 1 (jabber2): jabber, carol@localhost\r\n");
@@ -112,20 +112,27 @@ TEST(accounts, a_failed_account_is_removed_from_its_menu_with_its_own_tag) {
   server.reply("PRIVMSG &bitlbee :account jabber2 del", root + "Account deleted\r\n");
   pluginRun run("accounts-remove");
   run.writeFile("bitlbee.cfg", "127.0.23.3\nalice\nsecret\n");
-  // The menu, R: the failed account's menu; down twice to "Remove it", cross.
+  // The menu, R: the failed account's menu; its second row opens the form to fix it, left with
+  // select; R again, down twice to "Remove it", cross.
   const std::string script = "100\nshot failed.png\n1 select\n1\n1 r\n1\n5\nshot actions.png\n"
-                             "1 down\n1\n1 down\n1\n1 cross\n1\n100\nshot removed.png\n"
+                             "1 down\n1\n1 cross\n1\n10\nshot fix.png\n1 select\n1\n"
+                             "1 r\n1\n5\n1 down\n1\n1 down\n1\n1 cross\n1\n100\nshot removed.png\n"
                              "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
   const processResult result = run.run(script);
   expectCleanEnd(result);
   const std::vector<std::string> trace = linesOf(result.out);
   EXPECT_TRUE(hasLine(trace, "Switch from 2 -> 3")) << "R opened the account's menu\n" << result.out;
+  EXPECT_TRUE(hasLine(trace, "Switch from 3 -> 2")) << "fixing goes through the menu";
+  EXPECT_GE(std::count(trace.begin(), trace.end(), "Switch from 2 -> 3"), 3) << "the account menu, its form, the menu again";
   EXPECT_TRUE(hasLine(trace, "Switch from 3 -> 0")) << "removing goes to the contacts";
   ASSERT_TRUE(server.waitForClientGone());
   const std::vector<std::string> sent = server.lines();
   EXPECT_EQ(countOf(sent, "PRIVMSG &bitlbee :account jabber2 del"), 1);
   EXPECT_EQ(countOf(sent, "PRIVMSG &bitlbee :account jabber del"), 0);
+  for (const std::string& line : sent) EXPECT_EQ(line.rfind("PRIVMSG &bitlbee :account jabber2 set", 0), std::string::npos) << line;
   EXPECT_GT(stripRed(run.shot("failed.png")), 100) << "the strip names the failed account";
   EXPECT_EQ(stripRed(run.shot("removed.png")), 0) << "removed: no account is off";
   EXPECT_EQ(compareWithReference(run.shot("actions.png"), "accounts-actions.png"), "");
+  // The form holds the account's address and an empty password.
+  EXPECT_EQ(compareWithReference(run.shot("fix.png"), "accounts-fix.png"), "");
 }
