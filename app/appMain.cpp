@@ -175,6 +175,9 @@ int appMain(const hostServices& host) {
   owned.hints = new keyHintLine(owned.banner);
   owned.hints->setPosition(52, 255);
   addToRenderList(owned.hints);
+  // The note about an account that is off takes the hint's place.
+  owned.status->placeNote(52, 255);
+  owned.hints->giveWayTo(owned.status);
   windows.setKeyHintLine(owned.hints);
   // Right of the hint in the strip: whether the link to the gateway is encrypted.
   owned.lock = new linkLock();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gateway/imServers.h"
+#include "gateway/xmppAccount.h"
 #include "text/textConversions.h"
 
 namespace {
@@ -52,6 +53,9 @@ std::optional<accountRecord> currentListLine(const std::vector<std::string>& wor
 
 std::optional<accountRecord> parseAccountListLine(std::string_view text) {
   std::vector<std::string> words = splitString(text, ' ');
-  if (std::optional<accountRecord> older = olderListLine(words)) return older;
-  return currentListLine(words);
+  std::optional<accountRecord> record = olderListLine(words);
+  if (!record) record = currentListLine(words);
+  // The same icon as the form that adds such an account gives it.
+  if (record && record->tag == "JABBER") record->tag = jabberRecordTag(record->name);
+  return record;
 }

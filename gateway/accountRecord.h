@@ -10,6 +10,8 @@ enum class accountStatus : int32_t {
   known = 0,
   switchingOn = 1,  // "account on" sent
   loggedIn = 2,     // the gateway said so
+  off = 3,          // signed off after an error: the gateway or this client switches it on again
+  failed = 4,       // signed off for a reason only the user can mend (a wrong password, a setting)
 };
 
 struct accountRecord {
@@ -25,6 +27,9 @@ struct accountRecord {
   // The current gateway's own name of the account ("jabber", "jabber2"), which its notices use;
   // empty for the older gateway's list and for accounts added here.
   std::string gatewayTag;
+  // Why the gateway last said it went off or could not log in (its words, short); empty once it
+  // logged in.
+  std::string reason;
 
   bool operator==(const accountRecord&) const = default;
 };

@@ -8,5 +8,8 @@
 class accountsListener {
  public:
   virtual void notifyAccountChange(std::vector<accountRecord>& accounts) = 0;
+  // An account the user added, fixed or switched on from the menu has logged in (after the
+  // notifyAccountChange that marks it).
+  virtual void accountLoggedInAsAsked(const accountRecord&) {}
   virtual ~accountsListener() = default;
 };

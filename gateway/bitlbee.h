@@ -16,6 +16,7 @@
 
 #include "gateway/accountAddCommand.h"
 #include "gateway/accountRecord.h"
+#include "gateway/accountRetries.h"
 #include "gateway/accountsListener.h"
 #include "gateway/contactRecord.h"
 #include "gateway/contactsView.h"
@@ -134,6 +135,20 @@ class bitlbee : public ircListener, private sessionEvents {
   bool addXmppAccount(const wideText& address, const wideText& password, const wideText& server);
   // index -1 switches on every account.
   void accountOn(int32_t index);
+  // The menu's actions on one account (index into accounts()); false when it has no tag the
+  // gateway knows it by, or the index is outside the list. Switching on sends "account <tag> on";
+  // removing sends "account <tag> del" and drops the record once the gateway says it is deleted.
+  bool switchAccountOnAgain(size_t index);
+  bool removeAccount(size_t index);
+  // New details for an XMPP account the gateway knows: its address, password and server settings
+  // under its tag, then "account <tag> on" and "save". False (with a red status text, nothing
+  // sent) as addXmppAccount when a value cannot be sent unchanged, or for an account without a tag.
+  bool fixXmppAccount(size_t index, const wideText& address, const wideText& password, const wideText& server);
+  // What is left of this client's wait before it switches the account on again; none when it
+  // does not wait for that account.
+  std::optional<uint32_t> accountRetryInMs(size_t index) const;
+  // Test seam: the chance in the waits before an account is switched on again.
+  void setAccountRetryChance(reconnectSchedule::randomSource source) { retries = accountRetries(std::move(source)); }
 
   // The link to the gateway (bitlbeeSession.cpp).
   // From now on a link that was up and is lost, or a login with these details that cannot reach
@@ -231,6 +246,13 @@ class bitlbee : public ircListener, private sessionEvents {
   void notifyAccounts();
   // Root's answer to an XMPP "account add": sends the settings waiting for the new tag.
   void finishXmppAccount(const std::string& tag);
+  // Root's other words about account commands (after they were shown): the tag of an added
+  // XMPP account, a refusal, a deletion.
+  void rootAccountAnswer(const std::string& text, bool refusal);
+  // The user asked for the account of this address to log in (askedToLogIn).
+  void askLogIn(const std::string& name);
+  // Once a frame while logged in: switches on the accounts whose wait is over.
+  void retryAccounts();
 
   void markEverythingUnreachable();
 
@@ -257,6 +279,13 @@ class bitlbee : public ircListener, private sessionEvents {
   accountsListener* accountsListenerPtr = nullptr;
   // The settings of the XMPP account added last, until the gateway names its tag.
   std::optional<std::vector<std::string>> xmppSettingsWaiting;
+  std::string xmppAddressWaiting;
+  // The tag of the account whose "del" went out, until the gateway answers.
+  std::optional<std::string> deletionWaiting;
+  accountRetries retries;
+  // The addresses of the accounts the user added, fixed or switched on from the menu, until they
+  // log in or sign off: the listener hears when they log in.
+  std::vector<std::string> askedToLogIn;
   contactsView* contactsViewPtr = nullptr;
   conversationView* conversationViewPtr = nullptr;
   departedConversations departedStore;

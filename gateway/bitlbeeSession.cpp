@@ -73,6 +73,7 @@ void bitlbee::poll() {
     finishAwayWaits();
   }
   session.poll();
+  if (session.state() == loginState::loggedIn) retryAccounts();
 }
 
 void bitlbee::quit() { session.quit(); }
@@ -168,12 +169,7 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
   if (fromRoot && text == "Unknown protocol") {
     showStatusText(fromUtf8("This network is not available at this gateway.\n"), red);
   }
-  if (!fromRoot || !xmppSettingsWaiting) return;
-  if (std::optional<std::string> tag = addedAccountTag(text)) {
-    finishXmppAccount(*tag);
-  } else if (refusal) {
-    xmppSettingsWaiting.reset();
-  }
+  if (fromRoot) rootAccountAnswer(text, refusal);
 }
 
 void bitlbee::channelModeCallback(const std::string& setter, const std::string& modeText) {

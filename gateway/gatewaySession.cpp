@@ -232,8 +232,10 @@ bool gatewaySession::rootSaid(const std::string& text) {
         return true;
       }
       if (current == sessionPhase::registering) {
-        for (const char* command : {"set auto_connect false", "set auto_reconnect false",
-                                    "set display_namechanges true", "set auto_reconnect_delay 60", "save"}) {
+        // The gateway switches an account on again by itself when its IM server went away: first
+        // after 5 s, then after three times the last wait, at most 5 minutes apart.
+        for (const char* command : {"set auto_connect false", "set auto_reconnect true",
+                                    "set display_namechanges true", "set auto_reconnect_delay 5*3<300", "save"}) {
           sendControl(command);
         }
         finishLogin();

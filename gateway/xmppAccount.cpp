@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "gateway/accountNotice.h"
+#include "gateway/imServers.h"
+#include "text/textConversions.h"
 
 namespace {
 
@@ -75,6 +77,12 @@ bool isXmppAddress(std::string_view address) {
 
 }  // namespace
 
+std::string jabberRecordTag(std::string_view handle) {
+  const size_t at = handle.rfind('@');
+  const bool gtalk = at != std::string_view::npos && compareIgnoreCase(handle.substr(at + 1), gtalkMailDomain) == 0;
+  return gtalk ? "JABBER" : xmppRecordTag;
+}
+
 std::optional<std::string> gatewayArgument(std::string_view text) {
   if (text.empty() || std::any_of(text.begin(), text.end(), isControl)) return std::nullopt;
   if (!hasAny(text, " \"'")) return std::string(text);
@@ -117,7 +125,7 @@ std::optional<xmppAccountPlan> makeXmppAccountPlan(std::string_view address, std
     if (!target->port.empty()) plan.settings.push_back("set port " + target->port);
     if (isLoopbackHost(target->host)) plan.settings.push_back("set tls false");
   }
-  plan.record = accountRecord{accountStatus::known, xmppRecordTag, std::string(address)};
+  plan.record = accountRecord{accountStatus::known, jabberRecordTag(address), std::string(address)};
   return plan;
 }
 
@@ -137,6 +145,6 @@ bool isAccountRefusal(std::string_view text) {
                                    "This setting can only be changed when the account is off-line"}) {
     if (text.starts_with(refusal)) return true;
   }
-  if (std::optional<accountNotice> notice = parseAccountNotice(text)) return notice->event == accountEvent::loginFailed;
-  return text.ends_with(" - Logging in: Illegal port number");
+  const std::optional<accountNotice> notice = parseAccountNotice(text);
+  return notice && notice->event == accountEvent::loginFailed;
 }

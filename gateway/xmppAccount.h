@@ -14,6 +14,11 @@
 // the XMPP icon ("xmpp", "xmpp_bw").
 inline constexpr const char* xmppRecordTag = "XMPP";
 
+// The record tag of a jabber account, whichever way it became known (the GTalk or XMPP form, or
+// either gateway's account list), so that its icon is the same: "JABBER" (the GTalk icon) for an
+// address on the GTalk mail domain, else xmppRecordTag.
+std::string jabberRecordTag(std::string_view handle);
+
 struct xmppAccountPlan {
   // "account add jabber <address> <password>", each typed value quoted as the gateway needs.
   std::string addCommand;

@@ -3,12 +3,14 @@
 
 #include "gateway/bitlbee.h"
 #include "graphics/compactImage.h"
+#include "text/textConversions.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
 
 namespace {
 constexpr int32_t contactsIndex = 0;
 constexpr uint32_t promptColour = 0x000000FF;
+constexpr uint32_t refusedColour = 0xC00000FF;
 // Made by the first form that needs one and kept for the rest of the run, like the other fixed
 // images; the XMPP form has a third field and so a taller background.
 drawable* formBackground = nullptr;
@@ -90,13 +92,30 @@ void accountForm::focusField(int32_t field) {
   focus = field;
 }
 
-void accountForm::submit() {
-  if (gateway == nullptr || !accountKind) return;
-  if (*accountKind == accountType::xmpp) {
-    gateway->addXmppAccount(userField->getText(), passwordField->getText(), serverField->getText());
-  } else {
+void accountForm::fixAccount(size_t accountIndex, const wideText& address) {
+  fixing = accountIndex;
+  userField->setText(address);
+  setPrompt({textRun{fromUtf8("New details for this XMPP account: the\n"
+                              "address, the password again, the server\nonly if not the domain (host[:port])"),
+                     promptColour}});
+}
+
+bool accountForm::submit() {
+  if (gateway == nullptr || !accountKind) return true;
+  if (*accountKind != accountType::xmpp) {
     gateway->addAccount(*accountKind, userField->getText(), passwordField->getText());
+    return true;
   }
+  const bool taken = fixing ? gateway->fixXmppAccount(*fixing, userField->getText(), passwordField->getText(),
+                                                      serverField->getText())
+                            : gateway->addXmppAccount(userField->getText(), passwordField->getText(),
+                                                      serverField->getText());
+  if (!taken) {
+    setPrompt({textRun{fromUtf8("Not sent: the gateway cannot take these as\n"
+                                "typed. Address like you@example.org; server\nhost or host:port."),
+                       refusedColour}});
+  }
+  return taken;
 }
 
 int32_t accountForm::handleInput(SDL_Joystick* joystick) {
@@ -114,7 +133,11 @@ int32_t accountForm::handleInput(SDL_Joystick* joystick) {
   if (result == focus) return index;
   const int32_t lastField = serverField ? 2 : 1;
   if (focused->movedOn && result == lastField + 1) {
-    submit();
+    // Refused at once: the form stays with what was typed, says why and goes back to the address.
+    if (!submit()) {
+      focusOn(0);
+      return index;
+    }
     // An account form is done with the menu too: the contacts show, where the log-in appears.
     return gateway != nullptr && accountKind ? contactsIndex : returnIndex;
   }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ class accountForm : public window {
   // unless focusOn chose another).
   void show() override;
   void hide() override;
+  // Makes an XMPP form fix the gateway's account at accountIndex instead of adding one: the
+  // address field starts with address, the password empty.
+  void fixAccount(size_t accountIndex, const wideText& address);
   // Moves the focus to field (0 user, 1 password, 2 server) of a shown form.
   void focusOn(int32_t field);
   // Replaces the prompt with runs of text, each in its colour (a run ends its lines with '\n').
@@ -73,10 +77,12 @@ class accountForm : public window {
  private:
   void focusField(int32_t field);
   formField* fieldAt(int32_t field) const;
-  void submit();
+  // False when the gateway object refused the values at once (the form then stays as typed).
+  bool submit();
 
   // Null for the registration form.
   bitlbee* gateway = nullptr;
+  std::optional<size_t> fixing;
   drawable* background = nullptr;
   textInputKit& kit;
 };

@@ -1,13 +1,17 @@
 // The accounts status panel: icon loading, case-insensitive lookup, numbering and right-to-left drawing.
 #include "ui/accountsStatus.h"
 
+#include <algorithm>
+
 #include "graphics/imageFile.h"
 #include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
 #include "text/textConversions.h"
+#include "platform/clock.h"
 #include "platform/trace.h"
+#include "ui/oneLineText.h"
 
 namespace {
 const char* const iconNames[] = {"toc", "toc_bw", "icq",   "icq_bw",   "jabber", "jabber_bw",
@@ -71,7 +75,48 @@ accountsStatus::~accountsStatus() {
 void accountsStatus::notifyAccountChange(std::vector<accountRecord>& list) {
   platform::traceLine("accountsStatus::notifyAccountChange()");
   accounts = list;
+  const std::string problem = noteFor(accounts);
+  if (!problem.empty()) {
+    note = problem;
+    noteInk = noteColour;
+    loggedInNoteEndsMs.reset();
+  } else if (!loggedInNoteEndsMs) {
+    note.clear();
+  }
   changed = true;
+}
+
+void accountsStatus::accountLoggedInAsAsked(const accountRecord& account) {
+  if (!noteFor(accounts).empty()) return;
+  note = account.name + " is logged in";
+  noteInk = loggedInColour;
+  loggedInNoteEndsMs = platform::nowMs() + loggedInNoteMs;
+  changed = true;
+}
+
+bool accountsStatus::needsRedraw() {
+  if (loggedInNoteEndsMs && static_cast<int32_t>(platform::nowMs() - *loggedInNoteEndsMs) >= 0) {
+    loggedInNoteEndsMs.reset();
+    note.clear();
+    changed = true;
+  }
+  return changed;
+}
+
+void accountsStatus::placeNote(Sint16 x, Sint16 y) { notePlace = SDL_Rect{x, y, 0, 0}; }
+
+std::string accountsStatus::noteFor(const std::vector<accountRecord>& list) {
+  for (const accountRecord& account : list) {
+    // R in the main menu opens the account's own menu (switch on, fix, remove).
+    if (account.status == accountStatus::off) return account.name + " off, coming back: " + account.reason;
+    if (account.status == accountStatus::failed) return account.name + " off (menu, R): " + account.reason;
+  }
+  return {};
+}
+
+void accountsStatus::drawNote(int right) {
+  drawOneLine(noteLine, note, notePlace.x, notePlace.y, std::min<int>(noteColumns, (right - notePlace.x) / cellWidth),
+              noteInk);
 }
 
 SDL_Surface* accountsStatus::findIcon(const std::string& name) const {
@@ -105,5 +150,6 @@ void accountsStatus::draw() {
     if (numbers[n] > 0) drawNumber(numbers[n], x + icon->w - overlap, y + icon->h, loggedIn ? numberInk : greyNumberInk);
     x -= 2;
   }
+  drawNote(x);
   destination = anchor;
 }

@@ -5,6 +5,7 @@
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
 #include "text/textConversions.h"
+#include "ui/accountsStatus.h"
 #include "ui/linkBanner.h"
 
 keyHintLine::keyHintLine(const linkBanner* banner) : banner(banner) {
@@ -18,7 +19,10 @@ void keyHintLine::setHint(const std::string& text) {
   rendered = false;
 }
 
-bool keyHintLine::hidden() const { return banner != nullptr && !banner->shownText().empty(); }
+bool keyHintLine::hidden() const {
+  return (banner != nullptr && !banner->shownText().empty()) ||
+         (accountsNote != nullptr && !accountsNote->shownNote().empty());
+}
 
 SDL_Rect keyHintLine::changedArea() {
   return !rendered || hidden() != hiddenWhenDrawn ? placedArea() : SDL_Rect{0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "graphics/drawable.h"
 #include "text/textLayout.h"
 
+class accountsStatus;
 class linkBanner;
 
 class keyHintLine : public drawable {
@@ -28,12 +29,15 @@ class keyHintLine : public drawable {
   SDL_Rect changedArea() override;
   void draw() override;
 
+  // While the accounts panel shows its note in the strip, the hint is not drawn either.
+  void giveWayTo(const accountsStatus* status) { accountsNote = status; }
   // Replaces the text (UTF-8; what passes columns is not shown); empty shows nothing.
   void setHint(const std::string& text);
   const std::string& shownHint() const { return hint; }
 
  private:
   const linkBanner* banner;
+  const accountsStatus* accountsNote = nullptr;
   std::string hint;
   textLayout line{columns, 1};
   bool rendered = false;

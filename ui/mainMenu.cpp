@@ -2,10 +2,15 @@
 // way back.
 #include "ui/mainMenu.h"
 
+#include <utility>
+
 #include "gateway/imServers.h"
 #include "keyboards/keyboardChoice.h"
 #include "platform/trace.h"
 #include "text/textConversions.h"
+#include "gateway/bitlbee.h"
+#include "platform/controller.h"
+#include "ui/accountActions.h"
 #include "ui/accountForm.h"
 
 namespace {
@@ -84,6 +89,35 @@ int32_t mainMenu::onActivate() {
   const auto type = static_cast<accountType>(selected);
   windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), index));
   return index + 1;
+}
+
+int32_t mainMenu::handleInput(SDL_Joystick* joystick) {
+  if (const std::optional<size_t> account = std::exchange(fixRequest, std::nullopt)) {
+    if (*account < gateway.accounts().size()) {
+      auto form = std::make_unique<accountForm>(gateway, windows, kit, accountType::xmpp,
+                                                fromUtf8(promptText(accountType::xmpp)), index);
+      form->fixAccount(*account, fromUtf8(gateway.accounts()[*account].name));
+      windows.append(std::move(form));
+      return index + 1;
+    }
+  }
+  const bool r = platform::controllerButton(joystick, padButton::r) != 0;
+  const bool pressed = r && !rHeld;
+  rHeld = r;
+  if (pressed) {
+    if (const std::optional<size_t> account = accountActions::accountNeedingCare(gateway.accounts())) {
+      windows.append(std::make_unique<accountActions>(gateway, windows, *account, index, fixRequest));
+      return index + 1;
+    }
+  }
+  return listWindow::handleInput(joystick);
+}
+
+std::string mainMenu::keyHint() const {
+  if (accountActions::accountNeedingCare(gateway.accounts())) {
+    return "UP/DOWN: choose · CROSS: take · SELECT: back · R: account";
+  }
+  return "UP/DOWN: choose · CROSS/START: take · SELECT: back";
 }
 
 int32_t mainMenu::onBack() {

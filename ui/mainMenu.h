@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gateway/accountAddCommand.h"
@@ -33,7 +35,9 @@ class mainMenu : public listWindow {
   // keyboard at once, writes the choice file and stays; the quit row gives -1.
   int32_t onActivate() override;
   int32_t onBack() override;
-  std::string keyHint() const override { return "UP/DOWN: choose · CROSS/START: take · SELECT: back"; }
+  // R opens the menu of the first account that is off after an error (accountActions.h).
+  int32_t handleInput(SDL_Joystick* joystick) override;
+  std::string keyHint() const override;
 
   // The prompt shown above the fields of an account form of the given type.
   static std::string promptText(accountType type);
@@ -49,4 +53,8 @@ class mainMenu : public listWindow {
   std::unique_ptr<drawable> choiceImages[2];
 
   void switchKeyboard();
+  // R acts once per press.
+  bool rHeld = false;
+  // The account whose form the account menu asked for (accountActions.h).
+  std::optional<size_t> fixRequest;
 };

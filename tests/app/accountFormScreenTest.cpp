@@ -191,11 +191,16 @@ TEST(accountFormScreen, the_xmpp_form_has_an_optional_server_field_submitted_by_
   screen.press(held::down);
   screen.press(held::down);
   ASSERT_EQ(form->focus, 2);
-  // Enter on the empty server submits; "m" is no XMPP address, so nothing is added and the status
-  // text says so in red.
+  // Enter on the empty server submits; "m" is no XMPP address, so nothing is added, the status
+  // text says so in red, and the form stays with what was typed, its address field focused.
   screen.press(held::down);
-  EXPECT_EQ(screen.currentIndex(), 0) << "the menu closes with the form: the contacts show";
-  EXPECT_EQ(screen.openForm(), nullptr);
+  EXPECT_EQ(screen.currentIndex(), 3) << "the refused form stays";
+  ASSERT_EQ(screen.openForm(), form);
+  EXPECT_EQ(form->focus, 0);
+  EXPECT_EQ(form->userField->getText(), U"m");
+  EXPECT_EQ(form->passwordField->getText(), U"n");
+  ASSERT_FALSE(form->promptLayout.lines.front().runs.empty());
+  EXPECT_EQ(form->promptLayout.lines.front().runs[0].colour, 0xC00000FFu) << "the prompt says why in red";
   EXPECT_TRUE(screen.gateway.accounts().empty());
   const textLine& said = *std::prev(screen.gateway.statusText().lines.end(), 2);
   ASSERT_FALSE(said.runs.empty());

@@ -85,7 +85,7 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
   const std::vector<std::string> trace = linesOf(result.out);
   EXPECT_TRUE(hasLine(trace, "Loading...")) << result.out;
   EXPECT_TRUE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
-  EXPECT_TRUE(hasLine(trace, "0 alice@jabber.example") || hasLine(trace, "JABBER alice@jabber.example"))
+  EXPECT_TRUE(hasLine(trace, "0 alice@jabber.example") || hasLine(trace, "XMPP alice@jabber.example"))
       << "the account list is traced\n" << result.out;
   EXPECT_THAT(trace, Not(Contains(HasSubstr("register")))) << result.out;
 

@@ -16,6 +16,8 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
   const row rows[] = {
       {"three words", "0. MSN, mary", accountRecord{accountStatus::known, "MSN", "mary"}},
       {"four words", "3. JABBER, joe@gmail.com (connected)", accountRecord{accountStatus::known, "JABBER", "joe@gmail.com"}},
+      {"an older jabber account off the GTalk domain has the XMPP form's icon", "3. JABBER, joe@example.org",
+       accountRecord{accountStatus::known, "XMPP", "joe@example.org"}},
       {"OSCAR on the ICQ host is ICQ", std::string("1. OSCAR, 777 on ") + icqLoginHost, accountRecord{accountStatus::known, "ICQ", "777"}},
       {"OSCAR on another host is AIM", "2. OSCAR, aimname on otherhost (connected)", accountRecord{accountStatus::known, "TOC", "aimname"}},
       {"two words", "Account list:", std::nullopt},
@@ -24,14 +26,16 @@ TEST(accountListLine, lines_of_the_account_list_give_records_or_nothing) {
       {"six words but not OSCAR", "1. YAHOO, x on host (connected)", std::nullopt},
       {"no dot after the number", "0 MSN, mary", std::nullopt},
       {"no comma after the tag", "0. MSN mary", std::nullopt},
-      {"the current layout", " 0 (jabber): jabber, alice@localhost",
-       accountRecord{accountStatus::known, "JABBER", "alice@localhost", "jabber"}},
+      {"the current layout: a jabber account has the XMPP form's icon", " 0 (jabber): jabber, alice@localhost",
+       accountRecord{accountStatus::known, "XMPP", "alice@localhost", "jabber"}},
+      {"the current layout, a jabber account on the GTalk domain has the GTalk form's icon",
+       " 0 (jabber): jabber, joe@GMAIL.com", accountRecord{accountStatus::known, "JABBER", "joe@GMAIL.com", "jabber"}},
       {"the current layout, connected: logged in already", " 0 (jabber): jabber, alice@localhost (connected)",
-       accountRecord{accountStatus::loggedIn, "JABBER", "alice@localhost", "jabber"}},
+       accountRecord{accountStatus::loggedIn, "XMPP", "alice@localhost", "jabber"}},
       {"the current layout, connecting: not yet", " 0 (jabber): jabber, alice@localhost (connecting)",
-       accountRecord{accountStatus::known, "JABBER", "alice@localhost", "jabber"}},
+       accountRecord{accountStatus::known, "XMPP", "alice@localhost", "jabber"}},
       {"the current layout, a two-word state", " 1 (jabber2): jabber, carol@localhost (awaiting reconnect)",
-       accountRecord{accountStatus::known, "JABBER", "carol@localhost", "jabber2"}},
+       accountRecord{accountStatus::known, "XMPP", "carol@localhost", "jabber2"}},
       {"the current layout, a three-digit index", "100 (tw): twitter, someone", accountRecord{accountStatus::known, "TWITTER", "someone", "tw"}},
       {"current layout, no tag in parentheses", " 0 jabber: jabber, alice@localhost", std::nullopt},
       {"current layout, empty tag", " 0 (): jabber, alice@localhost", std::nullopt},
@@ -109,15 +113,17 @@ TEST(accountAddCommand, each_type_adds_the_account_then_sets_its_login_server_by
 TEST(accountNotice, the_gateway_s_notices_say_which_account_logged_in_signed_off_or_failed) {
   struct row {
     const char* what;
-    const char* text;
+    std::string text;
     std::optional<accountNotice> notice;
   };
-  const auto notice = [](const char* tag, accountEvent event, bool older = false, const char* reason = "") {
+  const auto notice = [](const char* tag, accountEvent event, bool older = false, const char* reason = "",
+                          uint32_t seconds = 0) {
     accountNotice made;
     made.tag = tag;
     made.event = event;
     made.olderGateway = older;
     made.reason = reason;
+    made.seconds = seconds;
     return made;
   };
   const row rows[] = {
@@ -132,12 +138,26 @@ TEST(accountNotice, the_gateway_s_notices_say_which_account_logged_in_signed_off
        notice("jabber", accountEvent::loginFailed, false, "Authentication failure")},
       {"a log-in error naming the server", "jabber2 - Login error: Could not connect to server",
        notice("jabber2", accountEvent::loginFailed, false, "Could not connect to server")},
-      {"a progress notice", "jabber - Logging in: Connecting", std::nullopt},
+      {"an attempt starts", "jabber - Logging in: Connecting", notice("jabber", accountEvent::connecting)},
       {"the request for the buddy list", "jabber - Logging in: Authenticated, requesting buddy list", std::nullopt},
       {"an error after log-in is followed by its own sign-off", "jabber - Error: Short write() to server",
-       std::nullopt},
-      {"the announced reconnect", "jabber - Reconnecting in 5 seconds..", std::nullopt},
-      {"an illegal port is followed by its own sign-off", "jabber - Logging in: Illegal port number", std::nullopt},
+       notice("jabber", accountEvent::failed, false, "Short write() to server")},
+      {"the IM server going away", "jabber - Error: Stream error: system-shutdown: Received SIGTERM",
+       notice("jabber", accountEvent::failed, false, "Stream error: system-shutdown: Received SIGTERM")},
+      {"an error's formatting and control bytes are not kept", "jabber - Error: \x02" "bad\x02 \x1b[2Jthing\x7f",
+       notice("jabber", accountEvent::failed, false, "bad [2Jthing")},
+      {"an error without words", "jabber - Error: ", std::nullopt},
+      {"a log-in error without words", "jabber - Login error: ", std::nullopt},
+      {"an illegal port is a log-in error", "jabber - Logging in: Illegal port number",
+       notice("jabber", accountEvent::loginFailed, false, "Illegal port number")},
+      {"the gateway tries again itself", "jabber - Reconnecting in 5 seconds..",
+       notice("jabber", accountEvent::reconnecting, false, "", 5)},
+      {"the gateway tries again after a long wait", "jabber2 - Reconnecting in 300 seconds..",
+       notice("jabber2", accountEvent::reconnecting, false, "", 300)},
+      {"a reconnect without a number", "jabber - Reconnecting in  seconds..", std::nullopt},
+      {"a reconnect with a sign", "jabber - Reconnecting in -5 seconds..", std::nullopt},
+      {"a reconnect with seven digits", "jabber - Reconnecting in 1000000 seconds..", std::nullopt},
+      {"a reconnect with one dot", "jabber - Reconnecting in 5 seconds.", std::nullopt},
       {"the older progress notice", "MSN - Logging in", std::nullopt},
       {"more after Logged in", "jabber - Logging in: Logged in again", std::nullopt},
       {"signing off with one dot", "jabber - Signing off.", std::nullopt},
@@ -147,12 +167,40 @@ TEST(accountNotice, the_gateway_s_notices_say_which_account_logged_in_signed_off
       {"the first '-' is the last byte of an older notice", "MSN -", std::nullopt},
       {"one byte after the '-'", "MSN -x", std::nullopt},
       {"no '-' before Logged in", "Logged in", std::nullopt},
-      {"no blank before the '-': the tag runs to the first blank", "JABBER-xLogged in",
-       notice("JABBER-xLogged", accountEvent::loggedIn, true)},
+      {"no blank before the '-'", "JABBER-xLogged in", std::nullopt},
+      {"two blanks before the '-'", "jabber  - Signing off..", std::nullopt},
+      {"no tag", " - Signing off..", std::nullopt},
+      {"a tag with a quote cannot go back into a command", "ja'bber - Signing off..", std::nullopt},
+      {"a tag with a control byte", "ja\x01" "bber - Signing off..", std::nullopt},
+      {"a tag longer than 64 bytes", std::string(65, 't') + " - Signing off..", std::nullopt},
       {"something after the older Logged in", "MSN - Logged in now", std::nullopt},
       {"no dash before the current Logged in", "Logging in: Logged in", std::nullopt},
   };
   for (const row& r : rows) EXPECT_EQ(parseAccountNotice(r.text), r.notice) << r.what;
+  const std::string longError = "jabber - Error: " + std::string(reasonLimit - 1, 'x') + "\xC3\xA9 and more";
+  const std::optional<accountNotice> cut = parseAccountNotice(longError);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->reason, std::string(reasonLimit - 1, 'x')) << "a long reason is cut before a character it would split";
+}
+
+TEST(accountNotice, only_reasons_that_switching_on_cannot_mend_wait_for_the_user) {
+  struct row {
+    const char* reason;
+    bool needsTheUser;
+  };
+  const row rows[] = {
+      {"Authentication failure", true},
+      {"Illegal port number", true},
+      {"TLS is turned on for this account, but is not supported by this server", true},
+      {"Account and resource used from a different location", true},
+      {"Stream error: conflict: Replaced by new connection", true},
+      {"Stream error: system-shutdown: Received SIGTERM", false},
+      {"Could not connect to server", false},
+      {"Short write() to server", false},
+      {"", false},
+      {"authentication failure", false},
+  };
+  for (const row& r : rows) EXPECT_EQ(reasonNeedsTheUser(r.reason), r.needsTheUser) << r.reason;
 }
 
 TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_protocol) {
@@ -165,6 +213,7 @@ TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_pr
   const std::vector<accountRecord> protocols = {
       {accountStatus::known, "JABBER", "a"}, {accountStatus::known, "jabber", "b"}, {accountStatus::known, "JABBER2", "c"}, {accountStatus::known, "JABBE", "d"}, {accountStatus::known, "MSN", "e"}};
   const std::vector<accountRecord> addedHere = {{accountStatus::known, "JABBER", "joe@gmail.com"}, {accountStatus::known, "MSN", "mary"}};
+  const std::vector<accountRecord> xmppAddedHere = {{accountStatus::known, "XMPP", "a@example.org"}, {accountStatus::known, "MSN", "mary"}};
   const std::vector<accountRecord> onlySecondTag = {{accountStatus::known, "TWITTER", "someone", "tw"},
                                                     {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}};
   struct row {
@@ -187,6 +236,7 @@ TEST(accountNotice, a_notice_names_the_records_of_its_gateway_tag_else_of_its_pr
        "jabber - Logging in: Logged in", &protocols, {0, 1}},
       {"the current log-in names untagged records in any case", "jabber - Logging in: Logged in", &older, {2}},
       {"records added here, by protocol", "jabber - Login error: Authentication failure", &addedHere, {0}},
+      {"XMPP records added here, by the jabber protocol", "jabber - Signing off..", &xmppAddedHere, {0}},
       {"an empty list", "jabber - Signing off..", nullptr, {}},
   };
   const std::vector<accountRecord> none;

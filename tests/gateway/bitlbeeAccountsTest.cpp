@@ -227,3 +227,112 @@ TEST_F(accountsTest, an_xmpp_account_the_gateway_refuses_sends_no_settings_and_h
   ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 2; }));
   EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account add jabber a@localhost pw", "save"}));
 }
+
+TEST_F(accountsTest, each_run_of_account_notices_leaves_the_state_and_reason_it_leads_to) {
+  struct row {
+    const char* what;
+    std::vector<std::string> lines;
+    accountStatus status;
+    std::string reason;
+    bool clientWaits;
+  };
+  const std::string shutdown = "jabber - Error: Stream error: system-shutdown: Received SIGTERM";
+  const row rows[] = {
+      {"the IM server went away and the gateway tries again",
+       {shutdown, "jabber - Signing off..", "jabber - Reconnecting in 5 seconds.."},
+       accountStatus::off, "Stream error: system-shutdown: Received SIGTERM", false},
+      {"the IM server went away and the gateway gives up", {shutdown, "jabber - Signing off.."},
+       accountStatus::off, "Stream error: system-shutdown: Received SIGTERM", true},
+      {"nothing listens: the first reason stays",
+       {"jabber - Logging in: Connecting", "jabber - Login error: Could not connect to server",
+        "jabber - Logging in: Signing off..", "jabber - Login error: Short write() to server"},
+       accountStatus::off, "Could not connect to server", true},
+      {"a wrong password waits for the user",
+       {"jabber - Logging in: Connecting", "jabber - Login error: Authentication failure",
+        "jabber - Logging in: Signing off.."},
+       accountStatus::failed, "Authentication failure", false},
+      {"the same account logged in elsewhere waits for the user",
+       {"jabber - Error: Account and resource used from a different location", "jabber - Signing off.."},
+       accountStatus::failed, "Account and resource used from a different location", false},
+      {"switched off on purpose", {"jabber - Signing off.."}, accountStatus::known, "", false},
+      {"off, then back", {shutdown, "jabber - Signing off..", "jabber - Logging in: Connecting", "jabber - Logging in: Logged in"},
+       accountStatus::loggedIn, "", false},
+      {"a notice about another account", {"icq - Error: x", "icq - Signing off.."}, accountStatus::loggedIn, "", false},
+  };
+  loginWithAccounts({" 0 (jabber): jabber, alice@localhost (connected)"});
+  for (const row& r : rows) {
+    deliver(std::string(root) + "jabber - Logging in: Logged in\r\n");
+    std::string bytes;
+    for (const std::string& line : r.lines) bytes += root + line + "\r\n";
+    deliver(bytes);
+    const accountRecord& account = gateway.accounts().at(0);
+    EXPECT_EQ(account.status, r.status) << r.what;
+    EXPECT_EQ(account.reason, r.reason) << r.what;
+    EXPECT_EQ(gateway.accountRetryInMs(0).has_value(), r.clientWaits) << r.what;
+    EXPECT_EQ(listener.last, gateway.accounts()) << r.what;
+  }
+}
+
+TEST_F(accountsTest, an_account_the_gateway_gives_up_on_is_switched_on_again_after_growing_waits_until_it_logs_in) {
+  gateway.setAccountRetryChance([] { return 0u; });
+  loginWithAccounts({" 0 (jabber): jabber, alice@localhost (connected)"});
+  platform::setFixedClock(platform::nowMs());
+  const auto onCommands = [&] { return countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account jabber on"); };
+  deliver(std::string(root) + "jabber - Error: Stream error: system-shutdown\r\n" + root + "jabber - Signing off..\r\n");
+  EXPECT_EQ(gateway.accountRetryInMs(0), reconnectSchedule::firstWaitMs);
+  platform::advanceFixedClock(reconnectSchedule::firstWaitMs - 1);
+  gateway.poll();
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::off);
+  platform::advanceFixedClock(1);
+  ASSERT_TRUE(pollUntil([&] { return onCommands() == 1; }));
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::switchingOn);
+  EXPECT_TRUE(trace.contains("Switching account jabber on again"));
+  // Still down: the next wait is twice as long.
+  deliver(std::string(root) + "jabber - Logging in: Connecting\r\n" + root +
+          "jabber - Login error: Could not connect to server\r\n" + root + "jabber - Logging in: Signing off..\r\n");
+  EXPECT_EQ(gateway.accountRetryInMs(0), 2 * reconnectSchedule::firstWaitMs);
+  platform::advanceFixedClock(2 * reconnectSchedule::firstWaitMs - 1);
+  gateway.poll();
+  EXPECT_EQ(onCommands(), 1);
+  platform::advanceFixedClock(1);
+  ASSERT_TRUE(pollUntil([&] { return onCommands() == 2; }));
+  deliver(std::string(root) + "jabber - Logging in: Logged in\r\n");
+  EXPECT_EQ(gateway.accounts()[0].status, accountStatus::loggedIn);
+  EXPECT_FALSE(gateway.accountRetryInMs(0).has_value());
+  platform::advanceFixedClock(600000);
+  gateway.poll();
+  EXPECT_EQ(onCommands(), 2) << "nothing more once it is back";
+}
+
+TEST_F(accountsTest, a_failed_account_is_switched_on_fixed_or_removed_under_its_tag) {
+  loginWithAccounts({" 0 (jabber): jabber, alice@localhost", " 1 (jabber2): jabber, carol@localhost"});
+  deliver(std::string(root) + "jabber2 - Login error: Authentication failure\r\n" + root +
+          "jabber2 - Logging in: Signing off..\r\n");
+  ASSERT_EQ(gateway.accounts()[1].status, accountStatus::failed);
+  EXPECT_TRUE(gateway.switchAccountOnAgain(1));
+  EXPECT_EQ(gateway.accounts()[1].status, accountStatus::switchingOn);
+  EXPECT_FALSE(gateway.switchAccountOnAgain(2)) << "outside the list";
+  EXPECT_FALSE(gateway.fixXmppAccount(1, U"carol@localhost", U"a\nb", U"")) << "a password that cannot be sent";
+  EXPECT_TRUE(gateway.fixXmppAccount(1, U"carol@localhost", U"new pw", U"127.0.0.1:5224"));
+  EXPECT_TRUE(gateway.removeAccount(0));
+  ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 10; }));
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account jabber2 on", "account jabber2 set username carol@localhost",
+                                                            "account jabber2 set password \"new pw\"",
+                                                            "account jabber2 set server 127.0.0.1",
+                                                            "account jabber2 set port 5224", "account jabber2 set tls false",
+                                                            "account jabber2 on", "save", "account jabber del", "save"}));
+  EXPECT_EQ(gateway.accounts().size(), 2u) << "the record stays until the gateway has deleted the account";
+  deliver(std::string(root) + "Account deleted\r\n");
+  ASSERT_EQ(gateway.accounts().size(), 1u);
+  EXPECT_EQ(gateway.accounts()[0].gatewayTag, "jabber2");
+  EXPECT_EQ(listener.last, gateway.accounts());
+}
+
+TEST_F(accountsTest, an_xmpp_account_the_gateway_refuses_to_add_leaves_no_record) {
+  loginWithAccounts({});
+  ASSERT_TRUE(gateway.addXmppAccount(U"a@localhost", U"pw", U""));
+  ASSERT_EQ(gateway.accounts().size(), 1u);
+  deliver(std::string(root) + "Unknown protocol\r\n");
+  EXPECT_TRUE(gateway.accounts().empty());
+  EXPECT_TRUE(listener.last.empty());
+}

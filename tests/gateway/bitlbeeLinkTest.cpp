@@ -254,7 +254,7 @@ TEST_F(linkTest, the_question_about_a_session_still_open_is_answered_so_that_thi
                                                       "PRIVMSG &bitlbee :account list"}))
       << "yes goes out before the account list, so the list is the taken-over session's";
   ASSERT_EQ(gateway.accounts().size(), 2u);
-  EXPECT_EQ(gateway.accounts().at(1), (accountRecord{accountStatus::loggedIn, "JABBER", "carol@localhost", "jabber2"}));
+  EXPECT_EQ(gateway.accounts().at(1), (accountRecord{accountStatus::loggedIn, "XMPP", "carol@localhost", "jabber2"}));
   gateway.accountOn(-1);
   EXPECT_EQ(gateway.accounts().at(1).status, accountStatus::loggedIn) << "an account logged in already is not marked as switching on";
   EXPECT_EQ(gateway.accounts().at(0).status, accountStatus::switchingOn);
@@ -273,10 +273,15 @@ TEST_F(linkTest, account_notices_follow_the_gateway_s_own_tags) {
   deliver(rootSays + "jabber2 - Signing off..\r\n");
   EXPECT_EQ(accountsShown.last.at(1).status, accountStatus::known);
   EXPECT_EQ(accountsShown.last.at(0).status, accountStatus::loggedIn);
+  deliver(rootSays + "jabber - Logging in: Connecting\r\n");
+  EXPECT_EQ(accountsShown.last.at(0).status, accountStatus::switchingOn);
   deliver(rootSays + "jabber - Login error: Authentication failure\r\n");
-  EXPECT_EQ(accountsShown.last.at(0).status, accountStatus::known);
+  EXPECT_EQ(accountsShown.last.at(0).status, accountStatus::switchingOn) << "off only with its sign-off";
+  EXPECT_EQ(accountsShown.last.at(0).reason, "Authentication failure");
   EXPECT_EQ(shownStatus(), "<red>jabber - Login error: Authentication failure ");
   deliver(rootSays + "jabber - Logging in: Signing off..\r\n");
+  EXPECT_EQ(accountsShown.last.at(0).status, accountStatus::failed);
+  EXPECT_EQ(accountsShown.last.at(1).status, accountStatus::known) << "the other account's sign-off was on purpose";
   EXPECT_EQ(shownStatus(), "<black>jabber - Logging in: Signing off.. ");
   EXPECT_TRUE(trace.contains("channelMsgCallback(root, jabber2 - Signing off..)"));
 }

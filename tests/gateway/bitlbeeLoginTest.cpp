@@ -118,7 +118,9 @@ TEST_F(loginTest, a_failed_connect_leaves_state_0_no_client_and_shows_the_error)
   EXPECT_EQ(shownStatus(), "<black>Connect error ");
 }
 
-TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
+// The gateway is left to switch an account on again when its IM server went away, with waits that
+// grow from 5 s to 5 minutes.
+TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order_with_the_gateway_s_own_reconnect_on) {
   server.reply("PRIVMSG &bitlbee :register ", std::string(root) + "Password successfully changed\r\n");
   registerNick();
   EXPECT_EQ(gateway.currentLoginState(), loginState::loggedIn);
@@ -127,9 +129,9 @@ TEST_F(loginTest, an_accepted_registration_sends_the_five_settings_in_order) {
   EXPECT_EQ(controlLines(), (std::vector<std::string>{
                                 "PRIVMSG &bitlbee :register secret",
                                 "PRIVMSG &bitlbee :set auto_connect false",
-                                "PRIVMSG &bitlbee :set auto_reconnect false",
+                                "PRIVMSG &bitlbee :set auto_reconnect true",
                                 "PRIVMSG &bitlbee :set display_namechanges true",
-                                "PRIVMSG &bitlbee :set auto_reconnect_delay 60",
+                                "PRIVMSG &bitlbee :set auto_reconnect_delay 5*3<300",
                                 "PRIVMSG &bitlbee :save",
                             }));
 }
@@ -240,8 +242,8 @@ TEST_F(loginTest, the_current_gateway_s_acceptance_reads_its_account_list_and_it
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "answered, not timed out";
   ASSERT_EQ(gateway.currentLoginState(), loginState::loggedIn);
   EXPECT_EQ(gateway.accounts(),
-            (std::vector<accountRecord>{{accountStatus::loggedIn, "JABBER", "alice@localhost", "jabber"},
-                                        {accountStatus::known, "JABBER", "carol@localhost", "jabber2"}}))
+            (std::vector<accountRecord>{{accountStatus::loggedIn, "XMPP", "alice@localhost", "jabber"},
+                                        {accountStatus::known, "XMPP", "carol@localhost", "jabber2"}}))
       << "the gateway's tags are kept and a connected account is logged in at once";
   gateway.quit();
   ASSERT_TRUE(server.waitForClientGone());  // the scripted gateway serves one client at a time

@@ -174,11 +174,7 @@ std::string gatewayStack::start() {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }
   if (std::string failure = writeFiles(); !failure.empty()) return failure;
-  const std::string p = tempFolder + "/prosody/";
-  prosodyPid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
-  if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
-    return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
-  }
+  if (std::string failure = startXmppServer(); !failure.empty()) return failure;
   if (std::string failure = startGateway(); !failure.empty()) return failure;
   const std::string t = rootsFolder();
   frontPid = spawn({"/bin/bash", std::string(WEMBO_SOURCE_DIR) + "/demo/tlsFront.sh", "--folder", t, "--address",
@@ -190,6 +186,17 @@ std::string gatewayStack::start() {
   }
   return {};
 }
+
+std::string gatewayStack::startXmppServer() {
+  const std::string p = tempFolder + "/prosody/";
+  prosodyPid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
+  if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
+    return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
+  }
+  return {};
+}
+
+void gatewayStack::stopXmppServer() { stopProcess(prosodyPid); }
 
 std::string gatewayStack::startGateway() {
   const std::string b = tempFolder + "/bitlbee/";

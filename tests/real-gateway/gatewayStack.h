@@ -36,6 +36,11 @@ class gatewayStack {
   // Empty on success, else what went wrong with the logs of the programs.
   std::string startGateway();
 
+  // The XMPP server alone, likewise: stopped with TERM (it tells its clients it shuts down) and
+  // started again with the same users.
+  void stopXmppServer();
+  std::string startXmppServer();
+
   // One 127.x.y.z address per process, so that test programs run side by side do not meet.
   const std::string& address() const { return listenAddress; }
   const std::string& folder() const { return tempFolder; }

@@ -176,8 +176,9 @@ TEST_F(realGatewayTest, a_new_nick_registers_then_identifies_on_a_new_connection
   // The five settings that follow the registration are each confirmed by the gateway.
   ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); }))
       << joined(status(first));
-  for (const char* line : {"<black>auto_connect = `false' ", "<black>auto_reconnect = `false' ",
-                           "<black>display_namechanges = `true' ", "<black>auto_reconnect_delay = `60' "}) {
+  // The gateway's own reconnect stays on, with waits from 5 s growing to 5 minutes.
+  for (const char* line : {"<black>auto_connect = `false' ", "<black>auto_reconnect = `true' ",
+                           "<black>display_namechanges = `true' ", "<black>auto_reconnect_delay = `5*3<300' "}) {
     EXPECT_TRUE(statusShows(first, line)) << line;
   }
   first.quit();
@@ -215,8 +216,8 @@ TEST_F(realGatewayTest, a_jabber_account_added_with_gateway_commands_is_listed_a
   ASSERT_NO_FATAL_FAILURE(registerWithJabberAccount("alicefan"));
   login(second, "alicefan", "secret");
   ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
-  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost", "jabber"}}));
-  EXPECT_TRUE(trace.contains("JABBER alice@localhost"));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "XMPP", "alice@localhost", "jabber"}}));
+  EXPECT_TRUE(trace.contains("XMPP alice@localhost"));
 
   second.accountOn(-1);
   ASSERT_EQ(second.accounts().size(), 1u);
@@ -267,7 +268,7 @@ TEST_F(realGatewayTest, the_xmpp_form_s_commands_add_an_account_that_logs_in_and
   first.quit();
   login(second, "formuser", "secret");
   ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
-  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "JABBER", "alice@localhost", "jabber"}}));
+  EXPECT_EQ(second.accounts(), (std::vector<accountRecord>{{accountStatus::known, "XMPP", "alice@localhost", "jabber"}}));
 }
 
 TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_after_going_offline) {
@@ -415,6 +416,40 @@ TEST_F(realGatewayTest, the_gateway_restarted_in_a_session_is_logged_in_to_again
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
             (std::vector<std::string>{"<green>bob: <black>before the restart ", "<grey>bob came online ",
                                       "<green>bob: <black>after the restart "}));
+}
+
+// The XMPP server restarts twice under an account added as the XMPP form adds it: first the
+// gateway switches the account on again itself (the registration leaves its reconnect on), then,
+// with the gateway's reconnect switched off as an older registration left it, the client does.
+TEST_F(realGatewayTest, an_account_comes_back_after_the_xmpp_server_restarts_by_the_gateway_or_by_the_client) {
+  registerNick(first, "phoenix", "secret");
+  ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
+  ASSERT_TRUE(first.addXmppAccount(U"alice@localhost", U"alicepw", fromUtf8(address())));
+  const auto account = [&]() -> const accountRecord& { return first.accounts().at(0); };
+  ASSERT_TRUE(pollUntil(first, [&] { return account().status == accountStatus::loggedIn; }))
+      << joined(status(first));
+  EXPECT_EQ(account().tag, "XMPP");
+
+  for (const bool gatewayReconnects : {true, false}) {
+    const char* const who = gatewayReconnects ? "the gateway" : "the client";
+    if (!gatewayReconnects) {
+      ASSERT_TRUE(first.controlCommand("set auto_reconnect false"));
+      ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>auto_reconnect = `false' "); }));
+    }
+    const auto restart = std::chrono::steady_clock::now();
+    stack().stopXmppServer();
+    ASSERT_TRUE(pollUntil(first, [&] { return account().status == accountStatus::off; })) << who << joined(status(first));
+    EXPECT_EQ(account().reason.rfind("Stream error: system-shutdown", 0), 0u) << account().reason;
+    ASSERT_EQ(stack().startXmppServer(), "");
+    ASSERT_TRUE(pollUntil(first, [&] { return account().status == accountStatus::loggedIn; }, 30000))
+        << who << " did not bring the account back:\n" << joined(status(first));
+    EXPECT_EQ(account().reason, "");
+    EXPECT_EQ(trace.contains("Switching account jabber on again"), !gatewayReconnects) << who;
+    std::printf("XMPP server restarted -> account back through %s: %lld ms\n", who,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - restart)
+                        .count()));
+  }
 }
 
 TEST_F(realGatewayTest, a_second_connection_of_the_nick_takes_the_open_session_over_with_its_account_and_contacts) {

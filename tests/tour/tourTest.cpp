@@ -67,7 +67,7 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
       << "what the contacts received (contact, sender, text)";
 
   const std::vector<std::string> trace = linesOf(result.out);
-  for (const char* line : {"Logged into Bitlbee!", "The link is encrypted", "JABBER demo@localhost", "DEVOICE -> bob",
+  for (const char* line : {"Logged into Bitlbee!", "The link is encrypted", "XMPP demo@localhost", "DEVOICE -> bob",
                            "VOICE -> bob"}) {
     EXPECT_TRUE(hasLine(trace, line)) << "the trace lacks \"" << line << "\"\n" << result.out;
   }

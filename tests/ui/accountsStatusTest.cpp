@@ -14,6 +14,7 @@
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 #include "ui/accountsStatus.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -182,6 +183,85 @@ TEST_F(accountsStatusTest, two_accounts_of_one_network_each_show_their_number_an
   EXPECT_NE(first, std::vector<uint32_t>(60, 0)) << "the first number is drawn";
   EXPECT_NE(second, std::vector<uint32_t>(60, 0)) << "the second number is drawn";
   EXPECT_NE(first, second);
+}
+
+TEST(accountNote, the_note_names_the_first_account_off_after_an_error_with_the_gateway_s_reason) {
+  const auto record = [](accountStatus status, const char* name, const char* reason) {
+    accountRecord made(status, "XMPP", name, "jabber");
+    made.reason = reason;
+    return made;
+  };
+  struct noteCase {
+    const char* what;
+    std::vector<accountRecord> accounts;
+    std::string note;
+  };
+  const std::vector<noteCase> cases = {
+      {"no accounts", {}, ""},
+      {"all logged in or being switched on",
+       {record(accountStatus::loggedIn, "a@x", ""), record(accountStatus::switchingOn, "b@x", "old reason")}, ""},
+      {"off on purpose says nothing", {record(accountStatus::known, "a@x", "")}, ""},
+      {"off after an error, coming back", {record(accountStatus::off, "a@x", "Stream error: system-shutdown")},
+       "a@x off, coming back: Stream error: system-shutdown"},
+      {"failed: only the user can mend it", {record(accountStatus::failed, "b@x", "Authentication failure")},
+       "b@x off (menu, R): Authentication failure"},
+      {"the first of several in list order",
+       {record(accountStatus::loggedIn, "a@x", ""), record(accountStatus::failed, "b@x", "Authentication failure"),
+        record(accountStatus::off, "c@x", "Could not connect to server")},
+       "b@x off (menu, R): Authentication failure"},
+  };
+  for (const noteCase& c : cases) EXPECT_EQ(accountsStatus::noteFor(c.accounts), c.note) << c.what;
+}
+
+TEST_F(accountsStatusTest, the_note_is_drawn_in_red_at_its_place_short_of_the_icons_and_goes_when_the_account_is_back) {
+  iconFolder icons;
+  accountsStatus panel;
+  ASSERT_TRUE(loadFont(productFont()));
+  panel.placeNote(20, anchorY + 14);
+  accountRecord off(accountStatus::off, "TOC", "tom", "toc");
+  off.reason = "Could not connect to server with a reason far too long for the room before the icons";
+  show(panel, {off});
+  const auto redInRow = [](int x0, int x1) {
+    int count = 0;
+    for (int y = anchorY + 14; y < anchorY + 27; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t rgb = pixelRgb(x, y);
+        if ((rgb >> 16) > 0x80 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(redInRow(20, 180), 50) << "the note is drawn";
+  EXPECT_EQ(redInRow(0, 20), 0) << "nothing left of its place";
+  EXPECT_EQ(pixelRgb(anchorX - 2, anchorY), grey) << "the icon is still drawn, in black and white";
+  EXPECT_FALSE(panel.shownNote().empty());
+  off.status = accountStatus::loggedIn;
+  off.reason.clear();
+  show(panel, {off});
+  EXPECT_EQ(panel.shownNote(), "");
+  EXPECT_EQ(redInRow(0, 200), 0);
+}
+
+TEST_F(accountsStatusTest, an_account_logged_in_as_asked_is_named_for_a_while_unless_another_is_off) {
+  iconFolder icons;
+  accountsStatus panel;
+  platform::setFixedClock(1000);
+  std::vector<accountRecord> list{{accountStatus::loggedIn, "TOC", "tom", "toc"}};
+  panel.notifyAccountChange(list);
+  panel.accountLoggedInAsAsked(list[0]);
+  EXPECT_EQ(panel.shownNote(), "tom is logged in");
+  panel.draw();
+  platform::advanceFixedClock(accountsStatus::loggedInNoteMs - 1);
+  EXPECT_FALSE(panel.needsRedraw());
+  platform::advanceFixedClock(1);
+  EXPECT_TRUE(panel.needsRedraw()) << "the note goes";
+  EXPECT_EQ(panel.shownNote(), "");
+  list.emplace_back(accountStatus::failed, "TOC", "tim", "toc2");
+  list.back().reason = "Authentication failure";
+  panel.notifyAccountChange(list);
+  panel.accountLoggedInAsAsked(list[0]);
+  EXPECT_EQ(panel.shownNote(), "tim off (menu, R): Authentication failure");
+  platform::useRealClock();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void checkNotice(std::string_view text, const std::vector<accountRecord>& accoun
   const std::optional<accountNotice> notice = parseAccountNotice(text);
   if (!notice) return;
   check(oneWord(notice->tag) && text.starts_with(notice->tag));
-  check(notice->event == accountEvent::loginFailed || notice->reason.empty());
+  check(notice->event == accountEvent::loginFailed || notice->event == accountEvent::failed || notice->reason.empty());
+  check(notice->reason.size() <= reasonLimit);
   // The records named are real positions, in order, each carrying the notice's tag.
   size_t previous = 0;
   bool first = true;

@@ -1,0 +1,121 @@
+// The account menu: its panel of text rows, and what each row does through the gateway object.
+#include "ui/accountActions.h"
+
+#include "gateway/bitlbee.h"
+#include "graphics/renderList.h"
+#include "ui/oneLineText.h"
+
+namespace {
+constexpr int32_t contactsIndex = 0;
+constexpr int panelX = 1, panelY = 150, panelW = 224, panelH = 96;
+constexpr int textX = 20, firstRowY = 186, rowStep = 12;
+constexpr int cellWidth = 6;
+constexpr uint32_t paneRgb = 0xFDFDFB, borderRgb = 0x8092AE, titleRgb = 0x163C9D;
+constexpr uint32_t ink = 0x000000FF, reasonInk = 0xC00000FF;
+
+void fill(const SDL_Rect& area, uint32_t rgb) {
+  SDL_Rect copy = area;
+  SDL_FillRect(screenSurface, &copy,
+               SDL_MapRGB(screenSurface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                          static_cast<Uint8>(rgb)));
+}
+}  // namespace
+
+accountActions::accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, int32_t returnIndex,
+                               std::optional<size_t>& fixRequest)
+    : listWindow(windows),
+      gateway(gateway),
+      accountIndex(accountIndex),
+      returnIndex(returnIndex),
+      fixRequest(fixRequest) {
+  initList(textX, firstRowY, rowStep, 0, "./pics/selected.png");
+}
+
+std::optional<size_t> accountActions::accountNeedingCare(const std::vector<accountRecord>& accounts) {
+  for (size_t n = 0; n < accounts.size(); ++n) {
+    const accountStatus status = accounts[n].status;
+    if ((status == accountStatus::off || status == accountStatus::failed) && !accounts[n].gatewayTag.empty()) return n;
+  }
+  return std::nullopt;
+}
+
+const char* accountActions::rowLabel(accountAction action) {
+  switch (action) {
+    case accountAction::switchOn:
+      return "Switch on again";
+    case accountAction::fix:
+      return "Fix its details";
+    case accountAction::remove:
+      return "Remove it";
+    case accountAction::back:
+      return "Back";
+  }
+  return "";
+}
+
+void accountActions::show() {
+  if (shown) return;
+  listWindow::show();
+  addToRenderList(this);
+}
+
+void accountActions::hide() {
+  if (!shown) return;
+  listWindow::hide();
+  removeFromRenderList(this);
+}
+
+void accountActions::drawText(const std::string& text, int x, int y, uint32_t colour) {
+  drawOneLine(line, text, x, y, (panelX + panelW - 4 - x) / cellWidth, colour);
+}
+
+void accountActions::draw() {
+  if (!shown || screenSurface == nullptr) {
+    dirty = false;
+    return;
+  }
+  fill({panelX, panelY, panelW, panelH}, borderRgb);
+  fill({panelX + 1, panelY + 1, panelW - 2, panelH - 2}, paneRgb);
+  fill({panelX + 1, panelY + 1, panelW - 2, 13}, titleRgb);
+  const std::vector<accountRecord>& accounts = gateway.accounts();
+  if (accountIndex < accounts.size()) {
+    const accountRecord& account = accounts[accountIndex];
+    drawText(account.name, panelX + 6, panelY + 2, 0xFFFFFFFF);
+    drawText(account.reason.empty() ? std::string("(no reason given)") : account.reason, panelX + 6, panelY + 18,
+             reasonInk);
+  }
+  listWindow::draw();
+  for (int32_t row = 0; row < rowCount; ++row) {
+    drawText(rowLabel(static_cast<accountAction>(row)), textX, firstRowY + row * rowStep - 1, ink);
+  }
+}
+
+int32_t accountActions::onMove() {
+  if (selected < 0) selected = rowCount - 1;
+  if (selected >= rowCount) selected = 0;
+  return index;
+}
+
+int32_t accountActions::onActivate() {
+  const std::vector<accountRecord>& accounts = gateway.accounts();
+  if (accountIndex >= accounts.size()) return returnIndex;
+  switch (static_cast<accountAction>(selected)) {
+    case accountAction::switchOn:
+      gateway.switchAccountOnAgain(accountIndex);
+      return contactsIndex;
+    case accountAction::fix:
+      fixRequest = accountIndex;
+      return returnIndex;
+    case accountAction::remove:
+      gateway.removeAccount(accountIndex);
+      return contactsIndex;
+    case accountAction::back:
+      break;
+  }
+  return returnIndex;
+}
+
+int32_t accountActions::onBack() {
+  windows.setLatch(true);
+  return returnIndex;
+}
