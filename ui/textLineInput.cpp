@@ -20,7 +20,7 @@ namespace {
 constexpr int cellPixels = 6;
 constexpr int lineHeight = 13;
 constexpr int cursorOffsetX = -2;  // the cursor image's stroke sits 2 pixels into its image
-constexpr char32_t moreBefore = U'\u2039', moreAfter = U'\u203A';  // text out of view to that side
+constexpr char32_t moreBefore = U'\u00AB', moreAfter = U'\u00BB';  // text out of view to that side
 constexpr uint32_t signColour = 0x163C9DFF;
 constexpr uint32_t fullColour = 0xA21818FF;
 
@@ -275,9 +275,17 @@ void textLineInput::draw() {
     layout.clear();
     // A subclass may have changed the text since (Enter empties it).
     followCursor();
-    layout.addText(shownLine(), colour);
+    const wideText shown = shownLine();
+    layout.addText(shown, colour);
     const wideText sign = signText();
-    if (!sign.empty()) layout.addText(sign, maxLength - static_cast<int32_t>(textCells(text)) <= 0 ? fullColour : signColour);
+    if (!sign.empty()) {
+      // No-break spaces, which the layout keeps, push the sign to the line's right end (the layout
+      // puts a blank after the last word).
+      const bool blankAfter = !shown.empty() && shown.back() != U' ';
+      const auto used = static_cast<int32_t>(textCells(shown) + textCells(sign)) + (blankAfter ? 1 : 0);
+      const wideText padding(static_cast<size_t>(std::max(columnsShown - used, 0)), U'\u00A0');
+      layout.addText(padding + sign, maxLength - static_cast<int32_t>(textCells(text)) <= 0 ? fullColour : signColour);
+    }
     if (surface != nullptr) drawTextLayout(layout, surface, true, 0);
   }
   dirty = false;

@@ -43,8 +43,8 @@ class textLineInput : public window {
   // Set-up for the subclass constructors: columns cells are shown and, until setCapacity, taken.
   virtual void initInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
   // Lets the text take up to cells cells (at least the columns shown): the line then scrolls to keep
-  // the cursor in view, with a mark at a side where text is out of view, and near the end a sign
-  // says how many cells are left, or that the line is full.
+  // the cursor in view, with a mark at a side where text is out of view, and near the end a sign at
+  // its right end says how many cells are left, or that the line is full.
   void setCapacity(int32_t cells);
   // Cells left before the text is full; the sign shows from here on.
   static constexpr int32_t nearEndCells = 40;

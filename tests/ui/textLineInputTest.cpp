@@ -267,11 +267,11 @@ TEST_F(textLineInputFixture, aLineLongerThanItsColumnsScrollsToTheCursorWithAMar
   // 79 columns: the mark before, 76 characters, the cursor's cell after them and the cell kept
   // for the mark after.
   EXPECT_EQ(input.firstShown(), 24);
-  EXPECT_EQ(input.shownLine(), U"\u2039" + text.substr(24));
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + text.substr(24));
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(100, left));
   feed(input, 100);
   EXPECT_EQ(input.firstShown(), 0);
-  EXPECT_EQ(input.shownLine(), text.substr(0, 78) + U"\u203A") << "the mark after the text in view";
+  EXPECT_EQ(input.shownLine(), text.substr(0, 78) + U"\u00BB") << "the mark after the text in view";
   keyboard.codes.assign(50, right);
   feed(input, 50);
   EXPECT_EQ(input.firstShown(), 0) << "the cursor is still in view";
@@ -292,12 +292,12 @@ TEST_F(textLineInputFixture, nearItsEndTheLineSaysHowManyCellsAreLeftAndWhenFull
   const std::u32string text = hundredCharacters();
   input.setText(text);
   // 20 left: the sign and its blank take 8 columns, the marks and the cursor 2.
-  EXPECT_EQ(input.shownLine(), U"\u2039" + text.substr(32));
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + text.substr(32));
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(25, 'z'));
   feed(input, 25);
   EXPECT_EQ(input.getText(), text + std::u32string(20, U'z')) << "the 21st z does not fit";
   // "full" and its blank take 5 columns.
-  EXPECT_EQ(input.shownLine(), U"\u2039" + (text + std::u32string(20, U'z')).substr(49));
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + (text + std::u32string(20, U'z')).substr(49));
   keyboard.codes = {bs};
   feed(input, 1);
   EXPECT_EQ(input.getText().size(), 119u);
