@@ -74,8 +74,8 @@ def full_image(mode):
     toggled = MODE_NAMES[mode ^ 2]
     hint = "L: %s  R: %s" % (toggled, MODE_NAMES[mode ^ 1]) if mode in (0, 2) else "L: %s" % toggled
     d.text((SIZE - 6 - small.getlength(hint), 1), hint, font=small, fill=MUTED)
-    # R held with up turns the letter just typed into its accented variants, one a press.
-    d.text((SIZE / 2 - 1, SIZE - 8), "\u2190\u2192 move \u2191 del \u2193 enter R\u2191 accent", font=small,
+    # R held with up (down) turns the letter just typed into its next (previous) accented variant.
+    d.text((SIZE / 2 - 1, SIZE - 8), "\u2190\u2192 move \u2191del \u2193enter R\u2191\u2193 accent", font=small,
            fill=MUTED, anchor="mm")
     for row in range(3):
         for col in range(3):

@@ -102,8 +102,9 @@ int gridEngine::keyOfPress(int buttons) {
     numbers = 1 - numbers;
     return 0;
   }
-  if (buttons & gridButton::down) return 10;
-  // With R held, up turns the character just typed into its next variant (e, é, è, ...).
+  // With R held, up turns the character just typed into its next variant (e, é, è, ...), down
+  // into the one before.
+  if (buttons & gridButton::down) return (buttons & gridButton::r) ? keyPreviousVariant : 10;
   if (buttons & gridButton::up) return (buttons & gridButton::r) ? keyNextVariant : 8;
   // With R held, left and right take the strip's second and third words.
   if (buttons & gridButton::left) return (buttons & gridButton::r) ? keyOfferSecond : keyCursorLeft;

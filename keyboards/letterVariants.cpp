@@ -49,4 +49,13 @@ char32_t next(char32_t c) {
   return c;
 }
 
+char32_t previous(char32_t c) {
+  for (const cycle& entry : cycles) {
+    if (entry.plain == c) return entry.variants.back();
+    const size_t at = entry.variants.find(c);
+    if (at != std::u32string_view::npos) return at > 0 ? entry.variants[at - 1] : entry.plain;
+  }
+  return c;
+}
+
 }  // namespace letterVariants

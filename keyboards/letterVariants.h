@@ -15,5 +15,8 @@ char32_t stepped(char32_t plain, size_t steps);
 // The variant after c in its cycle (from a variant: the next one, or the plain character after the
 // last); c itself when it has none.
 char32_t next(char32_t c);
+// The variant before c in its cycle (from the plain character: its last variant); c itself when it
+// has none.
+char32_t previous(char32_t c);
 
 }  // namespace letterVariants

@@ -18,6 +18,8 @@ constexpr int keyOfferThird = -3;
 constexpr int keyOfferFourth = -4;
 // Turn the character before the cursor into its next variant (an accented letter, say).
 constexpr int keyNextVariant = -5;
+// The same backwards (from a plain letter: its last variant).
+constexpr int keyPreviousVariant = -6;
 constexpr int keyBackspace = 8;
 constexpr int keyLineFeed = 10;
 constexpr int keyCarriageReturn = 13;

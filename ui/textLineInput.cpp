@@ -130,10 +130,10 @@ void textLineInput::takeOffer(size_t which) {
   for (char c : insertion) insertCharacter(static_cast<unsigned char>(c));
 }
 
-void textLineInput::replaceWithVariant() {
+void textLineInput::replaceWithVariant(bool forward) {
   if (cursor <= 0) return;
   char32_t& before = text[static_cast<size_t>(cursor - 1)];
-  const char32_t variant = letterVariants::next(before);
+  const char32_t variant = forward ? letterVariants::next(before) : letterVariants::previous(before);
   if (variant == before) return;
   const int32_t cellsAfter = static_cast<int32_t>(textCells(text)) - characterCells(before) + characterCells(variant);
   if (cellsAfter > maxLength) return;
@@ -217,7 +217,8 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       return next;
     }
     case keyNextVariant:
-      replaceWithVariant();
+    case keyPreviousVariant:
+      replaceWithVariant(code == keyNextVariant);
       break;
     case keyOfferFirst:
     case keyOfferSecond:

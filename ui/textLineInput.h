@@ -95,8 +95,9 @@ class textLineInput : public window {
   int32_t roomInView() const;
   // Moves scrollStart so the cursor is in view and the view is as full as it can be.
   void followCursor();
-  // Turns the character before the cursor into the next of its variants (keyNextVariant).
-  void replaceWithVariant();
+  // Turns the character before the cursor into the next of its variants (keyNextVariant), or the
+  // one before (keyPreviousVariant).
+  void replaceWithVariant(bool forward);
   // Inserts the letters of the offered word not typed yet and a space; nothing when they do not fit.
   void takeOffer(size_t which);
 

@@ -73,6 +73,8 @@ const gridCase gridCases[] = {
     {"R held with up asks for the next variant of the character before the cursor, again at each press of up",
      {{buttonBit(r)}, {buttonBit(r) | buttonBit(up)}, {buttonBit(r)}, {buttonBit(r) | buttonBit(up)}, {0}},
      {0, keyNextVariant, 0, keyNextVariant, 0}},
+    {"R held with down asks for the variant before, not Enter", {{buttonBit(r)}, {buttonBit(r) | buttonBit(down)}, {0}, {buttonBit(down)}},
+     {0, keyPreviousVariant, 0, 10}},
     {"the d-pad deletes, enters and moves the cursor",
      {{buttonBit(down)}, {0}, {buttonBit(up)}, {0}, {buttonBit(left)}, {0}, {buttonBit(right)}}, {10, 0, 8, 0, 1, 0, 2}},
     {"select and start give their own codes", {{buttonBit(padButton::select)}, {0}, {buttonBit(start)}}, {3, 0, 4}},

@@ -92,6 +92,10 @@ TEST(letterVariants, nextGoesFromTheLastVariantBackToThePlainLetterAndNoCharacte
   EXPECT_EQ(letterVariants::next(U'ÿ'), U'y');
   EXPECT_EQ(letterVariants::next(U'q'), U'q');
   EXPECT_EQ(letterVariants::next(U'é'), U'è');
+  EXPECT_EQ(letterVariants::previous(U'y'), U'ÿ');
+  EXPECT_EQ(letterVariants::previous(U'ý'), U'y');
+  EXPECT_EQ(letterVariants::previous(U'è'), U'é');
+  EXPECT_EQ(letterVariants::previous(U'q'), U'q');
   for (char32_t plain = U'!'; plain <= U'~'; ++plain) {
     for (char32_t variant : letterVariants::of(plain)) {
       EXPECT_EQ(plainOf(variant), plain) << "U+" << std::hex << static_cast<uint32_t>(variant);

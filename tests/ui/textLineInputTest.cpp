@@ -129,6 +129,9 @@ const editCase editCases[] = {
      {'c', keyNextVariant, keyNextVariant, keyNextVariant, keyNextVariant}, U"c", 1},
     {"the variant key changes the letter before the cursor, not the last one",
      {'e', 'x', left, keyNextVariant}, U"\u00E9x", 1},
+    {"the previous variant key goes from the plain letter to its last variant and back",
+     {'a', keyPreviousVariant, keyPreviousVariant, keyNextVariant, keyNextVariant}, U"a", 1},
+    {"the previous variant key steps back through the variants", {'a', keyPreviousVariant, keyPreviousVariant}, U"\u0105", 1},
     {"the variant key leaves a character without variants and the empty start alone",
      {keyNextVariant, 'k', keyNextVariant}, U"k", 1},
 };

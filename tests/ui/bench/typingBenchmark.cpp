@@ -58,7 +58,8 @@ struct plan {
 
 uint32_t bit(padButton button) { return buttonBit(button); }
 
-// The plain character and the variant steps that make c (c itself and no step when it is plain).
+// The plain character and the variant steps forward that make c (c itself and no step when it is
+// plain).
 std::pair<char32_t, size_t> variantSource(char32_t c) {
   for (char32_t plain = U'!'; plain <= U'~'; ++plain) {
     const size_t at = letterVariants::of(plain).find(c);
@@ -91,9 +92,13 @@ class keyboardModel {
 
 class gridModel : public keyboardModel {
  public:
-  // An accented letter: its plain letter, then R held (already, for a capital) and up once a step.
+  // An accented letter: its plain letter, then R held (already, for a capital) and up once a step
+  // forward, or down once a step back, whichever is fewer.
   std::optional<plan> typeCharacter(char32_t c) override {
-    const auto [plain, steps] = variantSource(c);
+    const auto [plain, forward] = variantSource(c);
+    const size_t backward = letterVariants::of(plain).size() + 1 - forward;
+    const size_t steps = std::min(forward, backward);
+    const padButton way = forward <= backward ? padButton::up : padButton::down;
     std::optional<plan> p = planFor(plain);
     if (!p || steps == 0) return p;
     const int16_t x = axisOf[column], y = axisOf[row];
@@ -104,7 +109,7 @@ class gridModel : public keyboardModel {
       p->actions += 1;
     }
     for (size_t step = 0; step < steps; ++step) {
-      p->frames.push_back({r | bit(padButton::up), x, y});
+      p->frames.push_back({r | bit(way), x, y});
       p->frames.push_back({r, x, y});
       p->actions += 1;
     }
