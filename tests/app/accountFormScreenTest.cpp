@@ -213,9 +213,9 @@ TEST(accountFormScreen, the_address_field_offers_the_at_sign_then_domains_and_th
   screen.press(held::r);  // R tapped alone takes the first offer
   EXPECT_EQ(toNarrow(form->userField->getText()), "m@");
   EXPECT_EQ(form->userField->offers(), (std::vector<std::string>{"gmail.com", "jabber.org", "outlook.com"}));
+  screen.snapshot("form-xmpp-address");
   screen.press(held::r | held::left);  // the second
   EXPECT_EQ(toNarrow(form->userField->getText()), "m@jabber.org");
-  screen.snapshot("form-xmpp-address");
   screen.press(held::down);
   ASSERT_EQ(form->focus, 1);
   screen.press(held::square);
