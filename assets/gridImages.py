@@ -10,10 +10,10 @@ BACKSPACE, SPACE = "\b", " "
 # Characters per mode, row (stick up, centre, down) and column (left, centre, right), in the
 # order triangle, square, cross, circle; "" where the button types nothing.
 TABLE = [
-    [[",abc", ".def", "!ghi"], ["-jkl", "\bm n", "?opq"], ["(rst", ":uvw", ")xyz"]],
+    [[",abc", ".def", "!ghi"], ["-jkl", "'m n", "?opq"], ["(rst", ":uvw", ")xyz"]],
     [["^ABC", "@DEF", "*GHI"], ["_JKL", "\bM N", "\"OPQ"], ["=RST", ";UVW", "/XYZ"]],
-    [["\0\0\0" "1", "\0\0\0" "2", "\0\0\0" "3"], ["\0\0\0" "4", "\b\0 5", "\0\0\0" "6"],
-     ["\0\0\0" "7", "\0\0\0" "8", "\0\0" "09"]],
+    [[".\0\0" "1", ",\0\0" "2", ":\0\0" "3"], ["'\0\0" "4", "\b\0 5", "@\0\0" "6"],
+     ["?\0\0" "7", "!\0\0" "8", "-\0" "09"]],
     [[",(.)", "\"<'>", "-[_]"], ["!{?}", "\b\0 \0", "+\\=/"], [":@;#", "~$`%", "*^|&"]],
 ]
 FILES = [("keys", "keys_s"), ("keys_c", "keys_s_c"), ("nums", "nums_s"), ("nums_c", "nums_s_c")]
@@ -74,8 +74,9 @@ def full_image(mode):
     toggled = MODE_NAMES[mode ^ 2]
     hint = "L: %s  R: %s" % (toggled, MODE_NAMES[mode ^ 1]) if mode in (0, 2) else "L: %s" % toggled
     d.text((SIZE - 6 - small.getlength(hint), 1), hint, font=small, fill=MUTED)
-    d.text((SIZE / 2 - 1, SIZE - 8), "\u2190\u2192 move  \u2191 delete  \u2193 enter", font=small, fill=MUTED,
-           anchor="mm")
+    # R held with up (down) turns the letter just typed into its next (previous) accented variant.
+    d.text((SIZE / 2 - 1, SIZE - 8), "\u2190\u2192 move \u2191del \u2193enter R\u2191\u2193 accent", font=small,
+           fill=MUTED, anchor="mm")
     for row in range(3):
         for col in range(3):
             cx, cy = TILE // 2 + col * PITCH - 1, TILE // 2 + row * PITCH - 1

@@ -3,6 +3,7 @@
 
 #include "keyboards/chordTables.h"
 #include "keyboards/controllerMapping.h"
+#include "keyboards/letterVariants.h"
 
 namespace {
 
@@ -26,10 +27,14 @@ int groupOf(unsigned mask) {
   return -1;
 }
 
-// The character of a key; modifiers of 4 and above have no slot and type nothing.
+// The character of a key: the modifier's two low bits pick the slot (plain, Ctrl, Shift, both),
+// each 4 above them is one step through the character's variants (an accent tap); a tap of down
+// or cross that toggled no layer makes the key type nothing.
 int32_t characterOf(int32_t keyCode, int modifier) {
-  if (keyCode < 0 || keyCode >= virtualKeyCount || modifier < 0 || modifier >= modifierSlots) return 0;
-  return asciiTable[keyCode][modifier];
+  if (keyCode < 0 || keyCode >= virtualKeyCount || modifier < 0 || modifier >= deadModifier) return 0;
+  const int32_t plain = asciiTable[keyCode][modifier % modifierSlots];
+  if (plain <= 0) return plain;
+  return static_cast<int32_t>(letterVariants::stepped(static_cast<char32_t>(plain), static_cast<size_t>(modifier / modifierSlots)));
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ int chordIndexOf(unsigned first, unsigned second) {
 }
 
 int modifierAfter(unsigned oldMask, unsigned newMask, int modifier) {
-  // Values of 4 and up already type nothing; the ceiling only keeps endless taps from overflowing.
+  // The ceiling only keeps endless taps from overflowing.
   constexpr int modifierCeiling = 1 << 16;
   if ((newMask & ~oldMask) == 0 || newMask == 0 || modifier >= modifierCeiling) return modifier;
   switch (oldMask ^ newMask) {
@@ -61,7 +66,7 @@ int modifierAfter(unsigned oldMask, unsigned newMask, int modifier) {
       return modifier + 4;
     case pspButton::down:
     case pspButton::cross:
-      return modifier + 8;
+      return modifier + deadModifier;
     default:
       return modifier;
   }

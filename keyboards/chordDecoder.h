@@ -17,6 +17,12 @@ struct chordKey {
 constexpr int repeatDelay = 16;
 constexpr int repeatRate = 2;
 
+// Taps while a first press is held add to the modifier: left or square 1 (Ctrl), up or triangle 2
+// (Shift), right or circle 4 (one step through the letter's accented variants), down or cross
+// deadModifier (the key then types nothing, unless the tap toggled a layer).
+constexpr int accentStep = 4;
+constexpr int deadModifier = 1 << 12;
+
 // The chord index of a first and a second press, 0 when they make no chord.
 int chordIndexOf(unsigned first, unsigned second);
 // The modifier after the mask changed from oldMask to newMask while something was held.

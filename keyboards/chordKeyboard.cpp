@@ -12,7 +12,7 @@ namespace {
 
 // Select, L and R never reach the decoder: they are the keyboard's own keys.
 constexpr unsigned ownButtons = pspButton::select | pspButton::l | pspButton::r;
-constexpr Sint16 badgeX = 430, badgeY = 158;
+constexpr Sint16 badgeX = 430, badgeY = 18;
 
 void blitToScreen(SDL_Surface* image, Sint16 x, Sint16 y) {
   if (image == nullptr || screenSurface == nullptr) return;
@@ -23,9 +23,9 @@ void blitToScreen(SDL_Surface* image, Sint16 x, Sint16 y) {
 
 bool held(SDL_Joystick* joystick, padButton button) { return platform::controllerButton(joystick, button) != 0; }
 
-// Printable characters may be a password: the trace says a key was made but not which.
+// Printable characters (accented ones too) may be a password: the trace says a key was made but not which.
 void traceKey(int character) {
-  if (character >= 32 && character <= 126) {
+  if (character >= 32) {
     platform::traceLine("pressed: * 13,10");
   } else {
     platform::traceFormat("pressed: %i %i,%i", character, 13, 10);

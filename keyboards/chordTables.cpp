@@ -12,7 +12,9 @@ enum : int32_t {
   vkPadSubtract = 109, vkPadDivide = 111, vkF1 = 112, vkF2, vkF3, vkF4, vkF5, vkF6, vkF7, vkF8,
   vkF9, vkF10, vkF11, vkF12, vkNumLock = 144, vkScrollLock = 145, vkSemicolon = 186,
   vkComma = 188, vkMinus = 189, vkPeriod = 190, vkSlash = 191, vkGrave = 192,
-  vkOpenBracket = 219, vkBackslash = 220, vkCloseBracket = 221, vkApostrophe = 222,
+  vkOpenBracket = 219, vkBackslash = 220, vkCloseBracket = 221, vkApostrophe = 222, vkEquals = 187,
+  // Codes the numbering leaves unassigned, for the chat's common symbols that have no key of their own.
+  vkAt = 136, vkExclamation = 137, vkQuestion = 138, vkColon = 139, vkPlus = 140,
 };
 
 // groupKeys[layer][first press][second press]. Rows and columns follow the group order.
@@ -60,6 +62,10 @@ constexpr singleButtonKey singleButtonKeys[] = {
     /* R          */ {42, {vkMenu, vkMenu, vkBack}},
 };
 
+// A group's button then down or cross: the common symbols, on the letters and the digits layers
+// alike, in group order (d-pad left, up, right, square, triangle, circle).
+constexpr int32_t groupThenDownKeys[groupCount] = {vkAt, vkEquals, vkPlus, vkColon, vkExclamation, vkQuestion};
+
 constexpr std::array<std::array<int32_t, chordLayers>, chordCount> buildChordTable() {
   std::array<std::array<int32_t, chordLayers>, chordCount> table{};
   for (int layer = 0; layer < 3; ++layer) {
@@ -69,6 +75,9 @@ constexpr std::array<std::array<int32_t, chordLayers>, chordCount> buildChordTab
       }
     }
     for (const singleButtonKey& key : singleButtonKeys) table[key.chord][layer] = key.layers[layer];
+  }
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int group = 0; group < groupCount; ++group) table[toggleChord(group)][layer] = groupThenDownKeys[group];
   }
   return table;
 }
@@ -83,7 +92,8 @@ constexpr shiftedPair punctuationKeys[] = {
     {vkSemicolon, ';', ':'}, {vkComma, ',', '<'},     {vkMinus, '-', '_'},
     {vkPeriod, '.', '>'},    {vkSlash, '/', '?'},     {vkGrave, '`', '~'},
     {vkOpenBracket, '[', '{'}, {vkBackslash, '\\', '|'}, {vkCloseBracket, ']', '}'},
-    {vkApostrophe, '\'', '"'},
+    {vkApostrophe, '\'', '"'}, {vkEquals, '=', '+'},
+    {vkAt, '@', '@'}, {vkExclamation, '!', '!'}, {vkQuestion, '?', '?'}, {vkColon, ':', ':'}, {vkPlus, '+', '+'},
 };
 constexpr char shiftedDigits[] = ")!@#$%^&*(";  // Shift with 0, 1, ..., 9
 

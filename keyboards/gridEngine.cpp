@@ -9,11 +9,13 @@
 
 // Rows are the stick up, centre and down; within a row the stick left, centre and right.
 // "\b" is backspace; "\0" is no character (split literals keep "\0" apart from following digits).
+// The letters' centre cell has the apostrophe where backspace was (d-pad up deletes); the digits
+// have the symbols typed most among numbers and addresses beside them.
 const char gridCharTable[gridModes][3][3][gridCellChars] = {
     {
         // Mode 0, lower-case letters.
         {",abc", ".def", "!ghi"},
-        {"-jkl", "\bm n", "?opq"},
+        {"-jkl", "'m n", "?opq"},
         {"(rst", ":uvw", ")xyz"},
     },
     {
@@ -23,10 +25,10 @@ const char gridCharTable[gridModes][3][3][gridCellChars] = {
         {"=RST", ";UVW", "/XYZ"},
     },
     {
-        // Mode 2, digits: after L. Only circle types a digit, cross types the 0.
-        {"\0\0\0" "1", "\0\0\0" "2", "\0\0\0" "3"},
-        {"\0\0\0" "4", "\b\0 " "5", "\0\0\0" "6"},
-        {"\0\0\0" "7", "\0\0\0" "8", "\0\0" "09"},
+        // Mode 2, digits: after L. Circle types a digit (cross the 0), triangle a symbol.
+        {".\0\0" "1", ",\0\0" "2", ":\0\0" "3"},
+        {"'\0\0" "4", "\b\0 " "5", "@\0\0" "6"},
+        {"?\0\0" "7", "!\0\0" "8", "-\0" "09"},
     },
     {
         // Mode 3, symbols: after L with R held.
@@ -100,8 +102,10 @@ int gridEngine::keyOfPress(int buttons) {
     numbers = 1 - numbers;
     return 0;
   }
-  if (buttons & gridButton::down) return 10;
-  if (buttons & gridButton::up) return 8;
+  // With R held, up turns the character just typed into its next variant (e, é, è, ...), down
+  // into the one before.
+  if (buttons & gridButton::down) return (buttons & gridButton::r) ? keyPreviousVariant : 10;
+  if (buttons & gridButton::up) return (buttons & gridButton::r) ? keyNextVariant : 8;
   // With R held, left and right take the strip's second and third words.
   if (buttons & gridButton::left) return (buttons & gridButton::r) ? keyOfferSecond : keyCursorLeft;
   if (buttons & gridButton::right) return (buttons & gridButton::r) ? keyOfferThird : keyCursorRight;

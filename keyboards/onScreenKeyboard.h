@@ -3,7 +3,8 @@
 
 #include <SDL.h>
 
-// Codes returned by readKey besides plain characters (8 backspace, 10/13 enter, 32..126 printable).
+// Codes returned by readKey besides characters (8 backspace, 10/13 enter, from 32 up a Unicode
+// character).
 constexpr int keyNone = 0;
 constexpr int keyCursorLeft = 1;
 constexpr int keyCursorRight = 2;
@@ -15,6 +16,10 @@ constexpr int keyOfferFirst = -1;
 constexpr int keyOfferSecond = -2;
 constexpr int keyOfferThird = -3;
 constexpr int keyOfferFourth = -4;
+// Turn the character before the cursor into its next variant (an accented letter, say).
+constexpr int keyNextVariant = -5;
+// The same backwards (from a plain letter: its last variant).
+constexpr int keyPreviousVariant = -6;
 constexpr int keyBackspace = 8;
 constexpr int keyLineFeed = 10;
 constexpr int keyCarriageReturn = 13;

@@ -30,6 +30,8 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
     : accountForm(windows, kit, prompt, backIndex, backIndex) {
   accountKind = type;
   this->gateway = &gateway;
+  // These networks name their users by address (user@domain); AIM and ICQ by name and number.
+  userField->setAddress(type == accountType::xmpp || type == accountType::msn || type == accountType::gtalk);
   if (type == accountType::xmpp) {
     background = sharedBackground(xmppFormBackground, "./pics/accx.png");
     serverField = std::make_unique<formField>(windows, kit, 61, 243);

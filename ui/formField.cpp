@@ -1,6 +1,8 @@
 // A form field: Enter moves on only when something was typed; a masked field shows stars.
 #include "ui/formField.h"
 
+#include "keyboards/addressOffers.h"
+
 formField::formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y)
     : textLineInput(windows, kit) {
   initInput(fieldColumns, x, y, 0x000000FF);
@@ -23,6 +25,16 @@ void formField::setMasked(bool on) {
   masked = on;
   dirty = true;
   refreshOffers();
+}
+
+std::vector<std::string> formField::offersFor(std::u32string_view before, size_t limit) const {
+  if (!address) return textLineInput::offersFor(before, limit);
+  return addressOffers::offers(before, limit);
+}
+
+std::string formField::insertionFor(std::u32string_view before, const std::string& offer) const {
+  if (!address) return textLineInput::insertionFor(before, offer);
+  return addressOffers::insertion(before, offer);
 }
 
 wideText formField::displayedText() const {

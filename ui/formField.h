@@ -23,14 +23,20 @@ class formField : public textLineInput {
 
   // Draw one '*' per character instead of the text (the text itself is kept as typed).
   void setMasked(bool on);
+  // An address field (user@domain): the strip offers '@', common domains and their endings
+  // instead of words.
+  void setAddress(bool on) { address = on; }
   bool isMasked() const { return masked; }
 
  protected:
   wideText displayedText() const override;
   // A masked field (a password) never offers words.
   bool offersWords() const override { return !masked; }
+  std::vector<std::string> offersFor(std::u32string_view before, size_t limit) const override;
+  std::string insertionFor(std::u32string_view before, const std::string& offer) const override;
 
  private:
   bool masked = false;
+  bool address = false;
   bool optional = false;
 };

@@ -8,6 +8,7 @@
 #include "graphics/drawable.h"
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
+#include "keyboards/letterVariants.h"
 #include "platform/clock.h"
 #include "platform/frameWake.h"
 #include "platform/controller.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr int cellPixels = 6;
 constexpr int lineHeight = 13;
 constexpr int cursorOffsetX = -2;  // the cursor image's stroke sits 2 pixels into its image
+constexpr char32_t moreBefore = U'\u00AB', moreAfter = U'\u00BB';  // text out of view to that side
+constexpr uint32_t signColour = 0x163C9DFF;
+constexpr uint32_t fullColour = 0xA21818FF;
 
 }  // namespace
 
@@ -32,6 +36,8 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
   layout = textLayout(static_cast<uint32_t>(columns), 1);
   colour = newColour;
   maxLength = columns;
+  columnsShown = columns;
+  scrollStart = 0;
   source = {0, 0, static_cast<Uint16>(columns * cellPixels), lineHeight};
   destination = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   cursor = 0;
@@ -40,21 +46,99 @@ void textLineInput::initInput(int32_t columns, int32_t x, int32_t y, uint32_t ne
   offered.clear();
 }
 
+void textLineInput::setCapacity(int32_t cells) {
+  maxLength = std::max(cells, columnsShown);
+  followCursor();
+  dirty = true;
+}
+
+wideText textLineInput::signText() const {
+  if (maxLength <= columnsShown) return {};
+  const int32_t left = maxLength - static_cast<int32_t>(textCells(text));
+  if (left <= 0) return U"full";
+  if (left > nearEndCells) return {};
+  std::u32string sign;
+  for (char c : std::to_string(left) + " left") sign += static_cast<char32_t>(c);
+  return sign;
+}
+
+int32_t textLineInput::roomInView() const {
+  const wideText sign = signText();
+  int32_t room = columnsShown - (sign.empty() ? 0 : static_cast<int32_t>(textCells(sign)) + 1);
+  // The cursor after the last character takes a cell; a text longer than that keeps one for each mark.
+  if (static_cast<int32_t>(textCells(text)) + 1 > room) room -= 1 + (scrollStart > 0 ? 1 : 0);
+  return std::max(room, 1);
+}
+
+void textLineInput::followCursor() {
+  if (maxLength <= columnsShown) {
+    scrollStart = 0;
+    return;
+  }
+  const std::u32string_view all(text);
+  scrollStart = std::min(scrollStart, cursor);
+  // The cursor's cell after the characters before it must be in view.
+  while (scrollStart < cursor &&
+         static_cast<int32_t>(textCells(all.substr(scrollStart, static_cast<size_t>(cursor - scrollStart)))) + 1 > roomInView()) {
+    scrollStart = static_cast<int32_t>(nextCharacter(all, static_cast<size_t>(scrollStart)));
+  }
+  // Text taken away at the end lets the view come back left as far as it stays full.
+  while (scrollStart > 0) {
+    const int32_t before = scrollStart;
+    scrollStart = static_cast<int32_t>(previousCharacter(all, static_cast<size_t>(scrollStart)));
+    if (static_cast<int32_t>(textCells(all.substr(static_cast<size_t>(scrollStart)))) + 1 > roomInView()) {
+      scrollStart = before;
+      break;
+    }
+  }
+}
+
+wideText textLineInput::shownLine() const {
+  const wideText all = displayedText();
+  if (maxLength <= columnsShown) return all;
+  const std::u32string_view rest = std::u32string_view(all).substr(std::min<size_t>(static_cast<size_t>(scrollStart), all.size()));
+  const size_t fitting = charactersFitting(rest, static_cast<uint32_t>(roomInView()));
+  wideText line;
+  if (scrollStart > 0) line += moreBefore;
+  line += rest.substr(0, fitting);
+  if (fitting < rest.size()) line += moreAfter;
+  return line;
+}
+
 void textLineInput::refreshOffers() {
-  const wordPredictor* predictor = kit.predictor();
   std::vector<std::string> now;
-  if (predictor != nullptr && offersWords()) now = predictor->offers(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), kit.offerCount());
+  if (offersWords()) now = offersFor(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), kit.offerCount());
   if (now == offered) return;
   offered = std::move(now);
   dirty = true;
 }
 
+std::vector<std::string> textLineInput::offersFor(std::u32string_view before, size_t limit) const {
+  const wordPredictor* predictor = kit.predictor();
+  if (predictor == nullptr) return {};
+  return predictor->offers(before, limit);
+}
+
+std::string textLineInput::insertionFor(std::u32string_view before, const std::string& offer) const {
+  return wordPredictor::insertion(before, offer);
+}
+
 void textLineInput::takeOffer(size_t which) {
   if (which >= offered.size()) return;
-  const std::string insertion =
-      wordPredictor::insertion(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), offered[which]);
+  const std::string insertion = insertionFor(std::u32string_view(text).substr(0, static_cast<size_t>(cursor)), offered[which]);
   if (insertion.empty() || static_cast<int32_t>(text.size() + insertion.size()) > maxLength) return;
   for (char c : insertion) insertCharacter(static_cast<unsigned char>(c));
+}
+
+void textLineInput::replaceWithVariant(bool forward) {
+  if (cursor <= 0) return;
+  char32_t& before = text[static_cast<size_t>(cursor - 1)];
+  const char32_t variant = forward ? letterVariants::next(before) : letterVariants::previous(before);
+  if (variant == before) return;
+  const int32_t cellsAfter = static_cast<int32_t>(textCells(text)) - characterCells(before) + characterCells(variant);
+  if (cellsAfter > maxLength) return;
+  before = variant;
+  dirty = true;
 }
 
 void textLineInput::clearSurface() {
@@ -75,7 +159,11 @@ void textLineInput::insertCharacter(char32_t character) {
 }
 
 int32_t textLineInput::cursorX() const {
-  return destination.x + cellPixels * static_cast<int32_t>(textCells(std::u32string_view(text).substr(0, cursor))) +
+  const std::u32string_view all(text);
+  const auto first = static_cast<size_t>(std::min(scrollStart, cursor));
+  const int32_t mark = scrollStart > 0 ? 1 : 0;
+  return destination.x +
+         cellPixels * (mark + static_cast<int32_t>(textCells(all.substr(first, static_cast<size_t>(cursor) - first)))) +
          cursorOffsetX;
 }
 
@@ -83,6 +171,7 @@ void textLineInput::setText(const wideText& newText) {
   text = newText.substr(0, charactersFitting(newText, static_cast<uint32_t>(maxLength)));
   cursor = static_cast<int32_t>(text.size());
   dirty = true;
+  followCursor();
   refreshOffers();
 }
 
@@ -123,9 +212,14 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
     case keyLineFeed:
     case keyCarriageReturn: {
       const int32_t next = onEnter();
+      followCursor();
       refreshOffers();
       return next;
     }
+    case keyNextVariant:
+    case keyPreviousVariant:
+      replaceWithVariant(code == keyNextVariant);
+      break;
     case keyOfferFirst:
     case keyOfferSecond:
     case keyOfferThird:
@@ -136,7 +230,10 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       insertCharacter(static_cast<char32_t>(code));
       break;
   }
-  if (code != keyNone) refreshOffers();
+  if (code != keyNone) {
+    followCursor();
+    refreshOffers();
+  }
   return index;
 }
 
@@ -177,7 +274,19 @@ void textLineInput::draw() {
     platform::traceLine("Redrawing TLI");
     clearSurface();
     layout.clear();
-    layout.addText(displayedText(), colour);
+    // A subclass may have changed the text since (Enter empties it).
+    followCursor();
+    const wideText shown = shownLine();
+    layout.addText(shown, colour);
+    const wideText sign = signText();
+    if (!sign.empty()) {
+      // No-break spaces, which the layout keeps, push the sign to the line's right end (the layout
+      // puts a blank after the last word).
+      const bool blankAfter = !shown.empty() && shown.back() != U' ';
+      const auto used = static_cast<int32_t>(textCells(shown) + textCells(sign)) + (blankAfter ? 1 : 0);
+      const wideText padding(static_cast<size_t>(std::max(columnsShown - used, 0)), U'\u00A0');
+      layout.addText(padding + sign, maxLength - static_cast<int32_t>(textCells(text)) <= 0 ? fullColour : signColour);
+    }
     if (surface != nullptr) drawTextLayout(layout, surface, true, 0);
   }
   dirty = false;

@@ -40,8 +40,14 @@ class textLineInput : public window {
   void hide() override;
   // Fills the surface with transparent white and marks the input dirty.
   virtual void clearSurface();
-  // Set-up for the subclass constructors.
+  // Set-up for the subclass constructors: columns cells are shown and, until setCapacity, taken.
   virtual void initInput(int32_t columns, int32_t x, int32_t y, uint32_t colour);
+  // Lets the text take up to cells cells (at least the columns shown): the line then scrolls to keep
+  // the cursor in view, with a mark at a side where text is out of view, and near the end a sign at
+  // its right end says how many cells are left, or that the line is full.
+  void setCapacity(int32_t cells);
+  // Cells left before the text is full; the sign shows from here on.
+  static constexpr int32_t nearEndCells = 40;
   // Called for the Enter codes 10 and 13; returns the next window index.
   virtual int32_t onEnter() = 0;
   // Called for select; returns the next window index (the highest index in use).
@@ -51,6 +57,10 @@ class textLineInput : public window {
   void setText(const wideText& newText);
   wideText getText() const { return text; }
   int32_t cursorPosition() const { return cursor; }
+  // The first character shown (0 unless the line has scrolled).
+  int32_t firstShown() const { return scrollStart; }
+  // What the line shows: the marks and the text in view, then the sign, if any.
+  wideText shownLine() const;
   // The words the strip offers now (none without a word file, or where offersWords says no).
   const std::vector<std::string>& offers() const { return offered; }
 
@@ -61,6 +71,10 @@ class textLineInput : public window {
   void insertCharacter(char32_t character);
   // Whether the strip offers words here; a password field says no.
   virtual bool offersWords() const { return true; }
+  // What the strip offers for the text before the cursor (the kit's words), and what taking one
+  // inserts; a field of another kind (an address) offers something else.
+  virtual std::vector<std::string> offersFor(std::u32string_view before, size_t limit) const;
+  virtual std::string insertionFor(std::u32string_view before, const std::string& offer) const;
   // Asks the kit's predictor again for the text before the cursor.
   void refreshOffers();
 
@@ -75,10 +89,21 @@ class textLineInput : public window {
  private:
   // The cursor image's left edge on screen: after the cells of the characters before the cursor.
   int32_t cursorX() const;
+  // What the sign says now: the cells left near the end, "full" at it, nothing before.
+  wideText signText() const;
+  // The cells the text in view may take, for a line that starts at scrollStart.
+  int32_t roomInView() const;
+  // Moves scrollStart so the cursor is in view and the view is as full as it can be.
+  void followCursor();
+  // Turns the character before the cursor into the next of its variants (keyNextVariant), or the
+  // one before (keyPreviousVariant).
+  void replaceWithVariant(bool forward);
   // Inserts the letters of the offered word not typed yet and a space; nothing when they do not fit.
   void takeOffer(size_t which);
 
   bool blinkOnly = false;
+  int32_t columnsShown = 0;
+  int32_t scrollStart = 0;
   std::vector<std::string> offered;
   std::unique_ptr<completionStrip> strip;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "text/textConversions.h"
 #include "platform/controller.h"
@@ -205,6 +206,27 @@ TEST(accountFormScreen, the_xmpp_form_has_an_optional_server_field_submitted_by_
   const textLine& said = *std::prev(screen.gateway.statusText().lines.end(), 2);
   ASSERT_FALSE(said.runs.empty());
   EXPECT_EQ(said.runs[0].colour, bitlbee::red);
+}
+
+TEST(accountFormScreen, the_address_field_offers_the_at_sign_then_domains_and_the_password_field_offers_nothing) {
+  screenFixture screen;
+  accountForm* form = openForm(screen, 5);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->userField->offers().empty());
+  screen.press(held::square);  // 'm'
+  EXPECT_EQ(form->userField->offers(), std::vector<std::string>{"@"});
+  screen.press(held::r);  // R tapped alone takes the first offer
+  EXPECT_EQ(toNarrow(form->userField->getText()), "m@");
+  EXPECT_EQ(form->userField->offers(), (std::vector<std::string>{"gmail.com", "jabber.org", "outlook.com"}));
+  screen.snapshot("form-xmpp-address");
+  screen.press(held::r | held::left);  // the second
+  EXPECT_EQ(toNarrow(form->userField->getText()), "m@jabber.org");
+  screen.press(held::down);
+  ASSERT_EQ(form->focus, 1);
+  screen.press(held::square);
+  EXPECT_EQ(toNarrow(form->passwordField->getText()), "m");
+  EXPECT_TRUE(form->passwordField->offers().empty());
+  screen.snapshot("form-xmpp-password");
 }
 
 TEST(accountFormScreen, select_in_the_xmpp_server_field_leaves_without_adding) {

@@ -73,10 +73,12 @@ TEST_F(chordFixture, rMidChordTogglesTheChartAndKeepsThePendingFirstPress) {
 TEST_F(chordFixture, theTraceNamesNonPrintableKeysButNeverPrintableCharacters) {
   chordKeyboard keyboard;
   traceCapture trace;
-  // a, then backspace, then Ctrl-Z.
-  keysOf(keyboard, {0, triangle, 0, buttonBit(padButton::circle), 0, down, 0, buttonBit(padButton::right),
-                    buttonBit(padButton::right) | square, 0, triangle});
-  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"pressed: * 13,10", "pressed: 8 13,10", "pressed: 26 13,10"}));
+  // a, then backspace, then Ctrl-Z, then an accented a.
+  const uint32_t circle = buttonBit(padButton::circle);
+  keysOf(keyboard, {0, triangle, 0, circle, 0, down, 0, buttonBit(padButton::right),
+                    buttonBit(padButton::right) | square, 0, triangle, 0, triangle, triangle | circle, triangle, 0, circle});
+  EXPECT_EQ(trace.lines(), (std::vector<std::string>{"pressed: * 13,10", "pressed: 8 13,10", "pressed: 26 13,10",
+                                                     "pressed: * 13,10"}));
 }
 
 TEST_F(chordFixture, eachRPressAsksForOneRedrawAndAHiddenChartDrawsNothing) {
@@ -125,8 +127,8 @@ TEST_F(chordFixture, theChartCarriesTheLettersOrDigitsBadge) {
     ASSERT_EQ(keyboard.layer(), layer);
     clearTestScreen();
     keyboard.draw();
-    EXPECT_EQ(pixelRgb(430, 158), badges[layer]) << "layer " << layer;
-    EXPECT_EQ(pixelRgb(429, 158), 0x0000FFu) << "layer " << layer;
+    EXPECT_EQ(pixelRgb(430, 18), badges[layer]) << "layer " << layer;
+    EXPECT_EQ(pixelRgb(429, 18), 0x0000FFu) << "layer " << layer;
   }
 }
 
@@ -148,7 +150,7 @@ TEST_F(chordFixture, theChartIsDecodedWhenFirstShownAndKept) {
       clearTestScreen();
       keyboard.draw();
       EXPECT_EQ(pixelRgb(5, 5), removedBeforeShown ? 0x000000u : 0x0000FFu) << "draw " << draw;
-      EXPECT_EQ(pixelRgb(430, 158), 0xFF0000u) << "draw " << draw;
+      EXPECT_EQ(pixelRgb(430, 18), 0xFF0000u) << "draw " << draw;
       std::filesystem::remove("./pics/keyboard.png");
     }
     EXPECT_EQ(keyboard.chartDecoded(), !removedBeforeShown);

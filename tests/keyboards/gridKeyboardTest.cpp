@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/renderList.h"
+#include "keyboards/chordTables.h"
 #include "keyboards/controllerMapping.h"
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
@@ -46,13 +47,16 @@ const gridCase gridCases[] = {
     {"triangle wins over circle pressed in the same frame", {{buttonBit(triangle) | buttonBit(circle), low, low}}, {','}},
     {"square wins over cross and circle", {{buttonBit(square) | buttonBit(cross) | buttonBit(circle), high, high}}, {'x'}},
     {"circle alone types the cell's fourth character", {{buttonBit(circle), centre, low}}, {'f'}},
-    {"the centre cell's triangle is backspace", {{buttonBit(triangle)}}, {8}},
+    {"the centre cell's triangle is the apostrophe", {{buttonBit(triangle)}}, {'\''}},
+    {"the digits page has symbols on triangle",
+     {{buttonBit(l)}, {0}, {buttonBit(triangle), low, low}, {0}, {buttonBit(triangle), high, centre}, {0}, {buttonBit(triangle)}},
+     {0, 0, '.', 0, '@', 0, 8}},
     {"holding cross does not repeat; releasing re-arms it",
      {{buttonBit(cross)}, {buttonBit(cross)}, {buttonBit(cross)}, {0}, {buttonBit(cross)}}, {' ', 0, 0, 0, ' '}},
     {"a second button pressed while the first is held does nothing",
      {{buttonBit(cross), low, low}, {buttonBit(cross) | buttonBit(square), low, low}, {0}, {buttonBit(square), low, low}}, {'b', 0, 0, 'a'}},
-    {"the digits page types digits with circle only",
-     {{buttonBit(l)}, {0}, {buttonBit(triangle), low, low}, {0}, {buttonBit(circle), low, low}, {0}, {buttonBit(circle), high, high},
+    {"the digits page types digits with circle and the 0 with cross",
+     {{buttonBit(l)}, {0}, {buttonBit(square), low, low}, {0}, {buttonBit(circle), low, low}, {0}, {buttonBit(circle), high, high},
       {0}, {buttonBit(cross), high, high}, {0}, {buttonBit(cross)}, {0}, {buttonBit(square)}},
      {0, 0, 0, 0, '1', 0, '9', 0, '0', 0, ' ', 0, 0}},
     {"L again returns to the letters", {{buttonBit(l)}, {0}, {buttonBit(l)}, {0}, {buttonBit(square), low, low}}, {0, 0, 0, 0, 'a'}},
@@ -66,6 +70,11 @@ const gridCase gridCases[] = {
      {0, 0, '(', 0, '*'}},
     {"a face button wins over L, which then does not toggle",
      {{buttonBit(l) | buttonBit(square), low, low}, {0}, {buttonBit(square), low, low}}, {'a', 0, 'a'}},
+    {"R held with up asks for the next variant of the character before the cursor, again at each press of up",
+     {{buttonBit(r)}, {buttonBit(r) | buttonBit(up)}, {buttonBit(r)}, {buttonBit(r) | buttonBit(up)}, {0}},
+     {0, keyNextVariant, 0, keyNextVariant, 0}},
+    {"R held with down asks for the variant before, not Enter", {{buttonBit(r)}, {buttonBit(r) | buttonBit(down)}, {0}, {buttonBit(down)}},
+     {0, keyPreviousVariant, 0, 10}},
     {"the d-pad deletes, enters and moves the cursor",
      {{buttonBit(down)}, {0}, {buttonBit(up)}, {0}, {buttonBit(left)}, {0}, {buttonBit(right)}}, {10, 0, 8, 0, 1, 0, 2}},
     {"select and start give their own codes", {{buttonBit(padButton::select)}, {0}, {buttonBit(start)}}, {3, 0, 4}},
@@ -129,6 +138,27 @@ TEST_F(gridFixture, theCharacterTableHoldsEveryPrintableCharacterOnce) {
   EXPECT_EQ(sorted, expected);
   // Letters and digits appear once; punctuation may appear on both the letters and symbols pages.
   for (char c : std::string("abcxyzABCXYZ0159")) EXPECT_EQ(std::count(all.begin(), all.end(), c), 1) << c;
+}
+
+TEST(keyboardTables, theChordKeyboardTypesEveryCharacterTheGridKeyboardTypes) {
+  std::string chordTypes;
+  for (int chord = 0; chord < chordCount; ++chord) {
+    for (int layer = 0; layer < chordLayers; ++layer) {
+      for (int slot : {0, 2}) chordTypes += static_cast<char>(asciiTable[chordTable[chord][layer]][slot]);
+    }
+  }
+  std::string missing;
+  for (const auto& mode : gridCharTable) {
+    for (const auto& row : mode) {
+      for (const auto& cell : row) {
+        for (int button = 0; button < 4; ++button) {
+          const char c = cell[button];
+          if (c != 0 && chordTypes.find(c) == std::string::npos) missing += c;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(missing, "");
 }
 
 TEST_F(gridFixture, movingTheStickWithoutAKeyAsksForARedrawAndCountsAsActivity) {

@@ -7,7 +7,7 @@
 // The grid keyboard's letter cells as the stick picks them (row 0 up, column 0 left), each with
 // its characters for triangle, square, cross and circle.
 inline std::string gridTyping(std::string_view word) {
-  static const char* const cells[3][3] = {{",abc", ".def", "!ghi"}, {"-jkl", "\bm n", "?opq"}, {"(rst", ":uvw", ")xyz"}};
+  static const char* const cells[3][3] = {{",abc", ".def", "!ghi"}, {"-jkl", "'m n", "?opq"}, {"(rst", ":uvw", ")xyz"}};
   static const char* const axis[3] = {"-32768", "0", "32767"};
   static const char* const buttons[4] = {"triangle", "square", "cross", "circle"};
   std::string script;

@@ -21,6 +21,7 @@
 #include "platform/screenshot.h"
 #include "tests/keyboards/keyboardFolder.h"
 #include "tests/support/screenKit.h"
+#include "tests/support/shotComparison.h"
 #include "tests/ui/inputScreenFixture.h"
 #include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
@@ -72,7 +73,7 @@ TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   type(input, 0);
   type(input, buttonBit(padButton::r));
   type(input, 0);
-  const SDL_Rect badgeArea{430, 158, 40, 20};
+  const SDL_Rect badgeArea{430, 18, 40, 20};
   const uint32_t lettersBadge = screen(input, "chord-chart-letters", badgeArea);
   type(input, buttonBit(padButton::left));
   type(input, (buttonBit(padButton::left)) | (buttonBit(padButton::cross)));
@@ -80,6 +81,23 @@ TEST_F(textLineInputScreens, theChordChartCoversTheScreenWithTheLayerBadge) {
   ASSERT_EQ(dynamic_cast<chordKeyboard&>(*kit.keyboard()).layer(), 1);
   const uint32_t digitsBadge = screen(input, "chord-chart-digits", badgeArea);
   EXPECT_NE(lettersBadge, digitsBadge);
+}
+
+TEST_F(textLineInputScreens, aFullLongLineShowsItsEndWithTheMarkBeforeAndTheFullSignInRed) {
+  textInputKit kit(nullptr);
+  shownInput input(windows, kit);
+  input.setCapacity(120);
+  input.show();
+  std::u32string text;
+  for (int i = 0; i < 24; ++i) text += U"caf\u00E9 ";
+  input.setText(text + U"the end");
+  ASSERT_EQ(input.getText().size(), 120u);
+  screen(input, "long-line-full", {0, 0, 480, 272});
+  platform::writeScreenshot("long-line-full.png", nullptr);
+  EXPECT_EQ(compareWithReference("long-line-full.png", "input-long-line-full.png"), "");
+  // The sign is drawn in red at the line's right end: "full" takes its last four columns.
+  EXPECT_GT(redPixels("long-line-full.png", 2 + 75 * 6, 234, 2 + 79 * 6, 247), 10);
+  EXPECT_EQ(redPixels("long-line-full.png", 2, 234, 2 + 74 * 6, 247), 0);
 }
 
 }  // namespace

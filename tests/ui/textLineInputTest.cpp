@@ -124,6 +124,16 @@ const editCase editCases[] = {
     {"the cursor steps over a letter with its mark at once", {'e', 0x301, 'x', left, left}, U"e\u0301x", 0},
     {"backspace takes a letter with its mark", {'a', 'e', 0x301, bs}, U"a", 1},
     {"a wide character that would pass the length is refused", {'a', 'b', 'c', 'd', 0x4F60}, U"abcd", 4},
+    {"the variant key turns the letter before the cursor into its first variant", {'n', keyNextVariant}, U"\u00F1", 1},
+    {"the variant key steps through the variants and back to the plain letter",
+     {'c', keyNextVariant, keyNextVariant, keyNextVariant, keyNextVariant}, U"c", 1},
+    {"the variant key changes the letter before the cursor, not the last one",
+     {'e', 'x', left, keyNextVariant}, U"\u00E9x", 1},
+    {"the previous variant key goes from the plain letter to its last variant and back",
+     {'a', keyPreviousVariant, keyPreviousVariant, keyNextVariant, keyNextVariant}, U"a", 1},
+    {"the previous variant key steps back through the variants", {'a', keyPreviousVariant, keyPreviousVariant}, U"\u0105", 1},
+    {"the variant key leaves a character without variants and the empty start alone",
+     {keyNextVariant, 'k', keyNextVariant}, U"k", 1},
 };
 
 class textLineInputEdits : public textLineInputFixture, public testing::WithParamInterface<editCase> {};
@@ -219,6 +229,12 @@ TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
   platform::setControllerState((buttonBit(padButton::r)) | (buttonBit(padButton::cross)), 32767, 32767);
   input.handleInput(nullptr);
   EXPECT_EQ(input.getText(), U"aY");
+  // R held with up turns the Y into its first variant.
+  platform::setControllerState(buttonBit(padButton::r), 32767, 32767);
+  input.handleInput(nullptr);
+  platform::setControllerState(buttonBit(padButton::r) | buttonBit(padButton::up), 32767, 32767);
+  input.handleInput(nullptr);
+  EXPECT_EQ(input.getText(), U"a\u00DD");
 }
 
 TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
@@ -230,6 +246,64 @@ TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
     input.handleInput(nullptr);
   }
   EXPECT_EQ(input.getText(), U"b s");
+  // Holding triangle and tapping circle twice before the second press makes an à.
+  const uint32_t triangle = buttonBit(padButton::triangle), circle = buttonBit(padButton::circle);
+  for (uint32_t buttons : {0u, triangle, triangle | circle, triangle, triangle | circle, triangle, 0u, circle}) {
+    platform::setControllerState(buttons);
+    input.handleInput(nullptr);
+  }
+  EXPECT_EQ(input.getText(), U"b s\u00E0");
+}
+
+// A line of 100 characters, words of four letters and a blank.
+std::u32string hundredCharacters() {
+  std::u32string text;
+  for (int i = 0; i < 20; ++i) text += static_cast<char32_t>(U'a' + i % 26) + std::u32string(U"bcd ");
+  return text;
+}
+
+TEST_F(textLineInputFixture, aLineLongerThanItsColumnsScrollsToTheCursorWithAMarkOnEachSideWhereTextIsHidden) {
+  testInput input(windows, kit(), 79);
+  input.setCapacity(400);
+  const std::u32string text = hundredCharacters();
+  input.setText(text);
+  // 79 columns: the mark before, 76 characters, the cursor's cell after them and the cell kept
+  // for the mark after.
+  EXPECT_EQ(input.firstShown(), 24);
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + text.substr(24));
+  queuedKeyboard& keyboard = queueKeys(std::vector<int>(100, left));
+  feed(input, 100);
+  EXPECT_EQ(input.firstShown(), 0);
+  EXPECT_EQ(input.shownLine(), text.substr(0, 78) + U"\u00BB") << "the mark after the text in view";
+  keyboard.codes.assign(50, right);
+  feed(input, 50);
+  EXPECT_EQ(input.firstShown(), 0) << "the cursor is still in view";
+  keyboard.codes.assign(50, right);
+  feed(input, 50);
+  EXPECT_EQ(input.firstShown(), 24);
+  // Deleting at the end brings the view back left as far as it stays full.
+  keyboard.codes.assign(30, bs);
+  feed(input, 30);
+  EXPECT_EQ(input.getText(), text.substr(0, 70));
+  EXPECT_EQ(input.firstShown(), 0);
+  EXPECT_EQ(input.shownLine(), text.substr(0, 70));
+}
+
+TEST_F(textLineInputFixture, nearItsEndTheLineSaysHowManyCellsAreLeftAndWhenFullSaysSoAndRefusesMore) {
+  testInput input(windows, kit(), 79);
+  input.setCapacity(120);
+  const std::u32string text = hundredCharacters();
+  input.setText(text);
+  // 20 left: the sign and its blank take 8 columns, the marks and the cursor 2.
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + text.substr(32));
+  queuedKeyboard& keyboard = queueKeys(std::vector<int>(25, 'z'));
+  feed(input, 25);
+  EXPECT_EQ(input.getText(), text + std::u32string(20, U'z')) << "the 21st z does not fit";
+  // "full" and its blank take 5 columns.
+  EXPECT_EQ(input.shownLine(), U"\u00AB" + (text + std::u32string(20, U'z')).substr(49));
+  keyboard.codes = {bs};
+  feed(input, 1);
+  EXPECT_EQ(input.getText().size(), 119u);
 }
 
 class textLineInputCursor : public textLineInputFixture {

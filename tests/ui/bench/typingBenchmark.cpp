@@ -2,7 +2,8 @@
 // states in, one frame at a time) into a real text line input with the real completion strip, and
 // checks that the typed text equals the phrase. It prints, per keyboard, the button actions per
 // character without and with the strip (completion and next-word prediction), the characters that
-// cost the most, and words per minute from stated times per action; the last line is JSON.
+// cost the most, and words per minute from stated times per action; the last line is JSON. Phrases
+// are UTF-8: an accented letter is typed as its plain letter and the steps to its variant.
 //
 // Run it in a folder that holds the word file words.dict and no words.user (bench/typing.sh does).
 #include <algorithm>
@@ -19,10 +20,12 @@
 #include "keyboards/chordTables.h"
 #include "keyboards/gridEngine.h"
 #include "keyboards/gridKeyboard.h"
+#include "keyboards/letterVariants.h"
 #include "keyboards/onScreenKeyboard.h"
 #include "keyboards/wordPredictor.h"
 #include "platform/controller.h"
 #include "platform/trace.h"
+#include "text/textConversions.h"
 #include "tests/support/screenKit.h"
 #include "ui/textInputKit.h"
 #include "ui/textLineInput.h"
@@ -55,21 +58,31 @@ struct plan {
 
 uint32_t bit(padButton button) { return buttonBit(button); }
 
+// The plain character and the variant steps forward that make c (c itself and no step when it is
+// plain).
+std::pair<char32_t, size_t> variantSource(char32_t c) {
+  for (char32_t plain = U'!'; plain <= U'~'; ++plain) {
+    const size_t at = letterVariants::of(plain).find(c);
+    if (at != std::u32string_view::npos) return {plain, at + 1};
+  }
+  return {c, 0};
+}
+
 // The planner of one keyboard: the cheapest frames for a character from the keyboard's state, and
 // for taking a word of the strip. Its state follows what the frames do.
 class keyboardModel {
  public:
   virtual ~keyboardModel() = default;
   // The frames for c; the model's state follows them.
-  virtual std::optional<plan> typeCharacter(char c) = 0;
+  virtual std::optional<plan> typeCharacter(char32_t c) = 0;
   virtual plan takeOffer(size_t which) = 0;
   virtual plan backspace() = 0;
   virtual std::unique_ptr<keyboardModel> copy() const = 0;
   // Cost of typing text from the current state, without changing it.
-  int costOf(const std::string& text) const {
+  int costOf(const std::u32string& text) const {
     const std::unique_ptr<keyboardModel> trial = copy();
     int total = 0;
-    for (char c : text) {
+    for (char32_t c : text) {
       const auto p = trial->typeCharacter(c);
       total += p ? p->actions : 1000;
     }
@@ -79,7 +92,30 @@ class keyboardModel {
 
 class gridModel : public keyboardModel {
  public:
-  std::optional<plan> typeCharacter(char c) override { return planFor(c); }
+  // An accented letter: its plain letter, then R held (already, for a capital) and up once a step
+  // forward, or down once a step back, whichever is fewer.
+  std::optional<plan> typeCharacter(char32_t c) override {
+    const auto [plain, forward] = variantSource(c);
+    const size_t backward = letterVariants::of(plain).size() + 1 - forward;
+    const size_t steps = std::min(forward, backward);
+    const padButton way = forward <= backward ? padButton::up : padButton::down;
+    std::optional<plan> p = planFor(plain);
+    if (!p || steps == 0) return p;
+    const int16_t x = axisOf[column], y = axisOf[row];
+    const uint32_t r = bit(padButton::r);
+    p->frames.pop_back();
+    if ((p->frames.back().buttons & r) == 0) {
+      p->frames.push_back({r, x, y});
+      p->actions += 1;
+    }
+    for (size_t step = 0; step < steps; ++step) {
+      p->frames.push_back({r | bit(way), x, y});
+      p->frames.push_back({r, x, y});
+      p->actions += 1;
+    }
+    p->frames.push_back({0, x, y});
+    return p;
+  }
   plan takeOffer(size_t which) override {
     const int16_t x = axisOf[column], y = axisOf[row];
     const uint32_t r = bit(padButton::r);
@@ -95,14 +131,14 @@ class gridModel : public keyboardModel {
 
  private:
   // Modes in order of preference: letters, capitals (R held), digits (after L), symbols (L and R).
-  std::optional<plan> planFor(char c) {
+  std::optional<plan> planFor(char32_t c) {
     std::optional<plan> best;
     int bestMode = 0, bestRow = 0, bestColumn = 0;
     for (int mode = 0; mode < gridModes; ++mode) {
       for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 3; ++col) {
           for (int face = 0; face < 4; ++face) {
-            if (gridCharTable[mode][r][col][face] != c) continue;
+            if (static_cast<unsigned char>(gridCharTable[mode][r][col][face]) != c) continue;
             plan p = framesFor(mode, r, col, face);
             if (!best || p.actions < best->actions) {
               best = p;
@@ -143,7 +179,7 @@ class gridModel : public keyboardModel {
 
 class chordModel : public keyboardModel {
  public:
-  std::optional<plan> typeCharacter(char c) override { return planFor(c); }
+  std::optional<plan> typeCharacter(char32_t c) override { return planFor(c); }
   plan takeOffer(size_t which) override {
     static const int16_t flicks[4][2] = {{32767, 0}, {0, -32768}, {-32768, 0}, {0, 32767}};
     return {{{0, flicks[which][0], flicks[which][1]}, {0, 0, 0}}, 1};
@@ -155,7 +191,10 @@ class chordModel : public keyboardModel {
   static constexpr padButton groups[groupCount] = {padButton::left, padButton::up, padButton::right,
                                                    padButton::square, padButton::triangle, padButton::circle};
 
-  std::optional<plan> planFor(char c) {
+  // An accented letter: while the first press is held, a tap of circle (right when the first is
+  // circle) per variant step.
+  std::optional<plan> planFor(char32_t wanted) {
+    const auto [c, steps] = variantSource(wanted);
     std::optional<plan> best;
     int bestLayer = 0;
     auto consider = [&](plan p, int targetLayer) {
@@ -170,20 +209,31 @@ class chordModel : public keyboardModel {
         continue;
       }
       for (int first = 0; first < groupCount; ++first) {
-        for (int second = 0; second < groupCount; ++second) {
-          const int32_t key = chordTable[groupChord(first, second)][targetLayer];
+        // The seventh second press is cross (down makes the same chord).
+        for (int second = 0; second <= groupCount; ++second) {
+          const int chord = second < groupCount ? groupChord(first, second) : toggleChord(first);
+          const uint32_t secondButton = second < groupCount ? bit(groups[second]) : bit(padButton::cross);
+          const int32_t key = chordTable[chord][targetLayer];
           for (int slot : {0, 2}) {
-            if (key <= 0 || key >= virtualKeyCount || asciiTable[key][slot] != c) continue;
+            if (key <= 0 || key >= virtualKeyCount || static_cast<char32_t>(asciiTable[key][slot]) != c) continue;
             plan p;
-            p.frames.push_back({bit(groups[first])});
+            const uint32_t held = bit(groups[first]);
+            p.frames.push_back({held});
             if (slot == 2) {
               // Shift: while the first press is held, up (or triangle when the first is up) adds it.
               const padButton extra = groups[first] == padButton::up ? padButton::triangle : padButton::up;
-              p.frames.push_back({bit(groups[first]) | bit(extra)});
+              p.frames.push_back({held | bit(extra)});
+              p.frames.push_back({held});
+              p.actions += 1;
+            }
+            const padButton accent = groups[first] == padButton::circle ? padButton::right : padButton::circle;
+            for (size_t step = 0; step < steps; ++step) {
+              p.frames.push_back({held | bit(accent)});
+              p.frames.push_back({held});
               p.actions += 1;
             }
             p.frames.push_back({0});
-            p.frames.push_back({bit(groups[second])});
+            p.frames.push_back({secondButton});
             p.frames.push_back({0});
             p.actions += 2;
             consider(withLayer(targetLayer, p), targetLayer);
@@ -210,7 +260,7 @@ struct tally {
   long characters = 0;
   long actions = 0;
   long looks = 0;
-  std::map<char, std::pair<long, long>> perCharacter;  // actions, count (plain runs)
+  std::map<char32_t, std::pair<long, long>> perCharacter;  // actions, count (plain runs)
 };
 
 class typist {
@@ -225,7 +275,7 @@ class typist {
   }
 
   // Types phrase; with the strip, takes a word whenever that costs fewer actions than typing on.
-  bool type(const std::string& phrase, bool assisted, tally& counts) {
+  bool type(const std::u32string& phrase, bool assisted, tally& counts) {
     input.setText(U"");
     run({{{0}, {0}}, 0});
     size_t i = 0;
@@ -233,7 +283,7 @@ class typist {
       if (assisted && takeWordAt(phrase, i, counts)) continue;
       const auto p = model.typeCharacter(phrase[i]);
       if (!p) {
-        std::fprintf(stderr, "typing: no key makes %c\n", phrase[i]);
+        std::fprintf(stderr, "typing: no key makes %s\n", toUtf8(phrase.substr(i, 1)).c_str());
         return false;
       }
       run(*p);
@@ -250,31 +300,29 @@ class typist {
   }
 
  private:
-  bool matches(const std::string& phrase, size_t length) {
-    const std::u32string expected(phrase.begin(), phrase.begin() + static_cast<std::ptrdiff_t>(length));
-    if (input.getText() == expected) return true;
-    std::string got;
-    for (char32_t c : input.getText()) got += static_cast<char>(c);
-    std::fprintf(stderr, "typing: expected \"%s\", typed \"%s\"\n", phrase.substr(0, length).c_str(), got.c_str());
+  bool matches(const std::u32string& phrase, size_t length) {
+    if (input.getText() == phrase.substr(0, length)) return true;
+    std::fprintf(stderr, "typing: expected \"%s\", typed \"%s\"\n", toUtf8(phrase.substr(0, length)).c_str(),
+                 toUtf8(input.getText()).c_str());
     return false;
   }
 
   // At i (inside a word or at its start after a space), takes the offer that completes the word
   // when it is cheaper; i moves past the word and its space.
-  bool takeWordAt(const std::string& phrase, size_t& i, tally& counts) {
+  bool takeWordAt(const std::u32string& phrase, size_t& i, tally& counts) {
     size_t start = i;
     while (start > 0 && phrase[start - 1] != ' ') --start;
-    size_t end = phrase.find(' ', i);
-    const bool last = end == std::string::npos;
+    size_t end = phrase.find(U' ', i);
+    const bool last = end == std::u32string::npos;
     if (last) end = phrase.size();
     if (end == i) return false;
-    const std::string word = phrase.substr(start, end - start);
+    const std::string word = toUtf8(phrase.substr(start, end - start));
     const auto& offers = input.offers();
     for (size_t k = 0; k < offers.size(); ++k) {
       if (offers[k] != word) continue;
       const plan take = model.takeOffer(k);
       const int cost = take.actions + (last ? 1 : 0);
-      const int typing = model.costOf(phrase.substr(i, end - i) + (last ? "" : " "));
+      const int typing = model.costOf(phrase.substr(i, end - i) + (last ? U"" : U" "));
       if (cost >= typing) return false;
       run(take);
       counts.actions += take.actions;
@@ -307,10 +355,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream file(argv[1]);
-  std::vector<std::string> phrases;
+  std::vector<std::u32string> phrases;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) phrases.push_back(line);
+    if (!line.empty()) phrases.push_back(fromUtf8(line));
   }
   if (phrases.empty()) {
     std::fprintf(stderr, "typing: no phrases in %s\n", argv[1]);
@@ -345,17 +393,18 @@ int main(int argc, char** argv) {
         model = std::make_unique<chordModel>();
       }
       typist hands(input, *model);
-      for (const std::string& phrase : phrases) {
+      for (const std::u32string& phrase : phrases) {
         if (!hands.type(phrase, withStrip, withStrip ? assisted : plain)) return 1;
       }
     }
-    std::vector<std::pair<double, char>> worst;
+    std::vector<std::pair<double, char32_t>> worst;
     for (const auto& [c, sums] : plain.perCharacter) worst.emplace_back(static_cast<double>(sums.first) / static_cast<double>(sums.second), c);
     std::sort(worst.rbegin(), worst.rend());
     std::string worstText;
     for (size_t k = 0; k < worst.size() && k < 6; ++k) {
       char part[32];
-      std::snprintf(part, sizeof part, "%s'%c' %.1f", k ? ", " : "", worst[k].second, worst[k].first);
+      std::snprintf(part, sizeof part, "%s'%s' %.1f", k ? ", " : "", toUtf8(std::u32string(1, worst[k].second)).c_str(),
+                    worst[k].first);
       worstText += part;
     }
     const double a = static_cast<double>(plain.actions) / static_cast<double>(plain.characters);
