@@ -8,14 +8,15 @@
 #include "graphics/glyphCache.h"
 #include "text/cellWidth.h"
 #include "text/textLayout.h"
+#include "text/visualLine.h"
 
-// Calls visit(glyph, x, colour) for each character of line, x the left edge of its first cell:
-// the cells the characters before it took. A mark (no cell) is drawn at the pen after the letter
-// before it; its glyph reaches back over that letter.
+// Calls visit(glyph, x, colour) for each character of line in the order it is shown (visualLine),
+// x the left edge of its first cell: the cells the characters before it took. A mark (no cell) is
+// drawn at the pen after the letter before it; its glyph reaches back over that letter.
 template <typename visitor>
 void forEachGlyph(const textLine& line, visitor&& visit) {
   int x = 0;
-  for (const textRun& run : line.runs) {
+  for (const textRun& run : visualLine(line).runs) {
     for (char32_t code : run.text) {
       visit(*getGlyph(code), x, run.colour);
       x += 6 * characterCells(code);

@@ -9,13 +9,6 @@ namespace {
 
 bool (*missingGlyph)(char32_t) = nullptr;
 
-bool inRanges(const cellRange* ranges, size_t count, char32_t c) {
-  const cellRange* end = ranges + count;
-  const cellRange* found =
-      std::upper_bound(ranges, end, static_cast<uint32_t>(c), [](uint32_t v, const cellRange& r) { return v < r.first; });
-  return found != ranges && c <= (found - 1)->last;
-}
-
 }  // namespace
 
 int unicodeCells(char32_t c) {

@@ -213,7 +213,7 @@ TEST_F(textDrawingTest, charactersAreDrawnAtTheCellsTheyTake) {
   const std::vector<cellCase> cases = {
       {"a wide character takes two cells", U"a\u4F60b", {{U'a', 0}, {U'\u4F60', 6}, {U'b', 18}}},
       {"a joiner and a variation selector take none", U"a\u200D\uFE0Fb", {{U'a', 0}, {U'b', 6}}},
-      {"a Hebrew letter from a fallback font takes one", U"\u05D0b", {{U'\u05D0', 0}, {U'b', 6}}},
+      {"a Hebrew letter from a fallback font takes one", U"b\u05D0c", {{U'b', 0}, {U'\u05D0', 6}, {U'c', 12}}},
       {"a box takes two cells", U"\U0010FFFDb", {{U'\U0010FFFD', 0}, {U'b', 12}}},
   };
   for (const cellCase& c : cases) {
