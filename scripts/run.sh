@@ -54,7 +54,7 @@ runFolder=$demo/live
 plugin=$runFolder/APP_wembo
 rm -rf "$runFolder"
 mkdir -p "$plugin"
-for item in APP_wembo.so font.ttf graphics icons pics words.dict; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
+for item in APP_wembo.so font.ttf fonts graphics icons pics words.dict; do ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"; done
 stackOptions=(--folder "$demo/stack" --address "$address")
 if [ -n "$firstRun" ]; then
   stackOptions+=(--no-account)

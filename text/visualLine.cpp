@@ -3,6 +3,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "text/cellWidth.h"
@@ -26,8 +27,12 @@ struct bidiScratch {
   std::vector<FriBidiBracketType> brackets;
   std::vector<FriBidiLevel> levels;
   std::vector<FriBidiArabicProp> joining;
+  std::vector<FriBidiStrIndex> order;  // the logical index of each visual place
+  std::vector<FriBidiStrIndex> place;  // the visual place of each logical index
 
   void resize(size_t size) {
+    order.resize(size);
+    place.resize(size);
     logical.resize(size);
     shaped.resize(size);
     types.resize(size);
@@ -59,6 +64,26 @@ void keepDrawableForms(bidiScratch& s) {
   }
 }
 
+// An emoji sequence is one picture: where a right-to-left stretch turned it round, its characters
+// go back in their own order (they all get the same level, so they stay side by side).
+void keepEmojiSequences(bidiScratch& s, std::u32string_view logical) {
+  const size_t size = logical.size();
+  for (size_t v = 0; v < size; ++v) s.place[static_cast<size_t>(s.order[v])] = static_cast<FriBidiStrIndex>(v);
+  for (size_t i = 0; i < size;) {
+    const size_t end = emojiSequenceEnd(logical, i);
+    if (end > i + 1) {
+      const auto [low, high] = std::minmax_element(s.place.begin() + static_cast<ptrdiff_t>(i),
+                                                   s.place.begin() + static_cast<ptrdiff_t>(end));
+      const auto first = static_cast<size_t>(*low);
+      if (static_cast<size_t>(*high) - first == end - i - 1) {
+        std::copy(logical.begin() + static_cast<ptrdiff_t>(i), logical.begin() + static_cast<ptrdiff_t>(end),
+                  s.shaped.begin() + static_cast<ptrdiff_t>(first));
+      }
+    }
+    i = end;
+  }
+}
+
 }  // namespace
 
 void visualText(std::u32string_view logical, textDirection direction, wideText& shown) {
@@ -84,10 +109,12 @@ void visualText(std::u32string_view logical, textDirection direction, wideText& 
   s.shaped = s.logical;
   fribidi_shape(flags, s.levels.data(), size, s.joining.data(), s.shaped.data());
   keepDrawableForms(s);
-  if (fribidi_reorder_line(flags, s.types.data(), size, 0, base, s.levels.data(), s.shaped.data(), nullptr) == 0) {
+  for (FriBidiStrIndex i = 0; i < size; ++i) s.order[static_cast<size_t>(i)] = i;
+  if (fribidi_reorder_line(flags, s.types.data(), size, 0, base, s.levels.data(), s.shaped.data(), s.order.data()) == 0) {
     shown.assign(logical);
     return;
   }
+  keepEmojiSequences(s, logical);
   shown.reserve(logical.size());
   for (FriBidiChar c : s.shaped) {
     if (c != ligatureFill) shown.push_back(static_cast<char32_t>(c));

@@ -117,3 +117,16 @@ TEST(visualLineTest, aLineWithoutRightToLeftTextIsShownAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(visualLineTest, emojiSequencesKeepTheirOrderInRightToLeftText) {
+  const std::u32string family = U"\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::u32string thumb = U"\U0001F44D\U0001F3FD";
+  const std::u32string flag = U"\U0001F1EB\U0001F1F7";
+  wideText shown;
+  visualText(U"\u05D0 " + family + U" " + thumb + U" " + flag, textDirection::rightToLeft, shown);
+  EXPECT_EQ(codes(shown), codes(flag + U" " + thumb + U" " + family + U" \u05D0"));
+}
+
+}  // namespace
