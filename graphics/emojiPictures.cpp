@@ -32,7 +32,7 @@ void emojiPictures::reset(const std::string& newPath) {
   path = newPath;
   tried = false;
   file.reset();
-  keys = {};
+  keys = std::vector<uint64_t>();
   pictureSide = 0;
   picturesStart = 0;
 }
@@ -65,7 +65,7 @@ bool emojiPictures::open() {
     keys[i] = uint64_t{littleEndian32(&raw[8 * i])} | uint64_t{littleEndian32(&raw[8 * i + 4])} << 32;
   }
   if (!std::is_sorted(keys.begin(), keys.end())) {
-    keys = {};
+    keys = std::vector<uint64_t>();
     platform::traceFormat("Unable to load the emoji pictures %s", path.c_str());
     return false;
   }
