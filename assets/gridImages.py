@@ -1,5 +1,7 @@
 # The grid keyboard: per mode a full image (nine cells 43 px apart) and a highlight sheet of
-# 64 x 64 tiles, one per cell at (column * 64, row * 64), drawn centred on the cell it enlarges.
+# 64 x 64 tiles, one per cell at (column * 64, row * 64), drawn centred on the cell it highlights.
+# The highlighted cell is drawn with bigger letters but reaches no further than the cell itself,
+# so that it hides neither the legend nor its neighbours' letters.
 from PIL import ImageDraw
 
 from artKit import (ACCENT, ACCENT_PALE, BORDER, CIRCLE, CROSS, MUTED, PANE, SQUARE, TRIANGLE, WHITE,
@@ -21,6 +23,7 @@ MODE_NAMES = ["abc", "ABC", "123", "#+="]
 BUTTON_COLOURS = [TRIANGLE, SQUARE, CROSS, CIRCLE]
 
 PITCH, TILE, CELL = 43, 64, 41
+HIGHLIGHT = CELL - 1  # the highlighted cell covers the cell itself, no more
 SIZE = 2 * PITCH + TILE       # 150: the full image covers every highlight tile
 # Offsets of the four characters from the cell centre: triangle up, square left, cross down, circle right.
 PLACES = [(0, -1), (-1, 0), (0, 1), (1, 0)]
@@ -89,7 +92,7 @@ def highlight_sheet(mode):
     for row in range(3):
         for col in range(3):
             cx, cy = col * TILE + TILE // 2 - 1, row * TILE + TILE // 2 - 1
-            draw_cell(img, cx, cy, cell_chars(mode, row, col), TILE - 4, 15, 19, WHITE, ACCENT, width=2)
+            draw_cell(img, cx, cy, cell_chars(mode, row, col), HIGHLIGHT, 13, 11, WHITE, ACCENT, width=2)
     return img
 
 

@@ -40,7 +40,8 @@ struct accountNotice;
 class bitlbee : public ircListener, private sessionEvents {
  public:
   static constexpr uint32_t black = 0x000000FF;
-  static constexpr uint32_t red = 0xFF0000FF;
+  // Refusals and errors: a red dark enough to read at 4.5:1 or more on the page.
+  static constexpr uint32_t red = 0xC00000FF;
   static constexpr uint32_t contactNickColour = 0x085400FF;
   static constexpr uint32_t ownNickColour = 0x163C9DFF;
 

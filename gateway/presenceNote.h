@@ -30,5 +30,6 @@ presenceChange presenceChangeFor(presenceEvent event, const presenceFacts& facts
 // "Extended Away", "Do not Disturb (busy)"; empty when it gave none); only wentAway uses it.
 wideText presenceLineText(presenceChange change, const wideText& nick, std::string_view awayText);
 
-// Quiet grey, so these lines do not read like messages.
-constexpr uint32_t presenceColour = 0x808080FF;
+// Grey, so these lines do not read like messages, yet dark enough to read at 4.5:1 or more on the
+// page (the grey of away contacts).
+constexpr uint32_t presenceColour = 0x595959FF;

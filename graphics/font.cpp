@@ -14,9 +14,11 @@ FT_Library library = nullptr;
 FT_Face face = nullptr;
 uint32_t generation = 0;
 fallbackFonts fallbacks;
+emojiPictures pictures;
 
 void dropFace() {
   fallbacks.reset(nullptr, {});
+  pictures.reset({});
   if (face) FT_Done_Face(face);
   face = nullptr;
 }
@@ -63,6 +65,7 @@ bool loadFont(const char* path) {
   selectUnicodeCharmap(loaded);
   face = loaded;
   fallbacks.reset(library, folderOf(path) + "fonts/");
+  pictures.reset(folderOf(path) + "fonts/emoji.tiles");
   setMissingGlyphTest(hasNoGlyph);
   return true;
 }
@@ -80,3 +83,5 @@ glyphSource findGlyph(char32_t code) {
 }
 
 int openFallbackFaces() { return fallbacks.openFaces(); }
+
+emojiPictures& emojiPictureFile() { return pictures; }

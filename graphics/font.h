@@ -6,6 +6,9 @@
 #include <cstdint>
 #include FT_FREETYPE_H
 
+#include <string_view>
+
+#include "graphics/emojiPictures.h"
 #include "graphics/fallbackFonts.h"
 
 // Loads "./font.ttf" (relative to the plug-in folder) at 10 x 10 pixels. Called once by initGraphics.
@@ -23,3 +26,5 @@ FT_Face fontFace();
 glyphSource findGlyph(char32_t code);
 // How many fallback faces are open.
 int openFallbackFaces();
+// The emoji pictures, in the file "fonts/emoji.tiles" beside the font.
+emojiPictures& emojiPictureFile();

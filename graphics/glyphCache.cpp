@@ -34,6 +34,26 @@ void copyCoverage(const FT_Bitmap& source, glyphEntry& entry) {
   }
 }
 
+// The picture's coverage is its alpha; its colours are kept beside it.
+void renderPicture(int number, glyphEntry& entry) {
+  emojiPictures& pictures = emojiPictureFile();
+  const int side = pictures.side();
+  if (side <= 0) return;
+  const size_t count = static_cast<size_t>(side) * side;
+  auto pixels = std::make_unique<uint32_t[]>(count);
+  if (!pictures.read(number, pixels.get())) return;
+  entry.bitmap = std::make_unique<uint8_t[]>(count);
+  for (size_t i = 0; i < count; ++i) {
+    entry.bitmap[i] = static_cast<uint8_t>(pixels[i] & 0xFF);
+    pixels[i] &= 0xFFFFFF00;
+  }
+  entry.colours = std::move(pixels);
+  entry.width = toInt8(side);
+  entry.rows = toInt8(side);
+  entry.left = toInt8((12 - side) / 2);
+  entry.top = toInt8(10 - side);
+}
+
 }  // namespace
 
 std::unique_ptr<glyphEntry> renderGlyph(uint32_t code) {
@@ -41,6 +61,10 @@ std::unique_ptr<glyphEntry> renderGlyph(uint32_t code) {
   entry->code = code;
   ++renders;
   if (!fontFace()) return entry;
+  if (code >= firstEmojiPictureCode) {
+    renderPicture(static_cast<int>(code - firstEmojiPictureCode), *entry);
+    return entry;
+  }
   const int cells = characterCells(code);
   const glyphSource source = findGlyph(code);
   // Invisible characters (joiners, selectors) stay empty; any other without a glyph is a box.
@@ -83,6 +107,15 @@ void glyphCache::clear() {
 bool glyphCache::ofCurrentFont() const { return generation == fontGeneration(); }
 
 int glyphCache::count() const { return ofCurrentFont() ? entries : 0; }
+
+size_t glyphCache::heldBytes() const {
+  size_t bytes = 0;
+  for (const glyphEntry* g = head(); g; g = g->next) {
+    const size_t pixels = static_cast<size_t>(std::max<int>(g->width, 0)) * static_cast<size_t>(std::max<int>(g->rows, 0));
+    bytes += sizeof(glyphEntry) + (g->bitmap ? pixels : 0) + (g->colours ? pixels * sizeof(uint32_t) : 0);
+  }
+  return bytes;
+}
 
 const glyphEntry* glyphCache::head() const { return ofCurrentFont() ? first : nullptr; }
 

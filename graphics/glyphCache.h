@@ -1,6 +1,8 @@
-// Rendered glyphs of the font, kept in a most-recently-used list of at most 128 entries.
+// Rendered glyphs of the font and emoji pictures, kept in a most-recently-used list of at most 128
+// entries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,12 +13,19 @@ struct glyphEntry {
   int8_t width = 0;
   int8_t rows = 0;
   std::unique_ptr<uint8_t[]> bitmap;  // 8-bit coverage, width x rows, rows back to back
+  // A picture's own colours (0xRRGGBB00 per pixel, as bitmap); null for a glyph drawn in the
+  // colour of its text.
+  std::unique_ptr<uint32_t[]> colours;
   glyphEntry* next = nullptr;         // towards the least recently used
 };
 
+// Codes from here on stand for the emoji pictures (emojiPictureCode), not for characters.
+constexpr uint32_t firstEmojiPictureCode = 0x110000;
+
 // Renders code with the font that has it (the main font, else a fallback font), centred in the
 // cells it takes; a box with its last hex digits when no font has it; an empty entry (no pixels)
-// for an invisible character without a glyph, or when no font is loaded.
+// for an invisible character without a glyph, or when no font is loaded. An emoji picture's code
+// gives the picture, centred in two cells, in its own colours.
 std::unique_ptr<glyphEntry> renderGlyph(uint32_t code);
 // How many glyphs renderGlyph has rendered so far (to see cache hits and misses).
 uint64_t renderedGlyphCount();
@@ -36,6 +45,8 @@ class glyphCache {
   void clear();
   // Glyphs of a font loaded before the current one do not count.
   int count() const;
+  // The memory the entries hold: the entries, their coverage and a picture's colours.
+  size_t heldBytes() const;
   const glyphEntry* head() const;
 
  private:

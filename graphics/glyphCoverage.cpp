@@ -2,19 +2,33 @@
 #include "graphics/glyphCoverage.h"
 
 #include "graphics/font.h"
+#include "text/cellWidth.h"
 
 double glyphCoverage::percent() const {
   if (characters == 0) return 100.0;
-  return 100.0 * static_cast<double>(fromMainFont + fromFallback) / static_cast<double>(characters);
+  return 100.0 * static_cast<double>(characters - boxes()) / static_cast<double>(characters);
 }
 
 glyphCoverage measureCoverage(std::u32string_view text) {
   glyphCoverage count;
-  for (char32_t c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
     if (c == U' ' || c == U'\n' || c == U'\r') continue;
     ++count.characters;
+    if (startsEmoji(c)) {
+      // Drawn as drawing does: a sequence with a picture is one picture.
+      const size_t end = emojiSequenceEnd(text, i);
+      if (sequenceCells(text, i, end) == 2 && emojiPictureFile().find(text.substr(i, end - i)) >= 0) {
+        ++count.fromPictures;
+        i = end - 1;
+        continue;
+      }
+    }
     const glyphSource source = findGlyph(c);
-    if (!source.face) continue;
+    if (!source.face) {
+      if (count.boxed.size() < 64) count.boxed.push_back(c);
+      continue;
+    }
     if (source.face == fontFace()) {
       ++count.fromMainFont;
     } else {

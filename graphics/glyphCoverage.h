@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct glyphCoverage {
-  size_t characters = 0;  // every character but blanks and line ends
+  size_t characters = 0;  // every character but blanks and line ends; an emoji sequence counts once
   size_t fromMainFont = 0;
   size_t fromFallback = 0;
-  size_t boxes() const { return characters - fromMainFont - fromFallback; }
+  size_t fromPictures = 0;  // emoji sequences drawn as one picture
+  std::u32string boxed;     // the first 64 characters drawn as boxes
+  size_t boxes() const { return characters - fromMainFont - fromFallback - fromPictures; }
   // The share drawn with a glyph, in percent (100 for no characters).
   double percent() const;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "graphics/font.h"
 #include "graphics/glyphCache.h"
 
 namespace {
@@ -57,8 +58,21 @@ void drawGlyphInRows(uint32_t* pixels, int stride, int clipTop, int clipBottom, 
   for (int i = firstRow; i < endRow; ++i) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(top + i) * stride;
     const uint8_t* coverage = g->bitmap.get() + static_cast<ptrdiff_t>(i) * g->width;
-    for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(colour, row[left + j], coverage[j]);
+    if (g->colours) {
+      const uint32_t* own = g->colours.get() + static_cast<ptrdiff_t>(i) * g->width;
+      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(own[j], row[left + j], coverage[j]);
+    } else {
+      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(colour, row[left + j], coverage[j]);
+    }
   }
+}
+
+const glyphEntry& sequenceGlyph(std::u32string_view sequence, int cells) {
+  if (cells == 2) {
+    const int number = emojiPictureFile().find(sequence);
+    if (number >= 0) return *getGlyph(firstEmojiPictureCode + static_cast<uint32_t>(number));
+  }
+  return *getGlyph(sequence.front());
 }
 
 void drawTextLayout(const textLayout& layout, SDL_Surface* surface, bool topDown, int skip) {

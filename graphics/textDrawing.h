@@ -4,21 +4,33 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "graphics/glyphCache.h"
 #include "text/cellWidth.h"
 #include "text/textLayout.h"
+#include "text/visualLine.h"
 
-// Calls visit(glyph, x, colour) for each character of line, x the left edge of its first cell:
-// the cells the characters before it took. A mark (no cell) is drawn at the pen after the letter
-// before it; its glyph reaches back over that letter.
+// The glyph a character is drawn with; for an emoji sequence (the characters of sequence, cells
+// from sequenceCells) its picture, or the first character's glyph when there is no picture.
+const glyphEntry& sequenceGlyph(std::u32string_view sequence, int cells);
+
+// Calls visit(glyph, x, colour) for each character of line in the order it is shown (visualLine),
+// and once for each emoji sequence, x the left edge of its first cell: the cells the characters
+// before it took. A mark (no cell) is drawn at the pen after the letter before it; its glyph
+// reaches back over that letter.
 template <typename visitor>
 void forEachGlyph(const textLine& line, visitor&& visit) {
   int x = 0;
-  for (const textRun& run : line.runs) {
-    for (char32_t code : run.text) {
-      visit(*getGlyph(code), x, run.colour);
-      x += 6 * characterCells(code);
+  for (const textRun& run : visualLine(line).runs) {
+    const std::u32string_view text(run.text);
+    for (size_t i = 0; i < text.size();) {
+      const size_t end = emojiSequenceEnd(text, i);
+      const int cells = sequenceCells(text, i, end);
+      visit(end == i + 1 && !startsEmoji(text[i]) ? *getGlyph(text[i]) : sequenceGlyph(text.substr(i, end - i), cells),
+            x, run.colour);
+      x += 6 * cells;
+      i = end;
     }
   }
 }

@@ -58,7 +58,7 @@ runFolder=$demo/live
 plugin=$runFolder/APP_wembo
 rm -rf "$runFolder"
 mkdir -p "$plugin"
-for item in APP_wembo.so font.ttf graphics icons pics words.dict ca-certificates.crt; do
+for item in APP_wembo.so font.ttf fonts graphics icons pics words.dict ca-certificates.crt; do
   ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"
 done
 # The demo authority, made afresh by the stack, is the plug-in folder's own root.

@@ -6,10 +6,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libpng-dev libx11-dev
+  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libfribidi-dev libpng-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-noto-core xfonts-efont-unicode python3-pil
+  fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji xfonts-efont-unicode python3-pil libraqm0 unicode-data
   bitlbee prosody python3-slixmpp
   libmbedtls-dev ca-certificates stunnel4 openssl
   xvfb

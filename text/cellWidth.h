@@ -16,12 +16,23 @@ int characterCells(char32_t c);
 // The drawing tells which characters it has no glyph for (null: every character has one).
 // Asked on the thread that fills the layouts only, for characters outside ASCII.
 void setMissingGlyphTest(bool (*hasNoGlyph)(char32_t));
-// The cells the characters take together.
+// The end of the emoji sequence that starts at index, drawn as one picture: an emoji with its
+// variation selectors, skin-tone modifier, tags and the emoji joined to it by zero-width joiners,
+// or a pair of regional indicators (a flag). index + 1 for any other character.
+size_t emojiSequenceEnd(std::u32string_view text, size_t index);
+// Whether c begins an emoji sequence (an Extended_Pictographic character or a regional indicator).
+bool startsEmoji(char32_t c);
+// The cells the characters [index, end) take as one (end from emojiSequenceEnd): two for an emoji
+// sequence of more than one character, unless it asks to be shown as text (U+FE0E); otherwise the
+// cells of the character at index.
+int sequenceCells(std::u32string_view text, size_t index, size_t end);
+// The cells the characters take together (an emoji sequence counts once).
 uint32_t textCells(std::u32string_view text);
 // How many characters from the start of text fit in cells, never ending between a character and
-// the marks that follow it (0 when not even the first fits).
+// the marks that follow it or inside an emoji sequence (0 when not even the first fits).
 size_t charactersFitting(std::u32string_view text, uint32_t cells);
-// The index of the character after the one at index, past the marks that belong to it.
+// The index of the character after the one at index, past the rest of its emoji sequence and the
+// marks that belong to it.
 size_t nextCharacter(std::u32string_view text, size_t index);
-// The index of the character before index, the start of its marks' group.
+// The index of the character before index: the start of its emoji sequence or marks' group.
 size_t previousCharacter(std::u32string_view text, size_t index);

@@ -4,8 +4,10 @@
 No cell: non-spacing and enclosing marks (Mn, Me), format characters (Cf: joiners, bidi controls,
 the byte order mark, tags), variation selectors, the Hangul medial and final jamo and the emoji
 skin-tone modifiers (they change the character before them). Two cells: East Asian Wide and
-Fullwidth characters, and the emoji shown as pictures. Run with Debian's python3 after a Unicode
-update: python3 text/makeCellTables.py > text/cellTables.cpp
+Fullwidth characters, and the emoji shown as pictures. Also the strong directions of the
+bidirectional classes (L; R and AL), from which a paragraph's direction is read, and the
+Extended_Pictographic characters that start an emoji sequence (from Debian's unicode-data). Run
+with Debian's python3 after a Unicode update: python3 text/makeCellTables.py > text/cellTables.cpp
 """
 import sys
 import unicodedata
@@ -43,6 +45,34 @@ def wide(c):
     return 0x1F1E6 <= c <= 0x1F1FF  # regional indicators: a pair is one flag
 
 
+def strongLeft(c):
+    # Unassigned code points count as left-to-right unless they lie in a right-to-left block.
+    kind = unicodedata.bidirectional(chr(c))
+    return kind == "L" or (kind == "" and not strongRightBlock(c))
+
+
+def strongRightBlock(c):
+    return 0x590 <= c <= 0x8FF or 0xFB1D <= c <= 0xFDFF or 0xFE70 <= c <= 0xFEFF or 0x10800 <= c <= 0x10FFF \
+        or 0x1E800 <= c <= 0x1EFFF
+
+
+def strongRight(c):
+    kind = unicodedata.bidirectional(chr(c))
+    return kind in ("R", "AL")
+
+
+def pictographic():
+    marked = set()
+    with open("/usr/share/unicode/emoji/emoji-data.txt", encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#")[0].split(";")
+            if len(fields) < 2 or fields[1].strip() != "Extended_Pictographic":
+                continue
+            first, _, last = fields[0].strip().partition("..")
+            marked.update(range(int(first, 16), int(last or first, 16) + 1))
+    return lambda c: c in marked
+
+
 def table(name, rs):
     lines = [f"const cellRange {name}[] = {{"]
     row = ""
@@ -64,3 +94,9 @@ print()
 print(table("zeroCellRanges", ranges(zero)))
 print()
 print(table("twoCellRanges", ranges(wide)))
+print()
+print(table("leftToRightRanges", ranges(strongLeft)))
+print()
+print(table("rightToLeftRanges", ranges(strongRight)))
+print()
+print(table("pictographicRanges", ranges(pictographic())))

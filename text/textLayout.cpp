@@ -90,6 +90,7 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
   pendingCells = 0;
   // The words are read in place: a message costs no copies of them on the way into the lines.
   const std::u32string_view all(text);
+  startParagraph(all);
   size_t wordStart = 0;
   bool inWord = false;
   for (size_t i = 0; i < all.size(); ++i) {
@@ -100,6 +101,7 @@ void textLayout::addText(const wideText& text, uint32_t colour) {
       if (c == U'\n') {
         storeWords(pending, colour);
         newLine();
+        startParagraph(all.substr(i + 1));
       }
     } else if (!inWord) {
       wordStart = i;
@@ -159,6 +161,12 @@ void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pe
   }
 }
 
+void textLayout::startParagraph(std::u32string_view text) {
+  text = text.substr(0, text.find(U'\n'));
+  paragraphApart = mayReorder(text);
+  paragraphDirection = paragraphApart ? firstStrongDirection(text) : textDirection::leftToRight;
+}
+
 void textLayout::storeWords(wideText& pending, uint32_t colour) {
   if (pending.empty()) return;
   textLine& line = lines.back();
@@ -166,7 +174,7 @@ void textLayout::storeWords(wideText& pending, uint32_t colour) {
   if (line.runs.empty()) line.serial = ++linesMade;
   line.total += pendingCells;
   pendingCells = 0;
-  if (!line.runs.empty() && line.runs.back().colour == colour) {
+  if (!line.runs.empty() && line.runs.back().colour == colour && !paragraphApart && !line.runs.back().apart) {
     // Joined in a string of exactly the joint size: growing the run would double its capacity.
     wideText& run = line.runs.back().text;
     wideText joined;
@@ -174,7 +182,8 @@ void textLayout::storeWords(wideText& pending, uint32_t colour) {
     joined.append(run).append(pending);
     run.swap(joined);
   } else {
-    line.runs.push_back(textRun{pending, colour});  // a copy holds exactly the characters
+    // A copy holds exactly the characters.
+    line.runs.push_back(textRun{pending, colour, paragraphDirection, paragraphApart});
   }
   pending.clear();
 }

@@ -1,5 +1,7 @@
 // Word-wrapped coloured lines of a fixed width in character cells, with a bounded history. A
 // character takes the cells cellWidth gives it (none for a mark that sits on the one before).
+// Lines hold the text in the order it was written; the drawing shows each line's right-to-left
+// stretches in their visual order (visualLine).
 #pragma once
 
 #include <cstddef>
@@ -8,11 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "text/textDirection.h"
 #include "text/wideText.h"
 
 struct textRun {
   wideText text;
   uint32_t colour = 0x000000FF;  // 0xRRGGBBAA
+  // The direction of the paragraph (the text added up to a line break) the run is part of.
+  textDirection direction = textDirection::leftToRight;
+  // A run that may be reordered (right-to-left letters, bidi controls) is never joined with the
+  // text added before or after it: it is reordered alone, so that what one message holds cannot
+  // move the text of another.
+  bool apart = false;
 };
 
 struct textLine {
@@ -53,12 +62,16 @@ class textLayout {
   void addWord(std::u32string_view word, uint32_t colour, wideText& pending);
   // Stores the pending words on the line being filled, in one run of their colour, and empties them.
   void storeWords(wideText& pending, uint32_t colour);
+  // Reads the direction of the paragraph that starts at the front of text.
+  void startParagraph(std::u32string_view text);
   void popOldest();
   void newLine();
 
   size_t bytes = 0;
   uint64_t dropped = 0;
   uint32_t pendingCells = 0;  // the cells of the pending words
+  textDirection paragraphDirection = textDirection::leftToRight;
+  bool paragraphApart = false;
 };
 
 // The memory one line holds: its list node, its run array and the characters outside the runs.

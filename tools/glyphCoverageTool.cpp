@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s\n", font.c_str());
     return 2;
   }
-  std::printf("%-22s %7s %7s %9s %6s %8s\n", "script", "chars", "main", "fallback", "boxes", "glyphs");
+  std::printf("%-22s %7s %7s %9s %8s %6s %8s\n", "script", "chars", "main", "fallback", "pictures", "boxes", "glyphs");
   size_t boxes = 0;
   for (int i = 2; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
@@ -45,16 +45,15 @@ int main(int argc, char** argv) {
     const wideText text = fromUtf8(bytes.str());
     const glyphCoverage count = measureCoverage(text);
     boxes += count.boxes();
-    std::printf("%-22s %7zu %7zu %9zu %6zu %7.1f%%\n", scriptName(argv[i]).c_str(), count.characters,
-                count.fromMainFont, count.fromFallback, count.boxes(), count.percent());
+    std::printf("%-22s %7zu %7zu %9zu %8zu %6zu %7.1f%%\n", scriptName(argv[i]).c_str(), count.characters,
+                count.fromMainFont, count.fromFallback, count.fromPictures, count.boxes(), count.percent());
     if (count.boxes() > 0) {
       std::printf("  boxes:");
-      for (char32_t c : text) {
-        if (c != U' ' && c != U'\n' && c != U'\r' && !findGlyph(c).face) std::printf(" U+%04X", static_cast<unsigned>(c));
-      }
+      for (char32_t c : count.boxed) std::printf(" U+%04X", static_cast<unsigned>(c));
       std::printf("\n");
     }
   }
-  std::printf("fallback faces open: %d, FreeType heap: %zu KiB\n", openFallbackFaces(), fontLibraryBytes() / 1024);
+  std::printf("fallback faces open: %d, FreeType heap: %zu KiB, emoji picture keys: %zu KiB\n", openFallbackFaces(),
+              fontLibraryBytes() / 1024, emojiPictureFile().heldBytes() / 1024);
   return boxes == 0 ? 0 : 1;
 }

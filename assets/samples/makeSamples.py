@@ -73,6 +73,21 @@ too_new = {0x0C3C, 0x0C5D, 0x0CDD}
 for name, (text, first, last) in indic.items():
     scripts[name] = ([text], [c for c in block(first, last) if ord(c) not in too_new])
 
+# Emoji: a line as people write them, then every emoji and sequence of Unicode's emoji list (fully
+# qualified), 20 to a line, one blank between them.
+emoji = []
+with open("/usr/share/unicode/emoji/emoji-test.txt", encoding="utf-8") as f:
+    for line in f:
+        line = line.split("#")[0].strip()
+        if line and line.split(";")[1].strip() == "fully-qualified":
+            emoji.append("".join(chr(int(c, 16)) for c in line.split(";")[0].split()))
+with open(os.path.join(here, "emoji.txt"), "w", encoding="utf-8") as f:
+    f.write("Hi \U0001F44B \U0001F600 \U0001F602 \U0001F44D\U0001F3FD \u2764\uFE0F \U0001F389 "
+            "\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EB\U0001F1F7 \U0001F1EF\U0001F1F5 "
+            "\U0001F3F3\uFE0F\u200D\U0001F308 \U0001F431\n")
+    for i in range(0, len(emoji), 20):
+        f.write(" ".join(emoji[i:i + 20]) + "\n")
+
 for name, (lines, chars) in scripts.items():
     with open(os.path.join(here, name + ".txt"), "w", encoding="utf-8") as f:
         for line in lines:

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,17 +27,27 @@ surfacePtr load(const std::string& path) {
   return surfacePtr(IMG_Load(inPluginFolder(path).c_str()));
 }
 
-uint8_t alphaAt(SDL_Surface* s, int x, int y) {
+struct rgba {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+rgba pixelAt(SDL_Surface* s, int x, int y) {
   SDL_LockSurface(s);
   const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
   uint32_t pixel = 0;
   const int bpp = s->format->BytesPerPixel;
   for (int i = 0; i < bpp; ++i) pixel |= uint32_t(row[x * bpp + i]) << (8 * i);
-  Uint8 r, g, b, a;
-  SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+  rgba out;
+  SDL_GetRGBA(pixel, s->format, &out.r, &out.g, &out.b, &out.a);
   SDL_UnlockSurface(s);
-  return a;
+  return out;
 }
+
+bool differs(const rgba& x, const rgba& y) {
+  return std::abs(x.r - y.r) > 40 || std::abs(x.g - y.g) > 40 || std::abs(x.b - y.b) > 40;
+}
+
+uint8_t alphaAt(SDL_Surface* s, int x, int y) { return pixelAt(s, x, y).a; }
 
 // The paths exactly as the program opens them, relative to the plug-in folder.
 const std::vector<std::string> loadedImages = {
@@ -127,5 +139,54 @@ TEST(pluginFiles, bars_and_badges_fit_on_the_screen_where_they_are_drawn) {
     ASSERT_NE(image, nullptr) << p.path;
     EXPECT_LE(p.x + image->w, 480) << p.path;
     EXPECT_LE(p.y + image->h, 272) << p.path;
+  }
+}
+
+TEST(pluginFiles, the_grid_keyboards_highlighted_cell_hides_neither_the_legend_nor_its_neighbours) {
+  // Cells 43 px apart, 40 px wide, the first centred at (31, 31); a highlight tile of the sheet
+  // is drawn at the cell's column and row times 43, so that its centre is the cell's.
+  constexpr int pitch = 43, tile = 64, firstCentre = 31, half = 20;
+  const std::pair<const char*, const char*> modes[] = {{"./graphics/keys.png", "./graphics/keys_s.png"},
+                                                       {"./graphics/keys_c.png", "./graphics/keys_s_c.png"},
+                                                       {"./graphics/nums.png", "./graphics/nums_s.png"},
+                                                       {"./graphics/nums_c.png", "./graphics/nums_s_c.png"}};
+  const auto inCell = [&](int x, int y, int row, int column) {
+    return std::abs(x - (firstCentre + column * pitch)) <= half && std::abs(y - (firstCentre + row * pitch)) <= half;
+  };
+  for (const auto& [fullPath, sheetPath] : modes) {
+    surfacePtr full = load(fullPath);
+    surfacePtr sheet = load(sheetPath);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    // The keyboard's own background, between its edge and the first column.
+    const rgba background = pixelAt(full.get(), 6, firstCentre + pitch);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        int covered = 0, hidden = 0;
+        for (int y = 0; y < tile; ++y) {
+          for (int x = 0; x < tile; ++x) {
+            if (pixelAt(sheet.get(), column * tile + x, row * tile + y).a == 0) continue;
+            ++covered;
+            const int fx = column * pitch + x, fy = row * pitch + y;
+            if (fx >= full->w || fy >= full->h) {
+              ++hidden;
+              continue;
+            }
+            bool other = false, anyCell = false;
+            for (int r = 0; r < 3; ++r) {
+              for (int c = 0; c < 3; ++c) {
+                if (!inCell(fx, fy, r, c)) continue;
+                anyCell = true;
+                other = other || r != row || c != column;
+              }
+            }
+            // Another cell, or the legend's ink outside the cells.
+            if (other || (!anyCell && differs(pixelAt(full.get(), fx, fy), background))) ++hidden;
+          }
+        }
+        EXPECT_GT(covered, 40 * 40) << sheetPath << " row " << row << " column " << column;
+        EXPECT_EQ(hidden, 0) << sheetPath << " row " << row << " column " << column;
+      }
+    }
   }
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 const char* const scripts[] = {"latin", "greek", "cyrillic", "armenian", "georgian", "hebrew", "arabic",
                                "devanagari", "bengali", "gurmukhi", "gujarati", "tamil", "telugu", "kannada",
                                "malayalam", "thai", "chinese-simplified", "chinese-traditional", "japanese",
-                               "korean", "symbols"};
+                               "korean", "symbols", "emoji"};
 
 // The first line of the script's sample file: its everyday text.
 wideText firstLine(const std::string& script) {

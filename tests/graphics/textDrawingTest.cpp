@@ -213,7 +213,7 @@ TEST_F(textDrawingTest, charactersAreDrawnAtTheCellsTheyTake) {
   const std::vector<cellCase> cases = {
       {"a wide character takes two cells", U"a\u4F60b", {{U'a', 0}, {U'\u4F60', 6}, {U'b', 18}}},
       {"a joiner and a variation selector take none", U"a\u200D\uFE0Fb", {{U'a', 0}, {U'b', 6}}},
-      {"a Hebrew letter from a fallback font takes one", U"\u05D0b", {{U'\u05D0', 0}, {U'b', 6}}},
+      {"a Hebrew letter from a fallback font takes one", U"b\u05D0c", {{U'b', 0}, {U'\u05D0', 6}, {U'c', 12}}},
       {"a box takes two cells", U"\U0010FFFDb", {{U'\U0010FFFD', 0}, {U'b', 12}}},
   };
   for (const cellCase& c : cases) {
@@ -252,6 +252,60 @@ TEST_F(textDrawingTest, aCharacterNoFontHasIsABoxWithItsLastTwoHexDigits) {
   for (int i = 0; i < 11 * 9; ++i) differing += box->bitmap[i] != other->bitmap[i];
   EXPECT_GT(differing, 0) << "FD and FE are told apart";
   for (int x = 0; x < 11; ++x) EXPECT_EQ(box->bitmap[x], 255) << "the box's top edge";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(textDrawingTest, anEmojiSequenceIsDrawnAsOnePictureInItsOwnColoursOverTwoCells) {
+  struct pictureCase {
+    const char* what;
+    std::u32string sequence;
+  };
+  const std::vector<pictureCase> cases = {
+      {"a face", U"\U0001F600"},
+      {"a thumb with a skin tone", U"\U0001F44D\U0001F3FD"},
+      {"a family of three joined by zero-width joiners", U"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"the flag of France from two regional indicators", U"\U0001F1EB\U0001F1F7"},
+      {"the rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308"},
+      {"a heart asked for as an emoji", U"\u2764\uFE0F"},
+  };
+  for (const pictureCase& c : cases) {
+    const glyphEntry& picture = sequenceGlyph(c.sequence, 2);
+    ASSERT_NE(picture.colours, nullptr) << c.what << ": a picture, not a font's glyph";
+    textLayout layout(20, 1);
+    layout.addText(U"a" + c.sequence + U"b", 0x000000FF);
+    surfacePtr drawn = makeTextSurface(120, 13);
+    drawTextLayout(layout, drawn.get(), true, 0);
+    surfacePtr expected = makeTextSurface(120, 13);
+    draw(expected.get(), 0, 0, U'a', 0x000000FF);
+    drawGlyphInRows(static_cast<uint32_t*>(expected->pixels), expected->w, 0, expected->h, 6, 0, picture, 0x000000FF);
+    draw(expected.get(), 18, 0, U'b', 0x000000FF);
+    EXPECT_EQ(pixelsOf(drawn.get()), pixelsOf(expected.get())) << c.what;
+    // Its colours are its own: in red text the picture is the same.
+    textLayout red(20, 1);
+    red.addText(c.sequence, 0xFF0000FF);
+    surfacePtr inRed = makeTextSurface(120, 13);
+    drawTextLayout(red, inRed.get(), true, 0);
+    surfacePtr alone = makeTextSurface(120, 13);
+    drawGlyphInRows(static_cast<uint32_t*>(alone->pixels), alone->w, 0, alone->h, 0, 0, picture, 0x000000FF);
+    EXPECT_EQ(pixelsOf(inRed.get()), pixelsOf(alone.get())) << c.what;
+  }
+}
+
+TEST_F(textDrawingTest, differentSequencesOfTheSameEmojiAreDifferentPictures) {
+  const std::u32string sequences[] = {U"\U0001F44D", U"\U0001F44D\U0001F3FB", U"\U0001F44D\U0001F3FF",
+                                      U"\U0001F1EB\U0001F1F7", U"\U0001F1F7\U0001F1FA"};
+  std::vector<std::vector<uint32_t>> pictures;
+  for (const std::u32string& sequence : sequences) {
+    const glyphEntry& g = sequenceGlyph(sequence, 2);
+    ASSERT_NE(g.colours, nullptr);
+    pictures.emplace_back(g.colours.get(), g.colours.get() + g.width * g.rows);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
+  }
 }
 
 }  // namespace

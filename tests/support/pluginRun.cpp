@@ -16,7 +16,7 @@ pluginRun::pluginRun(const std::string& name, const std::string& moduleFolder)
   fs::create_directories(pluginFolder());
   fs::create_directories(folder / "shots");
   const fs::path built = WEMBO_PLUGIN_DIR;
-  for (const char* item : {"pics", "icons", "graphics", "font.ttf", "ca-certificates.crt"}) {
+  for (const char* item : {"pics", "icons", "graphics", "font.ttf", "fonts", "ca-certificates.crt"}) {
     fs::create_symlink(built / item, pluginFolder() / item);
   }
   fs::create_symlink(fs::path(moduleFolder) / "APP_wembo.so", pluginFolder() / "APP_wembo.so");

@@ -30,7 +30,7 @@ std::filesystem::path enterPluginFolder() {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path built = WEMBO_PLUGIN_DIR;
-  for (const char* name : {"pics", "icons", "graphics", "font.ttf"}) {
+  for (const char* name : {"pics", "icons", "graphics", "font.ttf", "fonts"}) {
     std::error_code ignored;
     std::filesystem::create_symlink(built / name, folder / name, ignored);
   }

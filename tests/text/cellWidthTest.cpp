@@ -85,3 +85,39 @@ TEST(cellWidthTest, charactersFittingStopsBeforeACharacterThatWouldNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(cellWidthTest, anEmojiSequenceIsOneCharacterOfTwoCells) {
+  struct sequenceCase {
+    std::u32string text;
+    size_t firstEnd;  // where the first character, with its sequence and marks, ends
+    uint32_t cells;
+    const char* what;
+  };
+  const std::vector<sequenceCase> cases = {
+      {U"\U0001F600", 1, 2, "an emoji alone"},
+      {U"\U0001F44D\U0001F3FD", 2, 2, "an emoji with a skin tone"},
+      {U"\U0001F468\u200D\U0001F469\u200D\U0001F467", 5, 2, "a family joined by zero-width joiners"},
+      {U"\U0001F3F3\uFE0F\u200D\U0001F308", 4, 2, "a flag with a variation selector and a joiner"},
+      {U"\U0001F1EB\U0001F1F7", 2, 2, "two regional indicators are one flag"},
+      {U"\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5", 2, 4, "two flags side by side"},
+      {U"\U0001F1EB\U0001F1F7\U0001F1EF", 2, 4, "a regional indicator left alone"},
+      {U"\u2764\uFE0F", 2, 2, "a heart asked for as an emoji"},
+      {U"\u2764", 1, 1, "a heart as text"},
+      {U"\u2764\uFE0E", 2, 1, "a heart asked for as text"},
+      {U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", 7, 2, "a flag of tags"},
+      {U"\U0001F600\u200Da", 2, 3, "a joiner before a letter joins nothing"},
+      {U"\U0001F600\u0301x", 2, 3, "a mark after an emoji stays with it"},
+  };
+  for (const sequenceCase& c : cases) {
+    EXPECT_EQ(nextCharacter(c.text, 0), c.firstEnd) << c.what;
+    EXPECT_EQ(textCells(c.text), c.cells) << c.what;
+  }
+  const std::u32string family = U"a\U0001F468\u200D\U0001F469\u200D\U0001F467b";
+  EXPECT_EQ(previousCharacter(family, 6), 1u) << "back over the whole family";
+  EXPECT_EQ(charactersFitting(family, 2), 1u) << "the family is not cut";
+  EXPECT_EQ(charactersFitting(family, 3), 6u);
+}
+
+}  // namespace

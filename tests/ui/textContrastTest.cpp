@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gateway/bitlbee.h"
+#include "gateway/presenceNote.h"
 #include "ui/contactRow.h"
 #include "ui/conversationPane.h"
 #include "ui/keyHintLine.h"
@@ -79,6 +81,10 @@ TEST(textContrastTest, everyTextColourHasAContrastOfAtLeast4_5AgainstItsBackgrou
       {"the conversation's sign", conversationPane::signColour, page},
       {"the key hint in the strip", keyHintLine::colour, strip},
       {"the connection line in the strip", linkBanner::colour, strip},
+      {"a presence line in a conversation", presenceColour, page},
+      {"a refusal or an error in the status text", bitlbee::red, page},
+      {"a contact's nick in a conversation", bitlbee::contactNickColour, page},
+      {"the user's nick in a conversation", bitlbee::ownNickColour, page},
   };
   for (const pairing& c : cases) EXPECT_GE(contrast(ofTextColour(c.colour), c.background), 4.5) << c.what;
 }

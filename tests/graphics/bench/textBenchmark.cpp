@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "graphics/font.h"
 #include "graphics/fontLibrary.h"
@@ -64,6 +65,14 @@ void addMessageToConversation(benchmark::State& state) {
 }
 BENCHMARK(addMessageToConversation);
 
+// The memory the fonts (FreeType's heap, the emoji pictures' keys) and the glyph cache hold.
+void reportMemory(benchmark::State& state) {
+  state.counters["font heap KiB"] = static_cast<double>(fontLibraryBytes()) / 1024.0;
+  state.counters["emoji keys KiB"] = static_cast<double>(emojiPictureFile().heldBytes()) / 1024.0;
+  state.counters["glyph cache KiB"] = static_cast<double>(sharedGlyphCache().heldBytes()) / 1024.0;
+  state.counters["glyphs cached"] = sharedGlyphCache().count();
+}
+
 // One text-area redraw: clear the surface, then draw 21 lines of 62 characters bottom-up.
 void renderFullAreaBottomUp(benchmark::State& state, bool warm) {
   if (!loadFont(WEMBO_PLUGIN_DIR "/font.ttf")) {
@@ -72,7 +81,7 @@ void renderFullAreaBottomUp(benchmark::State& state, bool warm) {
   }
   const textLayout layout = fullConversation();
   timeRedraws(state, layout, warm);
-  state.counters["glyphs cached"] = sharedGlyphCache().count();
+  reportMemory(state);
 }
 BENCHMARK_CAPTURE(renderFullAreaBottomUp, warmCache, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderFullAreaBottomUp, coldCache, false)->Unit(benchmark::kMicrosecond);
@@ -100,11 +109,38 @@ void renderChineseScreen(benchmark::State& state, bool warm) {
   textLayout layout(62, 21);
   for (int line = 0; line < 21; ++line) layout.addText(text.substr(static_cast<size_t>(line) * 31, 31) + U"\n", 0x000000FF);
   timeRedraws(state, layout, warm);
-  state.counters["font heap KiB"] = static_cast<double>(fontLibraryBytes()) / 1024.0;
-  state.counters["glyphs cached"] = sharedGlyphCache().count();
+  reportMemory(state);
 }
 BENCHMARK_CAPTURE(renderChineseScreen, cacheOf128, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderChineseScreen, coldCache, false)->Unit(benchmark::kMicrosecond);
+
+// A screen of the lines of a sample file after the first, each line cut to the area's 62 cells:
+// 21 lines of emoji pictures (31 different ones a line), or of Arabic and Hebrew text that is
+// reordered and joined on every redraw.
+void renderSampleScreen(benchmark::State& state, const char* sample) {
+  if (!loadFont(WEMBO_PLUGIN_DIR "/font.ttf")) {
+    state.SkipWithError("no font");
+    return;
+  }
+  std::ifstream file(std::string(WEMBO_SOURCE_DIR "/assets/samples/") + sample, std::ios::binary);
+  std::string line;
+  std::vector<wideText> lines;
+  while (std::getline(file, line)) lines.push_back(fromUtf8(line));
+  if (lines.size() < 2) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  textLayout layout(62, 21);
+  for (int i = 0; i < 21; ++i) {
+    const wideText& text = lines[1 + static_cast<size_t>(i) % (lines.size() - 1)];
+    layout.addText(text.substr(0, charactersFitting(text, 62)) + U"\n", 0x000000FF);
+  }
+  timeRedraws(state, layout, true);
+  reportMemory(state);
+}
+BENCHMARK_CAPTURE(renderSampleScreen, emoji, "emoji.txt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderSampleScreen, arabic, "arabic.txt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderSampleScreen, hebrew, "hebrew.txt")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
