@@ -1,7 +1,14 @@
-// The chat input: Enter hands the typed line to the gateway object and starts a new line.
+// The chat input: bound to one conversation while open; Enter hands the typed line to the gateway
+// object for that conversation and starts a new line.
 #include "ui/chatInput.h"
 
 #include "gateway/bitlbee.h"
+#include "text/textConversions.h"
+
+namespace {
+// The hint shows the name, cut so that the keys stay on the line.
+constexpr size_t hintNameCells = 16;
+}  // namespace
 
 chatInput::chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit, int32_t columns, int32_t x,
                      int32_t y, uint32_t colour)
@@ -9,20 +16,40 @@ chatInput::chatInput(bitlbee& gateway, windowManager& windows, textInputKit& kit
   initInput(columns, x, y, colour);
 }
 
-int32_t chatInput::handleInput(SDL_Joystick* joystick) {
-  if (text.empty() || !gateway.currentNick().empty()) typedFor = gateway.currentNick();
-  return textLineInput::handleInput(joystick);
+void chatInput::show() {
+  typedFor = gateway.currentContactId();
+  const contactRecord* contact = gateway.contactById(typedFor);
+  if (contact == nullptr) typedFor = 0;
+  typedForName = contact == nullptr ? std::string() : toUtf8(contact->shownName.substr(0, hintNameCells));
+  gateway.holdContact(typedFor);
+  wideText draft;
+  if (auto kept = drafts.find(typedFor); kept != drafts.end()) {
+    draft = std::move(kept->second);
+    drafts.erase(kept);
+  }
+  setText(draft);
+  textLineInput::show();
+}
+
+void chatInput::hide() {
+  if (!text.empty()) {
+    if (drafts.size() >= draftLimit) drafts.erase(drafts.begin());
+    drafts[typedFor] = text;
+  }
+  gateway.holdContact(0);
+  textLineInput::hide();
 }
 
 std::string chatInput::keyHint() const {
-  std::string hint = std::string(kit.enterKeyName()) + "/Return: send · " + kit.contactsKeyName() + ": contacts · SELECT: menu";
+  const std::string to = typedFor == 0 ? "To the gateway" : "To " + typedForName;
+  std::string hint = to + " · " + kit.enterKeyName() + "/Return: send · " + kit.contactsKeyName() + ": contacts · SELECT: menu";
   if (kit.kind() == keyboardKind::chord) hint += " · R: chart";
   return hint;
 }
 
 int32_t chatInput::onEnter() {
   // Only lines to a contact teach words: a line to the gateway may hold a password.
-  if (!text.empty() && !typedFor.empty()) kit.learnLine(text);
+  if (!text.empty() && typedFor != 0) kit.learnLine(text);
   gateway.sendMessage(text, typedFor);
   text.clear();
   cursor = 0;
