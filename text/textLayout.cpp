@@ -60,6 +60,7 @@ void textLayout::popOldest() {
   bytes -= textLineBytes(lines.front());
   lines.pop_front();
   ++dropped;
+  ++trimmed;
 }
 
 namespace {

@@ -47,6 +47,9 @@ class textLayout {
   // How many lines have been removed from the top so far: a reader that keeps its place by
   // line number (lines removed + index) finds it again after older lines went.
   uint64_t droppedLines() const { return dropped; }
+  // How many of those went to keep the history within its bounds (not by clear()): lines the
+  // reader could have wanted and cannot page back to.
+  uint64_t trimmedLines() const { return trimmed; }
 
   // Oldest first; never empty; the last line is the one being filled. At most 2 x lineLimit lines.
   // Read only: every change goes through the operations above, which keep the counts.
@@ -72,6 +75,7 @@ class textLayout {
 
   size_t bytes = 0;
   uint64_t dropped = 0;
+  uint64_t trimmed = 0;
   uint32_t pendingCells = 0;  // the cells of the pending words
 };
 

@@ -22,12 +22,11 @@ void chatInput::show() {
   if (contact == nullptr) typedFor = 0;
   typedForName = contact == nullptr ? std::string() : toUtf8(contact->shownName.substr(0, hintNameCells));
   gateway.holdContact(typedFor);
-  wideText draft;
+  // The line left here belongs to the conversation it was typed for (hide keeps it there).
   if (auto kept = drafts.find(typedFor); kept != drafts.end()) {
-    draft = std::move(kept->second);
+    setText(kept->second);
     drafts.erase(kept);
   }
-  setText(draft);
   textLineInput::show();
 }
 
@@ -35,6 +34,9 @@ void chatInput::hide() {
   if (!text.empty()) {
     if (drafts.size() >= draftLimit) drafts.erase(drafts.begin());
     drafts[typedFor] = text;
+    text.clear();
+    cursor = 0;
+    dirty = true;
   }
   gateway.holdContact(0);
   textLineInput::hide();

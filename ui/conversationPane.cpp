@@ -66,7 +66,7 @@ void conversationPane::applyScroll() {
   conversationArea->setScroll(newer);
   // A reader paged back to the oldest line kept is told that older ones were given up.
   const scrollSpan lines = span();
-  const bool olderDropped = shown != nullptr && shown->droppedLines() > 0 &&
+  const bool olderDropped = shown != nullptr && shown->trimmedLines() > 0 &&
                             static_cast<uint64_t>(newer) + static_cast<uint64_t>(rows) >= lines.drawable;
   if (newer == signCount && olderDropped == signShowsDropped) return;
   signCount = newer;
