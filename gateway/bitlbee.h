@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gateway/accountAddCommand.h"
@@ -25,6 +26,7 @@
 #include "gateway/departedConversations.h"
 #include "gateway/presenceNote.h"
 #include "gateway/linkListener.h"
+#include "gateway/outbox.h"
 #include "gateway/gatewaySession.h"
 #include "gateway/reconnectSchedule.h"
 #include "gateway/rosterIndex.h"
@@ -51,6 +53,11 @@ class bitlbee : public ircListener, private sessionEvents {
   static constexpr uint32_t awayTextWaitMs = 2000;
   // More contacts than anyone has: a gateway that keeps sending joins cannot grow the roster for ever.
   static constexpr size_t contactLimit = 10000;
+  // Strangers (who write without being in the channel) have places of their own beside the
+  // contacts' (addStranger says who makes room).
+  static constexpr size_t strangerLimit = 200;
+  // The times and marks at the start of rows: 7:1 against white.
+  static constexpr uint32_t stampColour = 0x595959FF;
   // Likewise for the lines of an account list.
   static constexpr size_t listedAccountLimit = 1000;
 
@@ -108,6 +115,11 @@ class bitlbee : public ircListener, private sessionEvents {
   void channelChangeCallback(channelChange kind, const std::string& text) override;  // roster
   void privateMsgCallback(const std::string& from, const std::string& text) override;
   void memberListEnded() override;  // roster
+  void pongArrived(const std::string& token) override;  // conversations
+  // The same with the sender's address, as the parser reports them: the address tells people apart.
+  void privateMessage(const std::string& from, const std::string& address, const std::string& text) override;
+  void channelMessage(const std::string& from, const std::string& address, const std::string& text) override;
+  void memberJoined(const std::string& nick, const std::string& address) override;  // roster
 
   // The roster (bitlbeeRoster.cpp).
   void setContactsView(contactsView* view);
@@ -119,11 +131,22 @@ class bitlbee : public ircListener, private sessionEvents {
   // The conversation area and the new-message mark; told at once which conversation is shown.
   void setConversationView(conversationView* view);
   void sendMessage(const wideText& text);
-  // The same for a line typed while the conversation with typedFor was shown (empty: the status
-  // text): it goes to that contact, or is shown as not sent when the contact is gone.
-  void sendMessage(const wideText& text, const wideText& typedFor);
+  // The same for a line typed for the contact with this number (0: the gateway's own text, whose
+  // lines are commands for the control channel). A line for a contact goes out at once or waits
+  // in the outbox until it can; its row shows which.
+  void sendMessage(const wideText& text, uint32_t typedFor);
   // -1 shows the status text; returns the nick of the conversation now shown (empty otherwise).
   wideText selectConversation(int32_t index);
+  // The number of the contact whose conversation is shown; 0 for the status text.
+  uint32_t currentContactId() const { return shownId; }
+  // The contact with this number, or null when it is gone.
+  const contactRecord* contactById(uint32_t id);
+  // While the chat line is open for a contact, that contact stays listed (0: none).
+  void holdContact(uint32_t id) {
+    heldId = id;
+    sweepPending = true;
+  }
+  const outbox& outgoing() const { return outgoingLines; }
   void openConversation(const wideText& nick);
   void updateUnread(int32_t delta);
 
@@ -208,23 +231,32 @@ class bitlbee : public ircListener, private sessionEvents {
   // bitlbeeConversations.cpp
   // Shows the contact's conversation, or the status text for none, and clears its unread mark.
   void showConversationOf(contactRecord* contact);
-  // The wire target of a line typed for typedFor: the control channel, a contact's nick bytes,
-  // or none when that contact is gone.
-  std::optional<std::string> wireTarget(const wideText& typedFor);
+  // Sends what waits in the outbox and can go now, then a PING to confirm it.
+  void sendOutbox();
+  // The row of a line in the outbox shows its state.
+  void showDelivery(const outgoingLine& line);
+  // Whether the gateway reaches the contact now.
+  bool reachable(const contactRecord& contact);
   void showLayout(textLayout* layout);
   void addToShown(const wideText& text, uint32_t colour);
   // A message from a contact, or from a stranger who then joins the roster; false when it cannot
   // be filed (the gateway's own user, or a full roster).
-  bool fileMessage(const std::string& from, const std::string& text);
+  bool fileMessage(const std::string& from, const std::string& address, const std::string& text);
 
   // bitlbeeHistory.cpp
   // The status text's layout, every contact's conversation and the departed ones.
   std::vector<textLayout*> everyLayout();
   // Appends to a layout within the history budget; tells the view when what it shows changed.
-  void addText(textLayout& layout, const wideText& text, uint32_t colour);
+  // A line begun this way starts with the time and mark (one cell) in grey.
+  void addText(textLayout& layout, const wideText& text, uint32_t colour, char32_t mark = U'\u00A0');
   // A new roster record in its sorted place, with the conversation it had when it was swept.
   std::list<contactRecord>::iterator addContact(const wideText& nick, const std::string& wireNick,
-                                                channelPresence state);
+                                                const std::string& address, channelPresence state);
+  // The strangers listed now (forgetting those who joined the channel or went).
+  size_t strangersListed();
+  // A stranger's record in one of the strangers' places; end when every place is in use.
+  std::list<contactRecord>::iterator addStranger(const wideText& nick, const std::string& wireNick,
+                                                 const std::string& address);
   // Removes a swept contact, keeping a conversation that holds messages.
   void removeContact(std::list<contactRecord>::iterator contact);
 
@@ -237,7 +269,25 @@ class bitlbee : public ircListener, private sessionEvents {
   void finishAwayWaits();
 
   // bitlbeeRoster.cpp
+  // The contact the gateway reaches by this nick now; end when none.
   std::list<contactRecord>::iterator findContact(const wideText& nick);
+  void contactJoined(const std::string& wireNick, const std::string& address);
+  // The record of the person with this nick and address (end when the roster has none): found by
+  // address, else by nick when the addresses do not disagree. Whoever held the nick before and
+  // is someone else loses it; the person found is given it.
+  std::list<contactRecord>::iterator personFor(const wideText& nick, const std::string& wireNick,
+                                               const std::string& address);
+  // The contact is reached by this nick from now on (moved to its sorted place); a record that held
+  // the nick loses it.
+  void giveNick(std::list<contactRecord>::iterator contact, const wideText& nick, const std::string& wireNick);
+  // The gateway gave the contact's nick to someone else: it counts as gone until it joins again.
+  void loseNick(std::list<contactRecord>::iterator contact);
+  // Whether a name may stand for a contact: a plausible nick that is neither the gateway's own
+  // user nor the user's.
+  bool mayBeContact(const std::string& wireNick) const;
+  // The contact list's name for the record, and for every record whose name looks alike.
+  void nameContact(std::list<contactRecord>::iterator contact);
+  void forgetName(std::list<contactRecord>::iterator contact);
   void renameContact(const std::string& text);
   void sweepContacts();
 
@@ -260,11 +310,25 @@ class bitlbee : public ircListener, private sessionEvents {
   gatewaySession session;
   std::vector<accountRecord> accountList;
   std::list<contactRecord> roster;
-  // Every record of the roster under its nick.
+  // Every record of the roster under its nick, address and number.
   rosterIndex contactsByNick;
+  // The roster's records under the look-alike key of their names.
+  std::unordered_multimap<wideText, std::list<contactRecord>::iterator> namesAlike;
+  uint32_t lastContactId = 0;
+  // The strangers' numbers, oldest first (some may have joined the channel or gone since).
+  std::list<uint32_t> strangerOrder;
   wideText shownNick;
+  uint32_t shownId = 0;
+  // The contact the chat line is open for; kept in the roster meanwhile.
+  uint32_t heldId = 0;
+  outbox outgoingLines;
+  // The token of the last PING that confirms sent lines; 0 while none is unanswered.
+  uint32_t confirmToken = 0;
+  uint32_t lastConfirmToken = 0;
+  // The address of the sender of the message being handled (see privateMessage).
+  std::string senderAddress;
   // Wide enough for the conversation area; keeps at most 2 x historyBudget::lineLimit lines.
-  textLayout statusLayout{62, historyBudget::lineLimit};
+  textLayout statusLayout = conversationLayout();
   textLayout* shownLayout = &statusLayout;
   // At least the bytes all layouts hold together (each addition counts, a removal does not):
   // the layouts are walked to trim them only when this passes the history budget.

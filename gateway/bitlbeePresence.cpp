@@ -1,6 +1,8 @@
 // Presence in the conversations: a short grey line when a contact comes online again, goes
 // away (with the away text, which the gateway gives only in its answer to WHOIS), comes back
 // or goes offline.
+#include <iterator>
+
 #include "gateway/bitlbee.h"
 #include "gateway/ircFormatting.h"
 #include "gateway/whoisAnswer.h"
@@ -40,7 +42,22 @@ void bitlbee::notePresence(contactRecord& contact, presenceEvent event) {
 void bitlbee::addPresenceLine(contactRecord& contact, presenceChange change, std::string_view awayText) {
   contact.awayAskedAt = 0;
   contact.lastNote = change;
-  addText(contact.conversation, presenceLineText(change, contact.nick, awayText) + U"\n", presenceColour);
+  textLayout& layout = contact.conversation;
+  // A run of presence lines keeps its first and its latest line: comings and goings never push
+  // messages out of the history.
+  const bool followsPresence =
+      contact.presenceSerial != 0 && layout.droppedLines() + layout.lines.size() == contact.linesAfterPresence;
+  if (followsPresence && contact.presenceRun >= 2 && layout.removeLastLine(contact.presenceSerial)) --contact.presenceRun;
+  contact.presenceRun = followsPresence ? contact.presenceRun + 1 : 1;
+  // The line being filled (the last) becomes the presence line's first row; counted from the
+  // first line ever made, so that lines dropped meanwhile do not move it.
+  const uint64_t firstRow = layout.droppedLines() + layout.lines.size() - 1;
+  addText(layout, presenceLineText(change, contact.nick, awayText) + U"\n", presenceColour);
+  contact.presenceSerial = 0;
+  if (firstRow >= layout.droppedLines()) {
+    contact.presenceSerial = std::next(layout.lines.begin(), static_cast<std::ptrdiff_t>(firstRow - layout.droppedLines()))->serial;
+  }
+  contact.linesAfterPresence = layout.droppedLines() + layout.lines.size();
 }
 
 void bitlbee::whoisLine(const std::string& line) {

@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "gateway/bitlbee.h"
+#include "gateway/contactName.h"
 #include "gateway/contactSweep.h"
+#include "gateway/controlMessage.h"
 #include "gateway/renameText.h"
 #include "irc/ircNick.h"
 #include "text/textConversions.h"
@@ -15,27 +17,124 @@ std::list<contactRecord>::iterator bitlbee::findContact(const wideText& nick) {
   return contactsByNick.find(nick, roster.end());
 }
 
+bool bitlbee::mayBeContact(const std::string& wireNick) const {
+  return isPlausibleNick(wireNick) && !isGatewayUser(wireNick) && wireNick != toUtf8(ownNickText);
+}
+
+void bitlbee::memberJoined(const std::string& nick, const std::string& address) { contactJoined(nick, address); }
+
+void bitlbee::contactJoined(const std::string& wireNick, const std::string& givenAddress) {
+  platform::traceLine("JOIN -> " + wireNick);
+  if (!mayBeContact(wireNick)) {
+    platform::traceLine("not a nick, not adding '" + wireNick + "'");
+    return;
+  }
+  const std::string address = checkedAddress(givenAddress);
+  const wideText nick = fromUtf8(wireNick);
+  auto contact = personFor(nick, wireNick, address);
+  if (contact != roster.end()) {
+    notePresence(*contact, presenceEvent::join);
+    contact->channelState = channelPresence::away;
+    contact->leaveTime = 0;
+  } else if (roster.size() - strangersListed() >= contactLimit) {
+    platform::traceLine("contact list full, not adding " + wireNick);
+  } else {
+    // A contact swept earlier gets its conversation back, and a line that it came online.
+    auto added = addContact(nick, wireNick, address, channelPresence::left);
+    notePresence(*added, presenceEvent::join);
+    added->channelState = channelPresence::away;
+  }
+  redoContactsBox();
+}
+
+std::list<contactRecord>::iterator bitlbee::personFor(const wideText& nick, const std::string& wireNick,
+                                                      const std::string& address) {
+  auto holder = findContact(nick);
+  if (address.empty()) return holder;
+  auto person = contactsByNick.findAddress(address, roster.end());
+  // A record with this address that is in the channel under another nick now is another contact
+  // with the same address (the same person in two accounts), not this one.
+  const bool elsewhere = person != roster.end() && person != holder && contactsByNick.addressed(person) &&
+                         (person->channelState == channelPresence::available || person->channelState == channelPresence::away);
+  if (elsewhere) person = roster.end();
+  if (person == roster.end()) {
+    if (holder == roster.end()) return roster.end();
+    if (holder->address.empty()) {
+      // Known by nick alone so far: now the gateway says who it is.
+      contactsByNick.setAddress(holder, address);
+      nameContact(holder);
+      return holder;
+    }
+    // The nick went to someone else.
+    loseNick(holder);
+    return roster.end();
+  }
+  if (person != holder || person->wireNick != wireNick) giveNick(person, nick, wireNick);
+  return person;
+}
+
+void bitlbee::giveNick(std::list<contactRecord>::iterator contact, const wideText& nick, const std::string& wireNick) {
+  if (auto holder = findContact(nick); holder != roster.end() && holder != contact) loseNick(holder);
+  const wideText oldNick = contact->nick;
+  forgetName(contact);
+  contactsByNick.removeNick(contact);
+  // Move the record itself, so its conversation (possibly on screen) stays where it is.
+  std::list<contactRecord> moving;
+  moving.splice(moving.begin(), roster, contact);
+  moving.front().nick = nick;
+  moving.front().wireNick = wireNick;
+  roster.splice(contactsByNick.insertPoint(nick, roster.end()), moving);
+  contactsByNick.addNick(contact);
+  nameContact(contact);
+  if (contactsViewPtr && oldNick != nick) contactsViewPtr->contactRenamed(oldNick, nick);
+}
+
+void bitlbee::loseNick(std::list<contactRecord>::iterator contact) {
+  platform::traceLine("nick given to another contact: " + contact->wireNick);
+  contactsByNick.removeNick(contact);
+  contact->wireNick.clear();
+  if (contact->channelState != channelPresence::left) {
+    notePresence(*contact, presenceEvent::leave);
+    contact->channelState = channelPresence::left;
+    contact->leaveTime = platform::nowMs();
+    sweepPending = true;
+  }
+}
+
+void bitlbee::nameContact(std::list<contactRecord>::iterator contact) {
+  forgetName(contact);
+  const wideText name = readableName(contact->nick, contact->address);
+  const wideText key = lookAlikeKey(name);
+  contact->shownName = name;
+  namesAlike.emplace(key, contact);
+  auto [first, last] = namesAlike.equal_range(key);
+  if (std::next(first) == last) return;
+  // Two or more names look alike: each shows its host, so that the user can tell them apart.
+  for (auto entry = first; entry != last; ++entry) {
+    entry->second->shownName = nameWithHost(readableName(entry->second->nick, entry->second->address),
+                                            entry->second->address);
+  }
+}
+
+void bitlbee::forgetName(std::list<contactRecord>::iterator contact) {
+  const wideText key = lookAlikeKey(contact->shownName.substr(0, contact->shownName.find(U" (")));
+  auto [first, last] = namesAlike.equal_range(key);
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second != contact) continue;
+    namesAlike.erase(entry);
+    // The one left alone goes back to its plain name.
+    auto [rest, restEnd] = namesAlike.equal_range(key);
+    if (rest != restEnd && std::next(rest) == restEnd) {
+      rest->second->shownName = readableName(rest->second->nick, rest->second->address);
+    }
+    return;
+  }
+}
+
 void bitlbee::channelChangeCallback(channelChange kind, const std::string& text) {
   if (kind == channelChange::join) {
-    platform::traceLine("JOIN -> " + text);
-    if (!isPlausibleNick(text)) {
-      platform::traceLine("not a nick, not adding '" + text + "'");
-      return;
-    }
-    wideText nick = fromUtf8(text);
-    auto existing = findContact(nick);
-    if (existing != roster.end()) {
-      notePresence(*existing, presenceEvent::join);
-      existing->channelState = channelPresence::away;
-      existing->leaveTime = 0;
-    } else if (roster.size() >= contactLimit) {
-      platform::traceLine("contact list full, not adding " + text);
-    } else {
-      // A contact swept earlier gets its conversation back, and a line that it came online.
-      auto added = addContact(nick, text, channelPresence::left);
-      notePresence(*added, presenceEvent::join);
-      added->channelState = channelPresence::away;
-    }
+    contactJoined(text, {});
+    return;
   } else if (kind == channelChange::part || kind == channelChange::quit) {
     std::string who = text.substr(0, text.find(' '));
     platform::traceLine("LEAVE -> " + who);
@@ -75,9 +174,14 @@ void bitlbee::sweepContacts() {
       sweepPending = true;
       platform::wakeBy(contact->leaveTime + contactRemovalDelayMs + 1);
     }
-    // A contact that joined again in time keeps its place and its conversation.
-    if (step == sweepStep::remove) {
-      if (contact->nick == shownNick) showConversationOf(nullptr);
+    // A contact that joined again in time keeps its place and its conversation; one that is
+    // read, written to or has lines on their way waits another delay before it is swept.
+    const bool inUse = contact->id == shownId || contact->id == heldId || outgoingLines.holdsFor(contact->id);
+    if (step == sweepStep::remove && inUse) {
+      contact->leaveTime = now == 0 ? 1 : now;
+      sweepPending = true;
+      platform::wakeBy(now + contactRemovalDelayMs + 1);
+    } else if (step == sweepStep::remove) {
       removeContact(contact);
       removed = true;
     }
@@ -105,22 +209,10 @@ void bitlbee::renameContact(const std::string& text) {
     departedStore.rename(oldNick, newNick);
     return;
   }
-  // A row already holding the new nick is stale: the gateway has one contact of each nick.
-  if (auto stale = findContact(newNick); stale != roster.end() && stale != contact) {
-    if (stale->unread) updateUnread(-1);
-    if (shownNick == newNick) showConversationOf(nullptr);
-    removeContact(stale);
-  }
-  // Move the record itself, so its conversation (possibly on screen) stays where it is.
-  std::list<contactRecord> moving;
-  moving.splice(moving.begin(), roster, contact);
-  contactsByNick.remove(oldNick);
-  moving.front().nick = newNick;
-  moving.front().wireNick = rename->newNick;
-  roster.splice(contactsByNick.insertPoint(newNick, roster.end()), moving);
-  contactsByNick.add(contact);
-  if (shownNick == oldNick) openConversation(newNick);
-  if (contactsViewPtr) contactsViewPtr->contactRenamed(oldNick, newNick);
+  // A row already holding the new nick is stale: the gateway has one contact of each nick, and
+  // that record is someone else now.
+  giveNick(contact, newNick, rename->newNick);
+  if (shownNick == oldNick) shownNick = newNick;
 }
 
 void bitlbee::setContactsView(contactsView* view) {
@@ -146,7 +238,7 @@ void bitlbee::memberListEnded() {
   const std::string own = toNarrow(ownNickText);
   for (const channelMember& member : client()->members()) {
     if (member.nick == "root" || member.nick == own) continue;
-    channelChangeCallback(channelChange::join, member.nick);
+    contactJoined(member.nick, member.host.empty() ? std::string() : member.user + "@" + member.host);
     if (member.voice) channelChangeCallback(channelChange::voice, member.nick);
   }
 }

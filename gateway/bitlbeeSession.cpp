@@ -74,6 +74,8 @@ void bitlbee::poll() {
   }
   session.poll();
   if (session.state() == loginState::loggedIn) retryAccounts();
+  // Lines that waited for the link or their contact go once both are there.
+  sendOutbox();
 }
 
 void bitlbee::quit() { session.quit(); }
@@ -98,7 +100,12 @@ void bitlbee::loggedIn(bool returning, bool registered) {
   accountOn(-1);
 }
 
-void bitlbee::linkWentDown() { markEverythingUnreachable(); }
+void bitlbee::linkWentDown() {
+  markEverythingUnreachable();
+  // What the gateway never confirmed may not have reached it: it goes once more after the return.
+  outgoingLines.linkLost([this](const outgoingLine& line) { showDelivery(line); });
+  confirmToken = 0;
+}
 
 void bitlbee::linkTextChanged(const std::string& text, bool canTryNow) {
   linkTextNow = text;
@@ -160,7 +167,7 @@ void bitlbee::channelMsgCallback(const std::string& from, const std::string& tex
   platform::traceLine("channelMsgCallback(" + from + ", " + text + ")");
   const controlMessage message = classifyControlMessage(from, text, client() ? client()->nick() : std::string());
   // "<own nick>: text" is a message to the user: from a contact, or from a stranger.
-  if (message.kind == controlMessageKind::addressedToUser && fileMessage(from, message.text)) return;
+  if (message.kind == controlMessageKind::addressedToUser && fileMessage(from, senderAddress, message.text)) return;
   // Anyone else's words are shown with their nick, so they never read as the gateway's or the user's.
   if (message.kind != controlMessageKind::gatewayText) showStatusText(fromUtf8(from) + U": ", contactNickColour);
   const bool fromRoot = from == "root" && message.kind == controlMessageKind::gatewayText;

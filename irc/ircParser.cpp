@@ -68,6 +68,14 @@ ircParser::prefixParts ircParser::splitPrefix(std::string_view word) {
   return parts;
 }
 
+std::string ircParser::addressOfPrefix(std::string_view word) {
+  const std::string::size_type bang = word.find('!');
+  if (bang == none) return {};
+  const std::string::size_type at = word.find('@', bang + 1);
+  if (at == none || at + 1 == word.size() || at == bang + 1) return {};
+  return std::string(word.substr(bang + 1));
+}
+
 std::string ircParser::nickOfPrefix(std::string_view word) {
   std::string::size_type start = (!word.empty() && word[0] == ':') ? 1 : 0;
   std::string::size_type bang = word.find('!', start);
@@ -177,11 +185,13 @@ bool ircParser::handleCommand(const std::string& line) {
     if (b3 == none) return false;
     std::string target = strip(between(line, b2, b3));
     std::string text = strip(viewAfter(line, b3));
-    std::string from = nickOfPrefix(std::string_view(line.data(), b1));
+    const std::string_view prefix(line.data(), b1);
+    std::string from = nickOfPrefix(prefix);
+    std::string address = addressOfPrefix(prefix);
     if (target == ownNick) {
-      listener->privateMsgCallback(from, text);
+      listener->privateMessage(from, address, text);
     } else {
-      listener->channelMsgCallback(from, text);
+      listener->channelMessage(from, address, text);
     }
     return true;
   }
@@ -212,7 +222,11 @@ bool ircParser::handleCommand(const std::string& line) {
     if (b3 == none) return false;
     listener->channelChangeCallback(channelChange::topic,
                                     nickOfPrefix(prefix) + " " + strip(restAfter(line, b3)));
-  } else if (command != "INVITE" && command != "PONG") {
+  } else if (command == "PONG") {
+    // ":server PONG server :token": the token is the last word.
+    const std::string::size_type lastBlank = rest.rfind(' ');
+    listener->pongArrived(strip(lastBlank == none ? rest : rest.substr(lastBlank + 1)));
+  } else if (command != "INVITE") {
     return false;
   }
   return true;
@@ -230,9 +244,10 @@ void ircParser::handleJoin(const std::string& prefix, const std::string& rest) {
   member.nick = std::move(parts.nick);
   member.user = std::move(parts.user);
   member.host = std::move(parts.host);
+  const std::string address = member.host.empty() ? std::string() : member.user + "@" + member.host;
   removeMember(member.nick);
   keepMember(std::move(member));
-  listener->channelChangeCallback(channelChange::join, who);
+  listener->memberJoined(who, address);
 }
 
 bool ircParser::handleMode(const std::string& line, const std::string& prefix) {

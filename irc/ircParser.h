@@ -28,6 +28,9 @@ class ircParser {
   void removeMember(const std::string& nick);
   // With one leading ':' skipped, the bytes before the first '!'; without a '!', the whole rest.
   static std::string nickOfPrefix(std::string_view word);
+  // The "user@host" after the prefix's first '!'; empty when the prefix has no '!', no '@' after
+  // it, or an empty user or host.
+  static std::string addressOfPrefix(std::string_view word);
 
   // A message prefix ":nick!user@host" cut into its parts; nick never keeps the leading ':'.
   struct prefixParts {

@@ -9,6 +9,11 @@ namespace platform {
 
 uint32_t nowMs();
 
+// The local time of day in minutes (0-1439), for the times shown on lines. Pinned by the
+// environment variable WEMBO_WALL_CLOCK=HH:MM (runs whose pictures are compared), and derived
+// from the fixed clock while a test fixes it.
+uint32_t minuteOfDay();
+
 // Test seam: from now on nowMs() returns the given value until changed or released.
 void setFixedClock(uint32_t ms);
 void advanceFixedClock(uint32_t ms);

@@ -6,17 +6,29 @@
 
 namespace {
 
-// How many bytes follow a lead byte; following bytes are not checked for the 10xxxxxx pattern.
-int followingBytes(uint8_t lead) {
-  if (lead < 0xC0) return 0;
-  if (lead < 0xE0) return 1;
-  if (lead < 0xF0) return 2;
-  if (lead < 0xF8) return 3;
-  if (lead < 0xFC) return 4;
-  return 5;
-}
+constexpr char32_t replacement = 0xFFFD;
 
-constexpr uint32_t sequenceOffset[6] = {0, 0x3080, 0xE2080, 0x3C82080, 0xFA082080, 0x82082080};
+// The bytes a lead byte begins (0 for a byte that begins no sequence), and the range its first
+// following byte must fall in: the ranges rule out overlong forms, surrogates and values past
+// U+10FFFF, so that no other byte string decodes to the same character.
+struct leadRule {
+  int length;
+  uint8_t firstLow;
+  uint8_t firstHigh;
+};
+
+leadRule ruleFor(uint8_t lead) {
+  if (lead < 0x80) return {1, 0, 0};
+  if (lead < 0xC2) return {0, 0, 0};
+  if (lead < 0xE0) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead < 0xF0) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead < 0xF4) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
 
 // Windows-1252 quotation marks and dash that arrive as C1 code points.
 char32_t fromWindowsQuote(char32_t c) {
@@ -44,18 +56,38 @@ void appendUtf8(wideText& out, std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<uint8_t>(bytes[i]);
-    const int following = followingBytes(lead);
-    if (following > 0 && bytes.size() - i <= static_cast<size_t>(following)) {
-      // A sequence cut off by the end: the remaining bytes stand for themselves, as Latin-1,
-      // which also shows single-byte text from senders that do not use UTF-8.
-      for (; i < bytes.size(); ++i) out.push_back(fromWindowsQuote(static_cast<uint8_t>(bytes[i])));
-      break;
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
     }
-    uint32_t value = 0;
-    for (int k = 0; k <= following; ++k) value = (value << 6) + static_cast<uint8_t>(bytes[i + k]);
-    out.push_back(fromWindowsQuote(value - sequenceOffset[following]));
-    i += following + 1;
+    const leadRule rule = ruleFor(lead);
+    // A byte that begins no sequence is one U+FFFD; so is each well-begun sequence that breaks
+    // off (the byte that broke it starts afresh), as the Unicode standard recommends.
+    if (rule.length == 0) {
+      out.push_back(replacement);
+      ++i;
+      continue;
+    }
+    uint32_t value = lead & (0x7F >> rule.length);
+    size_t k = 1;
+    for (; k < static_cast<size_t>(rule.length) && i + k < bytes.size(); ++k) {
+      const auto next = static_cast<uint8_t>(bytes[i + k]);
+      const uint8_t low = k == 1 ? rule.firstLow : 0x80;
+      const uint8_t high = k == 1 ? rule.firstHigh : 0xBF;
+      if (next < low || next > high) break;
+      value = (value << 6) | (next & 0x3F);
+    }
+    i += k;
+    out.push_back(k == static_cast<size_t>(rule.length) ? fromWindowsQuote(value) : replacement);
   }
+}
+
+bool isWellFormedUtf8(std::string_view bytes) {
+  wideText decoded;
+  appendUtf8(decoded, bytes);
+  // U+FFFD itself is well formed, but as a name it would read like a broken one.
+  return decoded.find(replacement) == wideText::npos;
 }
 
 std::string toNarrow(const wideText& text) {

@@ -60,6 +60,7 @@ void textLayout::popOldest() {
   bytes -= textLineBytes(lines.front());
   lines.pop_front();
   ++dropped;
+  ++trimmed;
 }
 
 namespace {
@@ -125,7 +126,7 @@ void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pe
   while (cells > width) {
     const uint32_t room = width > used ? width - used : 0;
     size_t taken = charactersFitting(word, room);
-    if (taken == 0 && used == 0) {
+    if (taken == 0 && used <= wrapIndent()) {
       // One character wider than the whole line: it stands alone on its line.
       taken = nextCharacter(word, 0);
       if (taken == word.size()) {
@@ -142,7 +143,8 @@ void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pe
     }
     storeWords(pending, colour);
     newLine();
-    used = 0;
+    indentWrappedLine(pending);
+    used = pendingCells;
     cells = textCells(word);
   }
   if (word.empty()) return;
@@ -150,7 +152,8 @@ void textLayout::addWord(std::u32string_view word, uint32_t colour, wideText& pe
   if (need > width) {
     storeWords(pending, colour);
     newLine();
-    need = cells;
+    indentWrappedLine(pending);
+    need = pendingCells + cells;
   }
   const bool space = need != width;
   pending.append(word);
@@ -165,6 +168,39 @@ void textLayout::startParagraph(std::u32string_view text) {
   text = text.substr(0, text.find(U'\n'));
   paragraphApart = mayReorder(text);
   paragraphDirection = paragraphApart ? firstStrongDirection(text) : textDirection::leftToRight;
+}
+
+bool textLayout::removeLastLine(uint64_t serial) {
+  if (lines.size() < 2 || !lines.back().runs.empty()) return false;
+  // The rows of one line follow its first row; the first row is the one with this serial.
+  auto first = std::prev(lines.end());
+  while (first != lines.begin() && std::prev(first)->serial != serial) --first;
+  if (first == lines.begin()) return false;
+  --first;
+  for (auto line = first; line != std::prev(lines.end());) {
+    bytes -= textLineBytes(*line);
+    line = lines.erase(line);
+  }
+  return true;
+}
+
+void textLayout::indentWrappedLine(wideText& pending) {
+  const uint32_t indent = wrapIndent();
+  pending.append(indent, U' ');
+  pendingCells += indent;
+}
+
+bool textLayout::setMark(uint64_t serial, char32_t mark) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->serial != serial) continue;
+    if (line->runs.empty() || line->runs.front().text.size() <= markPosition) return false;
+    char32_t& slot = line->runs.front().text[markPosition];
+    // The row keeps its cells: a mark of another width would shift the rest of it.
+    if (textCells(std::u32string_view(&slot, 1)) != textCells(std::u32string_view(&mark, 1))) return false;
+    slot = mark;
+    return true;
+  }
+  return false;
 }
 
 void textLayout::storeWords(wideText& pending, uint32_t colour) {

@@ -41,6 +41,14 @@ class textLayout {
   void clear();
   // Removes the oldest line unless it is the line being filled; false when nothing was removed.
   bool dropOldestLine();
+  // Changes the character at markPosition of the first run of the line with this serial (a line
+  // kept, not dropped) to mark, when both take the same cells; false when it could not.
+  bool setMark(uint64_t serial, char32_t mark);
+  // Removes the rows from the one with this serial to the line being filled (which stays), when
+  // that line is empty: the caller knows the serial of the first row of the last line it added.
+  // False when the line being filled holds text or no row has the serial.
+  bool removeLastLine(uint64_t serial);
+  static constexpr size_t markPosition = 5;
 
   // The memory the lines hold (list nodes, run arrays and characters), kept up to date by the
   // operations above, so that owners of many layouts can bound them all without walking them.
@@ -48,12 +56,18 @@ class textLayout {
   // How many lines have been removed from the top so far: a reader that keeps its place by
   // line number (lines removed + index) finds it again after older lines went.
   uint64_t droppedLines() const { return dropped; }
+  // How many of those went to keep the history within its bounds (not by clear()): lines the
+  // reader could have wanted and cannot page back to.
+  uint64_t trimmedLines() const { return trimmed; }
 
   // Oldest first; never empty; the last line is the one being filled. At most 2 x lineLimit lines.
   // Read only: every change goes through the operations above, which keep the counts.
   std::list<textLine> lines;
   uint32_t width;
   uint32_t lineLimit;
+  // Blank cells at the start of each row that wrapping begins (not of a line begun by a line
+  // end): a row that starts at the left edge is always the start of a line of its own.
+  uint32_t hangingIndent = 0;
 
  private:
   // Puts the word, and a blank after it unless it exactly fills the line, after the words
@@ -64,11 +78,15 @@ class textLayout {
   void storeWords(wideText& pending, uint32_t colour);
   // Reads the direction of the paragraph that starts at the front of text.
   void startParagraph(std::u32string_view text);
+  void indentWrappedLine(wideText& pending);
+  // The hanging indent, never so deep that a word finds no room at all.
+  uint32_t wrapIndent() const { return hangingIndent < width / 2 ? hangingIndent : 0; }
   void popOldest();
   void newLine();
 
   size_t bytes = 0;
   uint64_t dropped = 0;
+  uint64_t trimmed = 0;
   uint32_t pendingCells = 0;  // the cells of the pending words
   textDirection paragraphDirection = textDirection::leftToRight;
   bool paragraphApart = false;

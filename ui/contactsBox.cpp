@@ -80,17 +80,21 @@ void contactsBox::followRoster() {
   if (!selectionOutdated) return;
   selectionOutdated = false;
   selected = -1;
-  if (contacts != nullptr && !selectedNick.empty()) {
+  if (contacts != nullptr && selectedId != 0) {
     int32_t i = 0;
     for (const contactRecord& contact : *contacts) {
-      if (contact.nick == selectedNick) {
+      if (contact.id == selectedId) {
+        selectedNick = contact.nick;
         selected = i;
         break;
       }
       ++i;
     }
   }
-  if (selected == -1) selectedNick.clear();
+  if (selected == -1) {
+    selectedNick.clear();
+    selectedId = 0;
+  }
   const int32_t top = scrollTopFor(contactCount(), selected);
   if (top != scrollTop) rowsOutdated = true;
   scrollTop = top;
@@ -109,7 +113,7 @@ bool contactsBox::sameRowsAsShown() const {
   for (; row < static_cast<size_t>(visibleRows) && contact != contacts->end(); ++row, ++contact) {
     if (row >= shownRows.size()) return false;
     const rowKey& key = shownRows[row];
-    if (key.unread != contact->unread || key.look != lookOf(*contact) || key.nick != contact->nick) return false;
+    if (key.unread != contact->unread || key.look != lookOf(*contact) || key.nick != contact->shownName) return false;
   }
   return row == shownRows.size();
 }
@@ -127,8 +131,8 @@ bool contactsBox::layOutRows() {
     auto contact = contacts->begin();
     std::advance(contact, std::min(scrollTop, contactCount()));
     for (int32_t row = 0; row < visibleRows && contact != contacts->end(); ++row, ++contact) {
-      keys.push_back({contact->nick, lookOf(*contact), contact->unread});
-      for (const textRun& run : contactRow(contact->nick, lookOf(*contact), contact->unread, nickColumns)) {
+      keys.push_back({contact->shownName, lookOf(*contact), contact->unread});
+      for (const textRun& run : contactRow(contact->shownName, lookOf(*contact), contact->unread, nickColumns)) {
         fresh.addText(run.text, run.colour);
       }
     }
@@ -182,6 +186,7 @@ int32_t contactsBox::onMove() {
   platform::traceFormat("FS: %d", selected);
   platform::traceLine("old nick:" + toNarrow(selectedNick));
   selectedNick = gateway.selectConversation(selected);
+  selectedId = gateway.currentContactId();
   platform::traceLine("new nick:" + toNarrow(selectedNick));
   redoContactsBox();
   return index;

@@ -71,6 +71,8 @@ class contactsBox : public listWindow, public contactsView {
   // selected, selectedNick and scrollTop are those of the roster as it was when the box last
   // drew, handled a button or was asked for its rows.
   wideText selectedNick;
+  // The selected contact's number: the selection follows the person, whatever its nick becomes.
+  uint32_t selectedId = 0;
   int32_t scrollTop = 0;
   std::unique_ptr<textLayout> listLayout;
   std::unique_ptr<textArea> listArea;

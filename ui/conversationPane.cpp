@@ -64,14 +64,20 @@ scrollSpan conversationPane::span() const {
 void conversationPane::applyScroll() {
   const int32_t newer = newerLines();
   conversationArea->setScroll(newer);
-  if (newer == signCount) return;
+  // A reader paged back to the oldest line kept is told that older ones were given up.
+  const scrollSpan lines = span();
+  const bool olderDropped = shown != nullptr && shown->trimmedLines() > 0 &&
+                            static_cast<uint64_t>(newer) + static_cast<uint64_t>(rows) >= lines.drawable;
+  if (newer == signCount && olderDropped == signShowsDropped) return;
   signCount = newer;
+  signShowsDropped = olderDropped;
   signLayout.clear();
   if (newer > 0) {
     signLayout.addText(U"\u25bc " + fromUtf8(std::to_string(newer)) + (newer == 1 ? U" newer line" : U" newer lines") +
                            U" below (R)",
                        signColour);
   }
+  if (olderDropped) signLayout.addText(newer > 0 ? U" \u00b7 older lines dropped" : U"\u25b2 older lines dropped: the history is full", signColour);
   signArea->setLayout(&signLayout);
   platform::traceFormat("Newer lines below: %d", newer);
 }

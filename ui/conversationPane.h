@@ -55,4 +55,5 @@ class conversationPane : public conversationView {
   textLayout* shown = nullptr;
   scrollBack reader{rows};
   int32_t signCount = 0;
+  bool signShowsDropped = false;
 };

@@ -216,6 +216,7 @@ TEST(contactsBoxScreen, a_box_told_only_of_real_changes_redraws_and_shows_as_one
   contactsBox everyStep(gateway, screen.windows, 385, 12, "./pics/select_chat.png");
   everyStep.setContacts(screen.contacts->contacts);
   everyStep.selectedNick = screen.contacts->selectedNick;
+  everyStep.selectedId = screen.contacts->selectedId;
   everyStep.redoContactsBox();
   everyStep.draw();
   const auto message = [](std::string from) { return [=](bitlbee& g) { g.privateMsgCallback(from, "hi there"); }; };
@@ -317,7 +318,7 @@ TEST(contactsBoxScreen, a_renamed_contact_keeps_the_selection_and_renaming_anoth
   EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "alice");
 }
 
-TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selected) {
+TEST(contactsBoxScreen, a_selected_contact_that_left_stays_until_the_user_moves_on_and_the_bar_follows_the_person) {
   platform::setFixedClock(100000);
   screenFixture screen;
   bitlbee& gateway = screen.gateway;
@@ -339,19 +340,22 @@ TEST(contactsBoxScreen, when_the_selected_contact_is_removed_nothing_stays_selec
   ASSERT_EQ(toNarrow(screen.contacts->selectedNick), "bob");
 
   gateway.channelChangeCallback(quits, "bob Quit");
-  // Still listed (as left) and still selected until the sweep takes it away.
+  // Still listed (as left) and still selected: the conversation being read is not swept.
   EXPECT_EQ(screen.contacts->selected, 1);
+  platform::advanceFixedClock(5001);
+  screen.frame(0);
+  EXPECT_EQ(screen.contacts->selected, 1);
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "bob");
+  EXPECT_EQ(gateway.contacts().size(), 3u);
+  // Once the user moves on, bob goes after the delay, and the bar stays on carol.
+  screen.press(held::down);
+  ASSERT_EQ(toNarrow(screen.contacts->selectedNick), "carol");
   platform::advanceFixedClock(5001);
   traceCapture trace;
   screen.frame(0);
-  EXPECT_EQ(screen.contacts->selected, -1);
-  EXPECT_TRUE(screen.contacts->selectedNick.empty());
   EXPECT_EQ(gateway.contacts().size(), 2u);
-  // No bar is drawn without a selection.
-  for (const std::string& line : trace.lines()) EXPECT_EQ(line.rfind("DR:", 0), std::string::npos) << line;
-  // The next move starts from none again.
-  screen.press(held::down);
-  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "alice");
+  EXPECT_EQ(screen.contacts->selected, 1);
+  EXPECT_EQ(toNarrow(screen.contacts->selectedNick), "carol");
   platform::useRealClock();
 }
 

@@ -93,4 +93,23 @@ TEST(conversationPane, pages_back_and_forward_holds_the_place_as_lines_arrive_an
   EXPECT_EQ(pane.area().scroll(), 0) << "a text that fits has nothing to page";
 }
 
+TEST(conversationPane, a_reader_paged_back_to_the_oldest_line_kept_is_told_when_older_lines_were_given_up) {
+  screenFixture screen;
+  conversationPane pane;
+  textLayout cleared{62, 128};
+  for (int i = 1; i <= 30; ++i) cleared.addText(fromUtf8("line " + std::to_string(i) + "\n"), 0x000000FF);
+  cleared.clear();
+  cleared.addText(U"after a clear\n", 0x000000FF);
+  pane.showConversation(&cleared);
+  EXPECT_EQ(signOf(pane), "") << "lines cleared away are not lines the history gave up";
+
+  textLayout full{62, 20};  // keeps at most 40 lines
+  for (int i = 1; i <= 60; ++i) full.addText(fromUtf8("line " + std::to_string(i) + "\n"), 0x000000FF);
+  ASSERT_GT(full.trimmedLines(), 0u);
+  pane.showConversation(&full);
+  EXPECT_EQ(signOf(pane), "") << "at the newest line, older lines are not in question";
+  pane.pageBack();
+  EXPECT_EQ(signOf(pane), "\xBC 18 newer lines below (R) \xB7 older lines dropped ") << "39 lines kept, 21 on screen";
+}
+
 }  // namespace

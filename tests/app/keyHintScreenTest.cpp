@@ -29,8 +29,8 @@ TEST(keyHintScreen, each_window_names_its_keys_for_the_keyboard_in_use) {
   const std::string menu = "UP/DOWN: choose · CROSS/START: take · SELECT: back";
   const std::vector<hintStep> steps = {
       {"the contacts at start-up", 0, -1, contacts, contacts},
-      {"the chat line", held::cross, -1, "DOWN/Return: send · START: contacts · SELECT: menu",
-       "START/Return: send · L: contacts · SELECT: menu · R: chart"},
+      {"the chat line, on the gateway's text", held::cross, -1, "To the gateway · DOWN/Return: send · START: contacts · SELECT: menu",
+       "To the gateway · START/Return: send · L: contacts · SELECT: menu · R: chart"},
       {"the menu", held::select, -1, menu, menu},
       {"an account form", held::cross, 0, "DOWN/Return: next field · SELECT: leave · UP: delete",
        "START/Return: next field · SELECT: leave · R: chart"},

@@ -70,7 +70,8 @@ TEST(conversations, an_unread_message_outlives_its_sender_going_offline_and_retu
       "shot held.png\n"        // bob is still listed: unread, and marked as gone
       "1 down\n1\n5\n"         // select bob: his messages and what became of him
       "shot read.png\n"
-      "700\n"                  // 5 s after reading, bob is swept and the status text is back
+      "1 up\n1\n5\n"           // back to the status text: bob is no longer read
+      "700\n"                  // 5 s later, bob is swept
       "shot swept.png\n"
       "1 cross\n1\n") +        // to the chat input: a line to the gateway brings bob back
       typeBAndSend +

@@ -88,14 +88,14 @@ namespace {
 struct sweptRow {
   const char* what;
   std::string afterLeaving;  // what the gateway sends once bob has been swept
-  bool reachesBob;           // the finished line goes to bob
+  bool reachesBob;           // the finished line goes to bob (else it waits for him)
 };
 
 }  // namespace
 
-// bob's line is begun, bob leaves and is swept (5 s) while the line is still being typed, then
-// the line is finished and sent.
-TEST(faults, a_line_typed_for_a_contact_swept_meanwhile_goes_to_that_contact_or_is_not_sent) {
+// bob's line is begun, bob leaves while the line is still being typed (he is not swept while the
+// chat line is open for him), then the line is finished and sent.
+TEST(faults, a_line_typed_for_a_contact_that_left_meanwhile_goes_to_that_contact_or_waits_for_him) {
   const sweptRow rows[] = {
       {"bob stays away", "", false},
       {"bob comes back before the line is sent", faults::joinWithVoice("bob"), true},
@@ -122,7 +122,7 @@ TEST(faults, a_line_typed_for_a_contact_swept_meanwhile_goes_to_that_contact_or_
         "1 left\n1\n1 left\n1\n"           // b
         "1 start\n1\n"                     // sent to bob; bob leaves at once
         "1 triangle\n1\n1 triangle\n1\n"   // e: the next line is begun for bob
-        "700\n"                            // bob is swept, the status text shows; the row's return
+        "700\n"                            // bob has left; the line stays his
         "1 left\n1\n1 left\n1\n"           // b
         "1 start\n1\n10\n"                 // Enter: "eb"
         "1 l\n1\n5\n" +
@@ -137,7 +137,7 @@ TEST(faults, a_line_typed_for_a_contact_swept_meanwhile_goes_to_that_contact_or_
     const std::vector<std::string> trace = linesOf(result.out);
     EXPECT_THAT(sent, Not(Contains(HasSubstr("PRIVMSG &bitlbee :eb")))) << row.what << ": never a gateway command";
     EXPECT_EQ(countOf(sent, "PRIVMSG bob :eb"), row.reachesBob ? 1u : 0u) << row.what;
-    EXPECT_EQ(hasLine(trace, "no contact to send to, not sent"), !row.reachesBob) << row.what << "\n" << result.out;
+    EXPECT_FALSE(hasLine(trace, "no contact to send to, not sent")) << row.what << ": bob is kept\n" << result.out;
     EXPECT_THAT(sent, Not(Contains(HasSubstr("PRIVMSG carol")))) << row.what;
   }
 }

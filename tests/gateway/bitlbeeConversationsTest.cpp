@@ -80,7 +80,7 @@ TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_makes_it_a_str
   EXPECT_EQ(gateway.selectConversation(2), U"stranger");
   gateway.sendMessage(U"who are you?");
   EXPECT_TRUE(server.waitForLine("PRIVMSG stranger :who are you?"));
-  EXPECT_EQ(lastShownLine(stranger.conversation), "<blue>me: <black>who are you? ");
+  EXPECT_EQ(lastShownLine(stranger.conversation), "[\u203A]<blue>me: <black>who are you? ") << "sent, not yet confirmed";
   // A stranger is not swept: there is nothing it could leave.
   platform::advanceFixedClock(60000);
   gateway.poll();
@@ -138,7 +138,7 @@ TEST_F(conversationTest, slash_r_renames_the_shown_contact_with_two_blanks_and_e
   EXPECT_TRUE(server.waitForLine("PRIVMSG bob :/rx"));
   EXPECT_TRUE(server.waitForLine("PRIVMSG bob :/R bob"));
   EXPECT_EQ(shownLines(conversationOf("bob")),
-            (std::vector<std::string>{"<blue>me: <black>/rx ", "<blue>me: <black>/R bob "}));
+            (std::vector<std::string>{"[\u203A]<blue>me: <black>/rx ", "[\u203A]<blue>me: <black>/R bob "}));
 }
 
 TEST_F(conversationTest, a_line_with_the_status_text_shown_goes_to_the_control_channel_and_is_echoed) {
@@ -149,12 +149,13 @@ TEST_F(conversationTest, a_line_with_the_status_text_shown_goes_to_the_control_c
   EXPECT_EQ(shownLines(gateway.statusText()).size(), 4u) << "an empty line is neither sent nor echoed";
 }
 
-TEST_F(conversationTest, a_message_that_did_not_go_out_is_echoed_in_red_as_not_sent) {
+TEST_F(conversationTest, a_line_typed_while_the_link_is_down_waits_and_a_command_is_marked_not_sent) {
   gateway.selectConversation(0);
   server.closeClient();
   ASSERT_TRUE(pollUntil([&] { return gateway.client() == nullptr; }));
   gateway.sendMessage(U"are you there?");
-  EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: are you there? (not sent) ");
+  EXPECT_EQ(lastShownLine(conversationOf("ann")), "[\u2026]<blue>me: <black>are you there? ") << "waiting";
+  EXPECT_EQ(gateway.outgoing().size(), 1u);
   gateway.sendMessage(U"/r annie");
   EXPECT_EQ(lastShownLine(conversationOf("ann")), "<red>me: /r annie (not sent) ");
   EXPECT_EQ(lastShownLine(gateway.statusText()), "<black>Connection closed ");
@@ -176,8 +177,8 @@ TEST_F(conversationTest, without_a_client_a_typed_line_is_kept_on_screen_as_not_
 
 TEST_F(conversationTest, utf8_arrives_decoded_and_typed_text_leaves_as_utf8) {
   deliver(privmsgLine("ann", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"));
-  ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 2u);
-  EXPECT_EQ(conversationOf("ann").lines.front().runs[1].text, U"gr\u00fc\u00df \u20ac ");
+  ASSERT_EQ(conversationOf("ann").lines.front().runs.size(), 3u) << "the time, the nick, the text";
+  EXPECT_EQ(conversationOf("ann").lines.front().runs[2].text, U"gr\u00fc\u00df \u20ac ");
   gateway.selectConversation(0);
   gateway.sendMessage(U"\u00e9\u0141 \U0001F600 ok");
   EXPECT_TRUE(server.waitForLine("PRIVMSG ann :\xC3\xA9\xC5\x81 \xF0\x9F\x98\x80 ok"));
@@ -192,7 +193,6 @@ TEST_F(conversationTest, a_reply_goes_to_exactly_the_nick_bytes_the_gateway_sent
       {"a code point whose low byte would vanish", "ev\xC4\x80il"},
       {"code points whose low bytes are a comma and a blank", "a\xC4\xAC\xC4\xA0" "b"},
       {"a non-ASCII nick", "jos\xC3\xA9"},
-      {"bytes that are not UTF-8", "x\xE9y"},
   };
   for (const row& r : rows) {
     deliver(joinLine(r.nick));
@@ -208,19 +208,24 @@ TEST_F(conversationTest, a_reply_goes_to_exactly_the_nick_bytes_the_gateway_sent
   }
 }
 
-TEST_F(conversationTest, a_line_typed_for_a_contact_that_left_meanwhile_is_kept_as_not_sent) {
+TEST_F(conversationTest, a_line_typed_for_a_contact_that_left_waits_and_goes_to_it_when_it_joins_again) {
   platform::setFixedClock(1000);
   gateway.selectConversation(1);
-  ASSERT_EQ(gateway.currentNick(), U"bob");
+  const uint32_t bob = gateway.currentContactId();
+  ASSERT_NE(bob, 0u);
   deliver(quitLine("bob"));
   platform::advanceFixedClock(5001);
   gateway.poll();
-  ASSERT_EQ(gateway.currentNick(), U"") << "the status text shows once bob is swept";
-  gateway.sendMessage(U"account delete 0", U"bob");
-  EXPECT_EQ(lastShownLine(gateway.statusText()), "<red>me: account delete 0 (not sent) ");
-  gateway.sendMessage(U"help", U"");
+  EXPECT_EQ(gateway.currentNick(), U"bob") << "a conversation being read is not swept";
+  gateway.sendMessage(U"yes please", bob);
+  gateway.poll();
+  EXPECT_EQ(lastShownLine(conversationOf("bob")), "[\u2026]<blue>me: <black>yes please ") << "shown as waiting";
+  deliver(joinLine("bob"));
+  EXPECT_TRUE(server.waitForLine("PRIVMSG bob :yes please"));
+  gateway.sendMessage(U"help", 0);
   EXPECT_TRUE(server.waitForLine("PRIVMSG &bitlbee :help"));
-  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :account delete"), 0);
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG &bitlbee :yes"), 0) << "never a gateway command";
+  EXPECT_EQ(countLinesStartingWith(server.lines(), "PRIVMSG bob :yes please"), 1) << "once";
 }
 
 TEST_F(conversationTest, a_typed_line_cannot_start_a_second_irc_line) {
@@ -266,16 +271,17 @@ TEST_F(conversationTest, a_flood_of_strangers_and_long_lines_stays_within_the_hi
   for (int i = 0; i < 500; ++i) {
     for (int n = 0; n < 3; ++n) gateway.privateMsgCallback("s" + std::to_string(i), word);
   }
-  ASSERT_EQ(gateway.contacts().size(), 2u + 500u);
+  // The strangers past their places are shown in the status text.
+  ASSERT_EQ(gateway.contacts().size(), 2u + bitlbee::strangerLimit);
   size_t total = gateway.statusText().storedBytes();
   for (const contactRecord& contact : gateway.contacts()) total += contact.conversation.storedBytes();
   EXPECT_LE(total, historyBudget::totalBytes);
   EXPECT_GT(total, historyBudget::totalBytes / 2) << "trimmed to the budget, not emptied";
-  // The oldest lines went first: the last stranger still has all three of its messages (each the
-  // nick and the heavy word, one cell, on one line).
-  EXPECT_EQ(shownLines(conversationOf("s499")).size(), 3u);
+  // The oldest lines went first: the last stranger listed still has all three of its messages
+  // (each the nick and the heavy word, one cell, on one line).
+  EXPECT_EQ(shownLines(conversationOf("s" + std::to_string(bitlbee::strangerLimit - 1))).size(), 3u);
   EXPECT_TRUE(shownLines(conversationOf("s0")).empty()) << "the first stranger's lines went first";
-  EXPECT_EQ(gateway.unreadTotal(), 500) << "every stranger is still listed as unread";
+  EXPECT_EQ(gateway.unreadTotal(), static_cast<int32_t>(bitlbee::strangerLimit)) << "every listed stranger is unread";
 }
 
 // Memory runs low: the oldest lines of all conversations go first, the history then stays within

@@ -106,7 +106,7 @@ TEST_F(linkTest, a_closed_link_shows_everyone_unreachable_every_account_black_an
   expectEverythingUnreachableButKept();
   EXPECT_EQ(banner.last(), "Lost the connection to the gateway") << "without login details nothing is tried again";
   gateway.sendMessage(U"still there?");
-  EXPECT_EQ(lastShownLine(contact("carol")->conversation), "<red>me: still there? (not sent) ");
+  EXPECT_EQ(lastShownLine(contact("carol")->conversation), "[\u2026]<blue>me: <black>still there? ") << "waiting for the link";
 
   platform::advanceFixedClock(600000);
   gateway.poll();
@@ -202,18 +202,19 @@ TEST_F(linkTest, a_quiet_link_is_asked_every_ten_seconds_and_a_silent_one_is_los
   EXPECT_EQ(banner.last(), "Lost the gateway. Trying again in 2 s");
 }
 
-TEST_F(linkTest, a_reset_link_is_lost_and_what_the_user_sends_meanwhile_is_marked_not_sent) {
+TEST_F(linkTest, a_reset_link_is_lost_and_what_the_user_sends_meanwhile_waits_for_the_return) {
   keepLoggedIn();
   ASSERT_NO_FATAL_FAILURE(session());
   server.resetClient();
   ASSERT_TRUE(server.waitForClientGone());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   gateway.sendMessage(U"hello?");  // the send fails on the reset connection
-  EXPECT_EQ(lastShownLine(contact("carol")->conversation), "<red>me: hello? (not sent) ");
+  EXPECT_EQ(lastShownLine(contact("carol")->conversation).rfind("[", 0), 0u) << "a mark, not \"not sent\"";
   ASSERT_TRUE(lostInTime());
   expectEverythingUnreachableButKept();
   gateway.sendMessage(U"anyone?");
-  EXPECT_EQ(lastShownLine(contact("carol")->conversation), "<red>me: anyone? (not sent) ");
+  EXPECT_EQ(lastShownLine(contact("carol")->conversation), "[\u2026]<blue>me: <black>anyone? ");
+  EXPECT_EQ(gateway.outgoing().size(), 2u) << "both lines wait to go out after the return";
 }
 
 TEST_F(linkTest, a_password_refused_on_return_ends_the_attempts_with_a_clear_message) {

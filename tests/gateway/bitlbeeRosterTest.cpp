@@ -1,4 +1,6 @@
 // The roster as channel events arrive from a scripted gateway: order, states, removal, renames.
+#include <algorithm>
+
 #include "tests/gateway/gatewayFixture.h"
 
 #include "irc/ircNick.h"
@@ -108,7 +110,7 @@ TEST_F(rosterTest, a_contact_without_messages_is_swept_without_a_trace_and_joins
   EXPECT_TRUE(shownLines(gateway.contacts().front().conversation).empty());
 }
 
-TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_seconds_after_the_reading) {
+TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_a_read_one_goes_once_the_user_reads_elsewhere) {
   deliver(joinLine("ann") + joinLine("bob"));
   gateway.privateMsgCallback("ann", "unread");
   EXPECT_EQ(gateway.unreadTotal(), 1);
@@ -117,12 +119,9 @@ TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_secon
   platform::advanceFixedClock(60000);
   gateway.poll();
   gateway.poll();
-  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "bob, read and shown, is swept; ann is not";
-  EXPECT_EQ(gateway.currentNick(), U"") << "the swept contact's screen gives way to the status text";
-  EXPECT_EQ(conversation.shown, &gateway.statusText());
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2", "bob:2"})) << "ann is unread, bob is being read";
+  EXPECT_EQ(gateway.currentNick(), U"bob") << "the conversation being read stays under the reader";
   EXPECT_EQ(gateway.unreadTotal(), 1);
-  EXPECT_EQ(conversation.unreadTotal, 1);
-  EXPECT_TRUE(gateway.contacts().front().unread);
 
   EXPECT_EQ(gateway.selectConversation(0), U"ann");
   EXPECT_EQ(gateway.unreadTotal(), 0);
@@ -130,8 +129,12 @@ TEST_F(rosterTest, an_unread_contact_that_left_stays_until_read_and_goes_5_secon
             (std::vector<std::string>{"<green>ann: <black>unread ", "<grey>ann went offline "}));
   platform::advanceFixedClock(5000);
   gateway.poll();
-  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "the 5 s count from the reading";
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2", "bob:2"})) << "the 5 s count from the last look";
   platform::advanceFixedClock(1);
+  gateway.poll();
+  EXPECT_EQ(roster(), (std::vector<std::string>{"ann:2"})) << "bob, no longer read, is swept; ann is read";
+  gateway.selectConversation(-1);
+  platform::advanceFixedClock(5001);
   gateway.poll();
   EXPECT_TRUE(gateway.contacts().empty());
   EXPECT_EQ(conversation.shown, &gateway.statusText());
@@ -207,14 +210,24 @@ TEST_F(rosterTest, a_nick_no_server_could_send_is_refused_where_it_comes_in) {
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1", std::string(longestNick, 'n') + ":1"}));
 }
 
-TEST_F(rosterTest, a_rename_onto_a_nick_in_the_roster_leaves_one_row_that_gets_the_messages) {
+// The gateway has one contact of each nick: the row that held it is someone else now, and keeps
+// its unread conversation as a contact that left.
+TEST_F(rosterTest, a_rename_onto_a_nick_in_the_roster_gives_the_nick_to_the_renamed_contact_and_keeps_the_other) {
   deliver(joinLine("ann") + joinLine("bob"));
   gateway.privateMsgCallback("bob", "stale");
   deliver(nickLine("ann", "bob"));
-  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
-  EXPECT_EQ(gateway.unreadTotal(), 0) << "the stale row's unread mark went with it";
+  std::vector<std::string> rows = roster();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"bob:1", "bob:2"}));
+  EXPECT_EQ(gateway.unreadTotal(), 1) << "the unread line is not lost";
   gateway.privateMsgCallback("bob", "hello");
-  EXPECT_EQ(gateway.unreadTotal(), 1);
+  EXPECT_EQ(gateway.unreadTotal(), 2) << "the renamed contact got the new line";
+  for (const contactRecord& c : gateway.contacts()) {
+    const std::string expected = c.address == "ann@localhost" ? "hello" : "stale";
+    const std::vector<std::string> lines = shownLines(c.conversation);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(expected) != std::string::npos; }))
+        << c.address;
+  }
 }
 
 TEST_F(rosterTest, mode_with_two_nicks_voices_both_and_a_prefix_without_user_is_a_nick) {

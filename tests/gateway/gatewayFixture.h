@@ -19,10 +19,16 @@
 #include "tests/support/scriptedIrcServer.h"
 #include "tests/support/traceCapture.h"
 
-// One line of a layout as "<colour>text" runs, e.g. "<green>bob: <black>hi ".
+// One line of a layout as "<colour>text" runs, e.g. "<green>bob: <black>hi ". The time at the
+// start is left out; a mark beside it shows as "[mark]" in UTF-8.
 inline std::string describeLine(const textLine& line) {
   std::string out;
   for (const textRun& run : line.runs) {
+    if (run.colour == bitlbee::stampColour && run.text.size() > textLayout::markPosition) {
+      const char32_t mark = run.text[textLayout::markPosition];
+      if (mark != U'\u00A0') out += "[" + toUtf8(wideText(1, mark)) + "]";
+      continue;
+    }
     switch (run.colour) {
       case bitlbee::contactNickColour: out += "<green>"; break;
       case bitlbee::ownNickColour: out += "<blue>"; break;
@@ -36,11 +42,30 @@ inline std::string describeLine(const textLine& line) {
   return out;
 }
 
-// The lines of a layout that hold text, described as above, oldest first.
+// The lines of a layout that hold text, described as above, oldest first; the rows wrapped from
+// a line (they begin with the hanging indent) are joined to it.
 inline std::vector<std::string> shownLines(const textLayout& layout) {
   std::vector<std::string> out;
+  const std::u32string indent(layout.hangingIndent, U' ');
   for (const textLine& line : layout.lines) {
-    if (!line.runs.empty()) out.push_back(describeLine(line));
+    if (line.runs.empty()) continue;
+    const bool wrapped = !out.empty() && !indent.empty() && line.runs.front().text.rfind(indent, 0) == 0;
+    if (!wrapped) {
+      out.push_back(describeLine(line));
+      continue;
+    }
+    textLine rest = line;
+    rest.runs.front().text.erase(0, indent.size());
+    std::string more = describeLine(rest);
+    // The row goes on in the colour the line ended in: that colour's mark is not repeated.
+    const std::string::size_type lastTag = out.back().rfind('<');
+    const std::string::size_type firstTagEnd = more.find('>');
+    if (lastTag != std::string::npos && firstTagEnd != std::string::npos && more[0] == '<' &&
+        out.back().compare(lastTag, firstTagEnd + 1, more, 0, firstTagEnd + 1) == 0) {
+      more.erase(0, firstTagEnd + 1);
+    }
+    if (!out.back().empty() && out.back().back() != ' ') out.back() += ' ';
+    out.back() += more;
   }
   return out;
 }

@@ -53,40 +53,52 @@ struct conversationSet {
 
 TEST(departedConversations, gives_a_conversation_back_once_under_its_nick) {
   departedConversations store;
-  store.keep(U"bob", conversationSaying("bob: hello"));
-  EXPECT_FALSE(store.take(U"Bob").has_value()) << "nicks compare exactly";
-  std::optional<textLayout> back = store.take(U"bob");
+  store.keep(U"bob", {}, conversationSaying("bob: hello"));
+  EXPECT_FALSE(store.take(U"Bob", {}).has_value()) << "nicks compare exactly";
+  std::optional<textLayout> back = store.take(U"bob", {});
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(firstLine(*back), "bob: hello ");
-  EXPECT_FALSE(store.take(U"bob").has_value()) << "taken means forgotten";
+  EXPECT_FALSE(store.take(U"bob", {}).has_value()) << "taken means forgotten";
   EXPECT_EQ(store.size(), 0u);
 }
 
 TEST(departedConversations, holds_at_most_its_capacity_and_lets_the_longest_kept_go_first) {
   departedConversations store(3);
-  for (const char* nick : {"a", "b", "c", "d"}) store.keep(fromUtf8(nick), conversationSaying(nick));
+  for (const char* nick : {"a", "b", "c", "d"}) store.keep(fromUtf8(nick), {}, conversationSaying(nick));
   EXPECT_EQ(nicks(store), (std::vector<std::string>{"b", "c", "d"}));
   // Keeping a nick again replaces its older conversation and counts as the newest.
-  store.keep(U"b", conversationSaying("b again"));
+  store.keep(U"b", {}, conversationSaying("b again"));
   EXPECT_EQ(nicks(store), (std::vector<std::string>{"c", "d", "b"}));
-  EXPECT_EQ(firstLine(*store.take(U"b")), "b again ");
+  EXPECT_EQ(firstLine(*store.take(U"b", {})), "b again ");
   departedConversations none(0);
-  none.keep(U"a", conversationSaying("a"));
+  none.keep(U"a", {}, conversationSaying("a"));
   EXPECT_EQ(none.size(), 0u);
   departedConversations many;
-  for (int i = 0; i < 1000; ++i) many.keep(fromUtf8("n" + std::to_string(i)), conversationSaying("x"));
+  for (int i = 0; i < 1000; ++i) many.keep(fromUtf8("n" + std::to_string(i)), {}, conversationSaying("x"));
   EXPECT_EQ(many.size(), departedConversations::defaultCapacity);
 }
 
 TEST(departedConversations, a_rename_while_gone_takes_the_conversation_along) {
   departedConversations store;
-  store.keep(U"bob", conversationSaying("from bob"));
-  store.keep(U"robert", conversationSaying("an older robert"));
+  store.keep(U"bob", {}, conversationSaying("from bob"));
+  store.keep(U"robert", {}, conversationSaying("an older robert"));
   store.rename(U"bob", U"robert");
   EXPECT_EQ(nicks(store), (std::vector<std::string>{"robert"}));
-  EXPECT_EQ(firstLine(*store.take(U"robert")), "from bob ");
+  EXPECT_EQ(firstLine(*store.take(U"robert", {})), "from bob ");
   store.rename(U"nobody", U"somebody");
   EXPECT_EQ(store.size(), 0u);
+}
+
+// Two people may hold the same nick one after the other: the address decides whose it is.
+TEST(departedConversations, a_conversation_kept_with_an_address_goes_back_only_to_that_address) {
+  departedConversations store;
+  store.keep(U"alice", "alice@one.test", conversationSaying("from the first alice"));
+  EXPECT_FALSE(store.take(U"alice", "alice@two.test").has_value()) << "another person with that nick";
+  EXPECT_FALSE(store.take(U"alice", {}).has_value()) << "a nick alone does not claim an addressed conversation";
+  store.rename(U"alice", U"alice_");
+  std::optional<textLayout> back = store.take(U"alice_", "alice@one.test");
+  ASSERT_TRUE(back.has_value()) << "the same person under a new nick";
+  EXPECT_EQ(firstLine(*back), "from the first alice ");
 }
 
 TEST(historyBudget, a_conversation_keeps_256_lines) {

@@ -297,17 +297,25 @@ TEST_F(realGatewayTest, bob_comes_online_goes_away_chats_both_ways_and_is_swept_
   ASSERT_TRUE(pollUntil(second, [&] { return !bob.received().empty(); })) << "our reply did not reach bob";
   EXPECT_EQ(bob.received().back().body, "hi bob, from the handheld");
   EXPECT_EQ(bob.received().back().from.substr(0, 16), "alice@localhost/");
-  EXPECT_EQ(shownLines(contact(second, U"bob")->conversation).back(),
-            "<blue>bobsfriend: <black>hi bob, from the handheld ");
+  // The gateway answered the PING sent after the line: it is marked as confirmed.
+  ASSERT_TRUE(pollUntil(second, [&] {
+    return shownLines(contact(second, U"bob")->conversation).back() ==
+           "[\u2713]<blue>bobsfriend: <black>hi bob, from the handheld ";
+  })) << shownLines(contact(second, U"bob")->conversation).back();
 
   bob.disconnect();
   ASSERT_TRUE(pollUntil(second, [&] { return contact(second, U"bob")->channelState == channelPresence::left; }))
       << "bob's going offline did not reach the roster";
-  // The sweep removes a contact 5 s after it left; the clock is moved on instead of waiting.
+  // The conversation being read stays; once the user looks at the status text, the sweep
+  // removes bob 5 s later (the clock is moved on instead of waiting).
+  platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
+  second.poll();
+  ASSERT_NE(contact(second, U"bob"), nullptr) << "swept while being read";
+  second.selectConversation(-1);
   platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
   second.poll();
   EXPECT_EQ(contact(second, U"bob"), nullptr);
-  EXPECT_TRUE(second.currentNick().empty()) << "the status text is shown again";
+  EXPECT_TRUE(second.currentNick().empty()) << "the status text is shown";
 }
 
 TEST_F(realGatewayTest, bobs_unread_message_outlives_his_going_offline_and_is_there_when_he_comes_back) {
@@ -331,7 +339,8 @@ TEST_F(realGatewayTest, bobs_unread_message_outlives_his_going_offline_and_is_th
   EXPECT_EQ(second.selectConversation(contactIndex(second, U"bob")), U"bob");
   EXPECT_EQ(shownLines(contact(second, U"bob")->conversation),
             (std::vector<std::string>{"<green>bob: <black>read this when you can ", "<grey>bob went offline "}));
-  // Read now: the 5 s count from the reading, then the conversation waits for bob's return.
+  // Read, then left for the status text: 5 s later the conversation waits for bob's return.
+  second.selectConversation(-1);
   platform::setFixedClock(platform::nowMs() + bitlbee::contactRemovalDelayMs + 1);
   second.poll();
   EXPECT_EQ(contact(second, U"bob"), nullptr);

@@ -38,7 +38,8 @@ processResult pluginRun::run(const std::string& script, int timeoutMs,
                              const std::function<bool()>& terminateWhen) const {
   const fs::path scriptPath = folder / "script.txt";
   std::ofstream(scriptPath) << script;
-  std::vector<std::string> hostEnvironment{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  // The wall clock is pinned so that the times on the lines are the same in every run's pictures.
+  std::vector<std::string> hostEnvironment{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "WEMBO_WALL_CLOCK=12:34"};
   hostEnvironment.insert(hostEnvironment.end(), environment.begin(), environment.end());
   return runProcess(WEMBO_HOST_PATH,
                     {"--plugin-folder", pluginFolder().string(), "--controller-script", scriptPath.string(),

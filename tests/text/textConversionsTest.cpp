@@ -20,26 +20,42 @@ TEST(textConversionsTest, fromUtf8DecodesSequencesAndWindowsQuotes) {
       {"two bytes", "\xC3\xA9", U"\u00E9"},
       {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
       {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"a lone 0x92 is a right quote", "\x92", U"\u2019"},
+      {"the highest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
       {"C2 92 is a right quote", "\xC2\x92", U"\u2019"},
-      {"the other Windows quotes and the dash", "\x93\x94\x97", U"\u201C\u201D\u2014"},
-      {"a lone continuation byte stands for itself", "a\xA9z", U"a\u00A9z"},
-      {"an overlong form is accepted", "\xC0\xAF", U"/"},
-      {"following bytes are not checked", "\xC3" "A", std::u32string(1, char32_t((0xC3u << 6) + 'A' - 0x3080u))},
+      {"the other Windows quotes and the dash", "\xC2\x93\xC2\x94\xC2\x97", U"\u201C\u201D\u2014"},
       {"an empty input gives nothing", "", U""},
       {"a NUL byte is a code point", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
   };
   for (const utf8Case& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.what;
 }
 
-TEST(textConversionsTest, aSequenceCutOffByTheEndDecodesItsBytesOneByOne) {
+// No byte string but the one true form decodes to a character: a name spelt with an overlong
+// form cannot pass for the plain one.
+TEST(textConversionsTest, malformedUtf8BecomesReplacementCharactersAndNeverAnotherCharacter) {
   const std::vector<utf8Case> cases = {
-      {"a two-byte lead alone", "ab\xC3", U"ab\u00C3"},
-      {"a three-byte sequence missing one byte", "x\xE2\x82", U"x\u00E2\u0082"},
-      {"a four-byte sequence missing two", "\xF0\x9F", U"\u00F0\u009F"},
-      {"a six-byte lead with four following", "\xFC\x80\x80\x80\x80", U"\u00FC\u0080\u0080\u0080\u0080"},
-      {"Latin-1 text reads as Latin-1 at the end", "caf\xE9", U"caf\u00E9"},
-      {"a cut-off tail still maps the Windows quotes", "\xE2\x92", U"\u00E2\u2019"},
+      {"an overlong 'o' inside a nick", "b\xC1\xAF" "b", U"b\uFFFD\uFFFDb"},
+      {"an overlong '/' in two bytes", "\xC0\xAF", U"\uFFFD\uFFFD"},
+      {"an overlong '/' in three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+      {"an overlong form of U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"an encoded line feed in two bytes", "a\xC0\x8A" "b", U"a\uFFFD\uFFFDb"},
+      {"a surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"a lone continuation byte", "a\xA9z", U"a\uFFFDz"},
+      {"a lone Windows quote byte", "\x92", U"\uFFFD"},
+      {"a bad continuation starts afresh", "\xC3" "A", U"\uFFFDA"},
+      {"a broken three-byte sequence is one replacement", "\xE2\x82" "x", U"\uFFFDx"},
+      {"a lead byte that begins nothing", "\xFE\xFF", U"\uFFFD\uFFFD"},
+  };
+  for (const utf8Case& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.what;
+}
+
+TEST(textConversionsTest, aSequenceCutOffByTheEndIsOneReplacement) {
+  const std::vector<utf8Case> cases = {
+      {"a two-byte lead alone", "ab\xC3", U"ab\uFFFD"},
+      {"a three-byte sequence missing one byte", "x\xE2\x82", U"x\uFFFD"},
+      {"a four-byte sequence missing two", "\xF0\x9F", U"\uFFFD"},
+      {"a six-byte lead with four following", "\xFC\x80\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"Latin-1 text is not taken for UTF-8", "caf\xE9", U"caf\uFFFD"},
   };
   for (const utf8Case& c : cases) {
     // A copy in a buffer of its exact size, so ASan sees any read past the end.

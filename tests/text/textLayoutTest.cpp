@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <list>
 #include <random>
 #include <string>
@@ -334,3 +335,42 @@ TEST(textLayoutTest, theLineBeingFilledIsNeverDropped) {
 }
 
 }  // namespace
+
+TEST(textLayoutTest, aWrappedRowBeginsWithTheHangingIndentAndALineEndDoesNot) {
+  textLayout layout(12, 10);
+  layout.hangingIndent = 3;
+  layout.addText(U"one two three four\nfive\n", 0);
+  EXPECT_EQ(describe(layout), (std::vector<std::string>{"[0:one two ]", "[0:   three ]", "[0:   four ]", "[0:five ]", ""}));
+  textLayout narrow(4, 10);
+  narrow.hangingIndent = 3;
+  narrow.addText(U"abcdefghij\n", 0);
+  EXPECT_EQ(describe(narrow), (std::vector<std::string>{"[0:abcd]", "[0:efgh]", "[0:ij ]", ""}))
+      << "an indent of half the width or more would leave a word no room";
+}
+
+TEST(textLayoutTest, aMarkChangesInPlaceOnlyForACharacterOfTheSameCells) {
+  textLayout layout(20, 10);
+  layout.addText(U"12:34\u00A0 ", 0);
+  const uint64_t serial = layout.lines.back().serial;
+  layout.addText(U"me: hi\n", 1);
+  const size_t bytes = layout.storedBytes();
+  EXPECT_TRUE(layout.setMark(serial, U'\u2713'));
+  EXPECT_EQ(describe(layout.lines.front()), "[0:12:34\u2713 ][1:me: hi ]");
+  EXPECT_FALSE(layout.setMark(serial, U'\u4E00')) << "a wide character would shift the row";
+  EXPECT_FALSE(layout.setMark(serial + 1000, U'x')) << "no such line";
+  EXPECT_EQ(layout.storedBytes(), bytes);
+}
+
+TEST(textLayoutTest, theLastLineWithItsWrappedRowsCanBeTakenBackAndTheBytesFollow) {
+  textLayout layout(10, 10);
+  layout.hangingIndent = 2;
+  layout.addText(U"kept\n", 0);
+  const size_t before = layout.storedBytes();
+  layout.addText(U"a line that wraps twice\n", 0);
+  ASSERT_GT(layout.lines.size(), 3u);
+  const uint64_t firstRow = std::next(layout.lines.begin())->serial;
+  EXPECT_FALSE(layout.removeLastLine(firstRow + 1000)) << "no such line";
+  EXPECT_TRUE(layout.removeLastLine(firstRow));
+  EXPECT_EQ(describe(layout), (std::vector<std::string>{"[0:kept ]", ""}));
+  EXPECT_EQ(layout.storedBytes(), before);
+}
