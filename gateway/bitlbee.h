@@ -56,8 +56,9 @@ class bitlbee : public ircListener, private sessionEvents {
   // Strangers (who write without being in the channel) have places of their own beside the
   // contacts' (addStranger says who makes room).
   static constexpr size_t strangerLimit = 200;
-  // The times and marks at the start of rows: 7:1 against white.
-  static constexpr uint32_t stampColour = 0x595959FF;
+  // The times and marks at the start of rows: 6.3:1 against white, and apart from the presence
+  // lines' grey.
+  static constexpr uint32_t stampColour = 0x606060FF;
   // Likewise for the lines of an account list.
   static constexpr size_t listedAccountLimit = 1000;
 

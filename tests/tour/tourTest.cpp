@@ -55,7 +55,7 @@ TEST(tour, logs_in_reads_the_greeting_replies_gets_the_echo_and_quits_against_th
        (run.pluginFolder() / "ca-extra.crt").string(), "--roam-seconds", "1.5", "--",
        WEMBO_HOST_PATH, "--plugin-folder", run.pluginFolder().string(), "--controller-script",
        (source / "demo" / "tour.script").string(), "--screenshot-folder", (run.folder / "shots").string()},
-      run.folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 110000, 100000);
+      run.folder.string(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "WEMBO_WALL_CLOCK=12:34"}, 110000, 100000);
   ASSERT_FALSE(result.timedOut) << result.err;
   ASSERT_EQ(result.exitCode, 0) << result.err << "\n--- gateway set-up:\n" << readFile(stack / "provision.log");
   const std::vector<std::string> errors = linesOf(result.err);

@@ -85,6 +85,7 @@ TEST(textContrastTest, everyTextColourHasAContrastOfAtLeast4_5AgainstItsBackgrou
       {"a refusal or an error in the status text", bitlbee::red, page},
       {"a contact's nick in a conversation", bitlbee::contactNickColour, page},
       {"the user's nick in a conversation", bitlbee::ownNickColour, page},
+      {"the time and mark at the start of a row", bitlbee::stampColour, page},
   };
   for (const pairing& c : cases) EXPECT_GE(contrast(ofTextColour(c.colour), c.background), 4.5) << c.what;
 }
