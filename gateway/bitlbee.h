@@ -313,8 +313,10 @@ class bitlbee : public ircListener, private sessionEvents {
   std::list<contactRecord> roster;
   // Every record of the roster under its nick, address and number.
   rosterIndex contactsByNick;
-  // The roster's records under the look-alike key of their names.
-  std::unordered_multimap<wideText, std::list<contactRecord>::iterator> namesAlike;
+  // How many of the roster's names share each look-alike key, and the record that had a key
+  // alone (the one to change when a second name like it comes).
+  std::unordered_map<wideText, uint32_t> namesAlike;
+  std::unordered_map<wideText, std::list<contactRecord>::iterator> aloneUnder;
   uint32_t lastContactId = 0;
   // The strangers' numbers, oldest first (some may have joined the channel or gone since).
   std::list<uint32_t> strangerOrder;

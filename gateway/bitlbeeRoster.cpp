@@ -105,28 +105,41 @@ void bitlbee::nameContact(std::list<contactRecord>::iterator contact) {
   forgetName(contact);
   const wideText name = readableName(contact->nick, contact->address);
   const wideText key = lookAlikeKey(name);
-  contact->shownName = name;
-  namesAlike.emplace(key, contact);
-  auto [first, last] = namesAlike.equal_range(key);
-  if (std::next(first) == last) return;
+  contact->nameKey = key;
+  uint32_t& count = namesAlike[key];
+  ++count;
+  if (count == 1) {
+    contact->shownName = name;
+    aloneUnder[key] = contact;
+    return;
+  }
   // Two or more names look alike: each shows its host, so that the user can tell them apart.
-  for (auto entry = first; entry != last; ++entry) {
-    entry->second->shownName = nameWithHost(readableName(entry->second->nick, entry->second->address),
-                                            entry->second->address);
+  // Only the one that was alone changes besides the new one: a roster of many alike names
+  // costs the same for each.
+  contact->shownName = nameWithHost(name, contact->address);
+  if (count == 2) {
+    auto alone = aloneUnder[key];
+    alone->shownName = nameWithHost(readableName(alone->nick, alone->address), alone->address);
   }
 }
 
 void bitlbee::forgetName(std::list<contactRecord>::iterator contact) {
-  const wideText key = lookAlikeKey(contact->shownName.substr(0, contact->shownName.find(U" (")));
-  auto [first, last] = namesAlike.equal_range(key);
-  for (auto entry = first; entry != last; ++entry) {
-    if (entry->second != contact) continue;
-    namesAlike.erase(entry);
-    // The one left alone goes back to its plain name.
-    auto [rest, restEnd] = namesAlike.equal_range(key);
-    if (rest != restEnd && std::next(rest) == restEnd) {
-      rest->second->shownName = readableName(rest->second->nick, rest->second->address);
-    }
+  if (contact->nameKey.empty()) return;
+  const wideText key = std::move(contact->nameKey);
+  contact->nameKey.clear();
+  auto counted = namesAlike.find(key);
+  if (counted == namesAlike.end()) return;
+  if (--counted->second == 0) {
+    namesAlike.erase(counted);
+    aloneUnder.erase(key);
+    return;
+  }
+  if (counted->second != 1) return;
+  // The one left alone goes back to its plain name (found once, when its group shrinks to one).
+  for (auto other = roster.begin(); other != roster.end(); ++other) {
+    if (other == contact || other->nameKey != key) continue;
+    other->shownName = readableName(other->nick, other->address);
+    aloneUnder[key] = other;
     return;
   }
 }

@@ -43,6 +43,8 @@ struct contactRecord {
   // The name on the contact list: the nick, or a readable name when the gateway had to replace a
   // name it could not use, with the host added while another contact's name looks alike.
   wideText shownName;
+  // The look-alike key the name is counted under (contactName.h); empty while not counted.
+  wideText nameKey;
   textLayout conversation = conversationLayout();
   // When the contact left the channel (platform::nowMs); 0 = no removal pending.
   uint32_t leaveTime = 0;
