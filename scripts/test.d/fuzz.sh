@@ -12,7 +12,7 @@ shift $(( $# > 2 ? 2 : $# ))
 # name: fuzzer source, then the sources it tests.
 declare -A sources=(
   [ircLine]="tests/irc/fuzz/ircLineFuzzer.cpp irc/lineCutter.cpp irc/ircParser.cpp irc/channelRoster.cpp text/textConversions.cpp"
-  [accountTexts]="tests/gateway/fuzz/accountTextsFuzzer.cpp gateway/accountListLine.cpp gateway/accountNotice.cpp text/textConversions.cpp"
+  [accountTexts]="tests/gateway/fuzz/accountTextsFuzzer.cpp gateway/accountListLine.cpp gateway/accountNotice.cpp gateway/ircFormatting.cpp gateway/xmppAccount.cpp text/textConversions.cpp"
   [renameText]="tests/gateway/fuzz/renameTextFuzzer.cpp gateway/renameText.cpp text/textConversions.cpp"
   [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp"
   [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/choiceWord.cpp"
