@@ -14,11 +14,11 @@ declare -A sources=(
   [ircLine]="tests/irc/fuzz/ircLineFuzzer.cpp irc/lineCutter.cpp irc/ircParser.cpp irc/channelRoster.cpp text/textConversions.cpp"
   [accountTexts]="tests/gateway/fuzz/accountTextsFuzzer.cpp gateway/accountListLine.cpp gateway/accountNotice.cpp gateway/ircFormatting.cpp gateway/xmppAccount.cpp text/textConversions.cpp"
   [renameText]="tests/gateway/fuzz/renameTextFuzzer.cpp gateway/renameText.cpp text/textConversions.cpp"
-  [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp"
+  [loginFile]="tests/app/fuzz/loginFileFuzzer.cpp app/loginFile.cpp platform/regularFile.cpp platform/trace.cpp platform/traceText.cpp"
   [keyboardChoice]="tests/keyboards/fuzz/keyboardChoiceFuzzer.cpp keyboards/choiceWord.cpp"
-  [chordDecoder]="tests/keyboards/fuzz/chordDecoderFuzzer.cpp keyboards/chordDecoder.cpp keyboards/chordTables.cpp"
+  [chordDecoder]="tests/keyboards/fuzz/chordDecoderFuzzer.cpp keyboards/chordDecoder.cpp keyboards/letterVariants.cpp keyboards/chordTables.cpp"
   [tlsHandshake]="tests/tls/fuzz/handshakeFuzzer.cpp tls/tlsSession.cpp tls/trustVerdict.cpp platform/regularFile.cpp"
-  [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp graphics/surfaceBlit.cpp platform/trace.cpp"
+  [gridPad]="tests/keyboards/fuzz/gridPadFuzzer.cpp keyboards/gridEngine.cpp graphics/imageFile.cpp graphics/surfaceBlit.cpp platform/trace.cpp platform/traceText.cpp"
 )
 # Seeds committed beside a fuzzer, where it has them.
 declare -A seeds=([ircLine]="$root/tests/irc/corpus")

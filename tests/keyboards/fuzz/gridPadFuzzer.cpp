@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((pad.buttons & faceButtons) != 0) {
         check(onCell(key, pad, shifted));
       } else {
-        // The keys of the d-pad, select and start, and the completion strip's words (R alone, or R
-        // with left or right).
+        // The keys of the d-pad, select and start, the completion strip's words (R alone, or R
+        // with left or right) and the steps through a letter's variants (R with up or down).
         check(key == 1 || key == 2 || key == 3 || key == 4 || key == 8 || key == 10 || key == keyOfferFirst ||
-              key == keyOfferSecond || key == keyOfferThird);
+              key == keyOfferSecond || key == keyOfferThird || key == keyNextVariant || key == keyPreviousVariant);
       }
     }
     if (pad.column != shown.column || pad.row != shown.row || shifted != shownShift) check(engine.isDirty());
