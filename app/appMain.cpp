@@ -93,7 +93,7 @@ nickFormTarget targetOf(const std::string& serverWord) {
 }
 
 bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, textInputKit& inputKit,
-           SDL_Joystick* joystick, mainLoop& frames, const std::function<void(bool)>& showMainScreens,
+           mainLoop& frames, const std::function<void(bool)>& showMainScreens,
            certificatePrompt& prompt) {
   const auto mainFrame = [&frames] { return frames.runFrame(); };
   loginDetails refused;
@@ -106,12 +106,12 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
     const nickFormTarget target = targetOf(refused.server);
     const nickFormStart start{nickFormMode::logIn, refused.nick, loginRefusal::unusablePassword};
     const registrationResult result =
-        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start, prompt);
+        logInThroughForm(gateway, pane.area(), windows, inputKit, target, start, prompt);
     if (result == registrationResult::abandoned) return false;
   } else {
     const nickFormTarget target = targetOf(defaultGatewayHost());
     const registrationResult result =
-        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, nickFormStart{}, prompt);
+        logInThroughForm(gateway, pane.area(), windows, inputKit, target, nickFormStart{}, prompt);
     if (result == registrationResult::abandoned) return false;
   }
   if (platform::quitRequested()) return false;
@@ -125,7 +125,7 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
     const nickFormTarget target = targetOf(details->server);
     const nickFormStart start{nickFormMode::logIn, details->nick, gateway.lastRefusal()};
     const registrationResult result =
-        logInThroughForm(gateway, pane.area(), windows, inputKit, joystick, target, start, prompt);
+        logInThroughForm(gateway, pane.area(), windows, inputKit, target, start, prompt);
     if (result == registrationResult::abandoned) return false;
     if (platform::quitRequested()) return false;
   }
@@ -142,7 +142,7 @@ int appMain(const hostServices& host) {
   tellHost(host.appStarted, hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen
-  SDL_Joystick* joystick = platform::openController();
+  platform::openController();
 
   windowManager windows;
   ownedScreens owned;
@@ -193,19 +193,19 @@ int appMain(const hostServices& host) {
 
   auto menu = std::make_unique<mainMenu>(gateway, windows, inputKit);
   addToRenderList(menu.get());
-  int32_t& menuReturnIndex = menu->returnIndex;
+  windowName& menuReturnTo = menu->returnTo;
   windows.append(std::move(menu));
-  windows.markMenu(&menuReturnIndex);
+  windows.markMenu(&menuReturnTo);
 
   memoryWatch memory([] { return static_cast<int64_t>(sceKernelTotalFreeMemSize()); },
                      [&gateway] { gateway.giveBackOldestHistory(); }, [&gateway] { gateway.restoreHistoryBudget(); });
-  mainLoop frames(windows, joystick, [&gateway, &memory] {
+  mainLoop frames(windows, [&gateway, &memory] {
     gateway.poll();
     memory.frame();
   });
   // A certificate the gateway could not be trusted with comes up over every window.
   certificatePrompt prompt(gateway, windows);
-  frames.setOverlay([&prompt](SDL_Joystick* pad) { return prompt.takeFrame(pad); });
+  frames.setOverlay([&prompt](const padFrame& pad) { return prompt.takeFrame(pad); });
   // The contacts screen current, its marker on: before the login from a file (the screens work
   // while the gateway answers), after the nick form otherwise.
   bool mainScreensShown = false;
@@ -220,10 +220,10 @@ int appMain(const hostServices& host) {
     owned.currentMarker->setPosition(378, 0);
     addToRenderList(owned.currentMarker);
     windows.setCurrentMarker(owned.currentMarker);
-    windows.setCurrent(0);
+    windows.setCurrent(windowName::contacts);
     windows.refreshKeyHint();
   };
-  if (logIn(gateway, pane, windows, inputKit, joystick, frames, showMainScreens, prompt)) {
+  if (logIn(gateway, pane, windows, inputKit, frames, showMainScreens, prompt)) {
     showMainScreens(true);
     refreshScreen();
     platform::releaseFreeHeapPages();

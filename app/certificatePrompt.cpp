@@ -24,9 +24,9 @@ void certificatePrompt::certificateQuestionRaised(const certificateQuestion& que
   windows.showKeyHint(form->keyHint());
 }
 
-bool certificatePrompt::takeFrame(SDL_Joystick* joystick) {
+bool certificatePrompt::takeFrame(const padFrame& pad) {
   if (!form) return false;
-  const trustStep step = form->handleInput(joystick);
+  const trustStep step = form->handleInput(pad);
   if (step == trustStep::deciding) return true;
   close();
   if (step == trustStep::trusted) {

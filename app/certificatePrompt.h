@@ -28,7 +28,7 @@ class certificatePrompt : public securityListener {
   void certificateQuestionRaised(const certificateQuestion& question, const std::string& gateway) override;
 
   // While the form is up it takes the frame's buttons: true then (the windows get none).
-  bool takeFrame(SDL_Joystick* joystick);
+  bool takeFrame(const padFrame& pad);
   bool open() const { return form != nullptr; }
   // What the user answered last (none while the form is up or before any question).
   certificateAnswer lastAnswer() const { return answer; }

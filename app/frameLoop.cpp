@@ -9,19 +9,21 @@
 #include "platform/frameWake.h"
 #include "platform/trace.h"
 
-frameLoop::frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork, frameTiming timing)
-    : joystick(joystick), perFrameWork(std::move(perFrameWork)), timing(timing) {}
+frameLoop::frameLoop(std::function<void()> perFrameWork, frameTiming timing)
+    : perFrameWork(std::move(perFrameWork)), timing(timing) {}
 
 bool frameLoop::runFrame(const stepFunction& step) {
   const bool timed = timing == frameTiming::timed;
   if (timed) platform::frameStarts();
   platform::controllerFrame();
+  // Read in every frame, also one that ends here: a press is new against the frame just before.
+  const padFrame pad = platform::readPadFrame();
   if (platform::quitRequested()) {
     end = loopEnd::quitRequested;
     return false;
   }
   end = loopEnd::stepEnded;
-  const frameStep outcome = step(joystick);
+  const frameStep outcome = step(pad);
   if (outcome == frameStep::endNow) return false;
   if (perFrameWork) perFrameWork();
   platform::flushTraceWhenDue();

@@ -1,4 +1,5 @@
-// The frame every loop of the application runs: read the controller, let the loop's step act, do
+// The frame every loop of the application runs: read the controller once (this frame's presses,
+// releases and holds, platform/padFrame.h), let the loop's step act on them, do
 // the per-frame work, wait 10 ms, refresh the screen; then, when the frame did nothing, sleep until
 // something is due (platform/frameWake.h). The main loop and the first-run registration loop differ
 // only in their step.
@@ -7,6 +8,8 @@
 #include <SDL.h>
 
 #include <functional>
+
+#include "platform/padFrame.h"
 
 // What a step tells the frame.
 enum class frameStep {
@@ -27,11 +30,10 @@ enum class loopEnd {
 
 class frameLoop {
  public:
-  using stepFunction = std::function<frameStep(SDL_Joystick*)>;
+  using stepFunction = std::function<frameStep(const padFrame&)>;
 
   // perFrameWork (may be empty) runs after the step of every finished frame: the gateway's poll.
-  frameLoop(SDL_Joystick* joystick, std::function<void()> perFrameWork,
-            frameTiming timing = frameTiming::untimed);
+  explicit frameLoop(std::function<void()> perFrameWork, frameTiming timing = frameTiming::untimed);
 
   // One frame; true when the loop goes on.
   bool runFrame(const stepFunction& step);
@@ -39,7 +41,6 @@ class frameLoop {
   loopEnd run(const stepFunction& step);
 
  private:
-  SDL_Joystick* joystick;
   std::function<void()> perFrameWork;
   frameTiming timing;
   loopEnd end = loopEnd::stepEnded;

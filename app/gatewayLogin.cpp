@@ -41,12 +41,12 @@ bool framesUntilAttemptEnds(const bitlbee& gateway, const std::function<bool()>&
 namespace {
 // Shows the form and runs frames until it is submitted; false when the run is to end first
 // (a quit, or the user chose to leave).
-bool filledIn(loginForm& form, bitlbee& gateway, SDL_Joystick* joystick) {
+bool filledIn(loginForm& form, bitlbee& gateway) {
   form.show();
   refreshScreen();
-  frameLoop frames(joystick, [&gateway] { gateway.poll(); });
+  frameLoop frames([&gateway] { gateway.poll(); });
   bool left = false;
-  const loopEnd end = frames.run([&form, &left](SDL_Joystick* pad) {
+  const loopEnd end = frames.run([&form, &left](const padFrame& pad) {
     const nickFormStep step = form.handleInput(pad);
     left = step == nickFormStep::left;
     return step == nickFormStep::editing ? frameStep::carryOn : frameStep::lastFrame;
@@ -69,9 +69,9 @@ void traceFormShown(const nickFormStart& start) {
 namespace {
 // Runs frames with the certificate question on screen until the user answers it; false when the
 // run is to end first.
-bool certificateAnswered(certificatePrompt& prompt, bitlbee& gateway, SDL_Joystick* joystick) {
-  frameLoop frames(joystick, [&gateway] { gateway.poll(); });
-  const loopEnd end = frames.run([&prompt](SDL_Joystick* pad) {
+bool certificateAnswered(certificatePrompt& prompt, bitlbee& gateway) {
+  frameLoop frames([&gateway] { gateway.poll(); });
+  const loopEnd end = frames.run([&prompt](const padFrame& pad) {
     prompt.takeFrame(pad);
     return prompt.open() ? frameStep::carryOn : frameStep::lastFrame;
   });
@@ -80,7 +80,7 @@ bool certificateAnswered(certificatePrompt& prompt, bitlbee& gateway, SDL_Joysti
 }  // namespace
 
 registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowManager& windows, textInputKit& inputKit,
-                                    SDL_Joystick* joystick, const nickFormTarget& target, const nickFormStart& start,
+                                    const nickFormTarget& target, const nickFormStart& start,
                                     certificatePrompt& prompt) {
   area.setTopDown(true);
   nickFormStart next = start;
@@ -89,7 +89,7 @@ registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowMana
     loginForm form(windows, inputKit, where.host, next.mode);
     traceFormShown(next);
     if (next.refusal != loginRefusal::none || !next.nick.empty()) form.showRefusal(next.nick, next.refusal);
-    if (!filledIn(form, gateway, joystick)) {
+    if (!filledIn(form, gateway)) {
       platform::traceLine("Left the login form");
       return registrationResult::abandoned;
     }
@@ -105,16 +105,16 @@ registrationResult logInThroughForm(bitlbee& gateway, textArea& area, windowMana
     } else {
       gateway.loginAfterRefusal(where.host, where.port, nick, password, where.security);
     }
-    frameLoop frames(joystick, [&gateway] { gateway.poll(); });
+    frameLoop frames([&gateway] { gateway.poll(); });
     const auto untilAttemptEnds = [&] {
       return framesUntilAttemptEnds(
-          gateway, [&frames] { return frames.runFrame([](SDL_Joystick*) { return frameStep::carryOn; }); });
+          gateway, [&frames] { return frames.runFrame([](const padFrame&) { return frameStep::carryOn; }); });
     };
     bool answered = untilAttemptEnds();
     // A certificate question stops the attempt before the password goes out; trusted, the same
     // attempt is made again.
     while (answered && prompt.open()) {
-      if (!certificateAnswered(prompt, gateway, joystick)) {
+      if (!certificateAnswered(prompt, gateway)) {
         answered = false;
         break;
       }

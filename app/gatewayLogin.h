@@ -59,5 +59,5 @@ struct nickFormStart {
 // A certificate that stops the attempt is put to the user with prompt: trusted, the attempt goes
 // on; not trusted, the form comes back.
 registrationResult logInThroughForm(bitlbee& gateway, textArea& conversationArea, windowManager& windows,
-                                    textInputKit& inputKit, SDL_Joystick* joystick, const nickFormTarget& target,
+                                    textInputKit& inputKit, const nickFormTarget& target,
                                     const nickFormStart& start, certificatePrompt& prompt);

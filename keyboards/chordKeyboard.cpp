@@ -1,11 +1,10 @@
-// The chord keyboard: latches for select, L and R, the chord chart, and the decoder behind them.
+// The chord keyboard: select, L and R as keys of their own, the chord chart, and the decoder behind them.
 #include "keyboards/chordKeyboard.h"
 
 #include "graphics/imageFile.h"
 #include "graphics/surfaceBlit.h"
 #include "graphics/renderList.h"
 #include "keyboards/controllerMapping.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 
 namespace {
@@ -21,7 +20,8 @@ void blitToScreen(SDL_Surface* image, Sint16 x, Sint16 y) {
   blitSurface(image, &source, screenSurface, &destination);
 }
 
-bool held(SDL_Joystick* joystick, padButton button) { return platform::controllerButton(joystick, button) != 0; }
+// Select, L and R: one of them acts when it goes down with none of them held before.
+constexpr padButtons ownKeys{padButton::select, padButton::l, padButton::r};
 
 // Printable characters (accented ones too) may be a password: the trace says a key was made but not which.
 void traceKey(int character) {
@@ -52,36 +52,24 @@ chordKeyboard::~chordKeyboard() {
   }
 }
 
-int chordKeyboard::readKey(SDL_Joystick* joystick) {
+int chordKeyboard::readKey(const padFrame& pad) {
   if (suppressCross) {
-    if (held(joystick, padButton::cross)) return keyNone;
+    if (pad.held(padButton::cross)) return keyNone;
     suppressCross = false;
   }
-  if (!specialLatch) {
-    if (held(joystick, padButton::select)) {
-      specialLatch = true;
-      return keySelect;
-    }
-    if (held(joystick, padButton::l)) {
-      specialLatch = true;
-      return keyStart;
-    }
-    if (held(joystick, padButton::r)) {
-      specialLatch = true;
-      redrawPending = true;
-      chartVisible = !chartVisible;
-      return keyNone;
-    }
-  }
-  if (held(joystick, padButton::select) || held(joystick, padButton::l) || held(joystick, padButton::r)) {
-    specialLatch = true;
+  if (pad.pressedFromRest(ownKeys)) {
+    if (pad.held(padButton::select)) return keySelect;
+    if (pad.held(padButton::l)) return keyStart;
+    redrawPending = true;
+    chartVisible = !chartVisible;
     return keyNone;
   }
-  specialLatch = false;
-  const pspPadRecord pad = readPspPad(joystick);
+  // While one of them is held the decoder sees nothing.
+  if (pad.anyHeld(ownKeys)) return keyNone;
+  const pspPadRecord record = readPspPad(pad);
   chordKey key;
-  const int flicked = flick.read(pad.stickX, pad.stickY);
-  if (!decoder.decodeButtons(key, pad.buttons & ~ownButtons)) return flicked;
+  const int flicked = flick.read(record.stickX, record.stickY);
+  if (!decoder.decodeButtons(key, record.buttons & ~ownButtons)) return flicked;
   traceKey(key.character);
   return key.character;
 }

@@ -18,7 +18,7 @@ class chordKeyboard : public onScreenKeyboard {
   chordKeyboard(const chordKeyboard&) = delete;
   chordKeyboard& operator=(const chordKeyboard&) = delete;
 
-  int readKey(SDL_Joystick* joystick) override;
+  int readKey(const padFrame& pad) override;
   void setPosition(const int& x, const int& y) override;
   bool needsRedraw() override;
   void draw() override;
@@ -41,8 +41,8 @@ class chordKeyboard : public onScreenKeyboard {
   chordDecoder decoder;
   stickFlick flick;
   bool redrawPending = false;
+  // After activate: the cross that brought the input up types nothing until let go.
   bool suppressCross = true;
-  bool specialLatch = true;
   bool chartVisible = false;
   int lastDrawnLayer = 0;
   bool chartLoads = false;

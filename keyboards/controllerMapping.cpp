@@ -1,9 +1,7 @@
-// Conversions from the joystick state to the keyboards' records, as constant tables.
+// Conversions from a frame of the controller to the keyboards' records, as constant tables.
 #include "keyboards/controllerMapping.h"
 
 #include <iterator>
-
-#include "platform/controller.h"
 
 namespace {
 
@@ -32,10 +30,10 @@ constexpr padBit pspBits[] = {
 };
 
 template <size_t n>
-uint32_t readMask(SDL_Joystick* joystick, const padBit (&table)[n]) {
+uint32_t maskOf(const padBit (&table)[n], bool (padFrame::*held)(padButton) const, const padFrame& pad) {
   uint32_t mask = 0;
   for (const padBit& entry : table) {
-    if (platform::controllerButton(joystick, entry.button) != 0) mask |= entry.bit;
+    if ((pad.*held)(entry.button)) mask |= entry.bit;
   }
   return mask;
 }
@@ -53,19 +51,19 @@ uint8_t stickByte(int16_t value) {
   return static_cast<uint8_t>(value / 256 + 128);
 }
 
-gridPadState readGridPad(SDL_Joystick* joystick) {
+gridPadState readGridPad(const padFrame& pad) {
   gridPadState state;
-  state.buttons = static_cast<int32_t>(readMask(joystick, gridBits));
-  state.column = stickZone(platform::controllerAxis(joystick, stickAxisX));
-  state.row = stickZone(platform::controllerAxis(joystick, stickAxisY));
+  state.buttons = static_cast<int32_t>(maskOf(gridBits, &padFrame::held, pad));
+  state.buttonsBefore = static_cast<int32_t>(maskOf(gridBits, &padFrame::heldBefore, pad));
+  state.column = stickZone(pad.stickX());
+  state.row = stickZone(pad.stickY());
   return state;
 }
 
-pspPadRecord readPspPad(SDL_Joystick* joystick) {
-  platform::controllerRefresh();
+pspPadRecord readPspPad(const padFrame& pad) {
   pspPadRecord record{};  // time stamp and reserved bytes are not filled: zero rather than stack leftovers
-  record.buttons = readMask(joystick, pspBits);
-  record.stickX = stickByte(platform::controllerAxis(joystick, stickAxisX));
-  record.stickY = stickByte(platform::controllerAxis(joystick, stickAxisY));
+  record.buttons = maskOf(pspBits, &padFrame::held, pad);
+  record.stickX = stickByte(pad.stickX());
+  record.stickY = stickByte(pad.stickY());
   return record;
 }

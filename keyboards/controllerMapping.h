@@ -1,15 +1,10 @@
-// The console's controls as the SDL joystick presents them, and the two records the keyboards
-// decode from them: gridPadState (grid keyboard) and pspPadRecord (chord keyboard).
+// The two records the keyboards decode from a frame of the controller: gridPadState (grid
+// keyboard) and pspPadRecord (chord keyboard).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/joystickHandle.h"
-#include "platform/padButton.h"
-
-// Stick axes: negative is left on axis 0 and up on axis 1.
-constexpr int stickAxisX = 0;
-constexpr int stickAxisY = 1;
+#include "platform/padFrame.h"
 
 // Bits of gridPadState::buttons.
 namespace gridButton {
@@ -20,9 +15,10 @@ constexpr int32_t select = 0x400, start = 0x800;
 }  // namespace gridButton
 
 struct gridPadState {
-  int32_t column;   // 0 left, 1 centre, 2 right
-  int32_t row;      // 0 up, 1 centre, 2 down
-  int32_t buttons;  // gridButton bits
+  int32_t column;         // 0 left, 1 centre, 2 right
+  int32_t row;            // 0 up, 1 centre, 2 down
+  int32_t buttons;        // gridButton bits held
+  int32_t buttonsBefore;  // gridButton bits held the frame before
 };
 
 // Bits of pspPadRecord::buttons: the values of the console's controller library.
@@ -48,7 +44,6 @@ int32_t stickZone(int16_t value);
 // Stick byte of one axis: value / 256 truncated toward zero, plus 128.
 uint8_t stickByte(int16_t value);
 
-// Does not refresh the joystick: the main loop did that for this frame.
-gridPadState readGridPad(SDL_Joystick* joystick);
-// Refreshes the joystick first; the time stamp and reserved bytes are not filled (zero).
-pspPadRecord readPspPad(SDL_Joystick* joystick);
+gridPadState readGridPad(const padFrame& pad);
+// The time stamp and reserved bytes are not filled (zero).
+pspPadRecord readPspPad(const padFrame& pad);

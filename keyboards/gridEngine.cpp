@@ -119,7 +119,7 @@ void gridEngine::setPosition(int x, int y) {
   positionY = y;
 }
 
-int gridEngine::readKey(SDL_Joystick* joystick) { return readPad(readGridPad(joystick)); }
+int gridEngine::readKey(const padFrame& pad) { return readPad(readGridPad(pad)); }
 
 int gridEngine::readPad(const gridPadState& pad) {
   if (pad.column != column || pad.row != row) {
@@ -128,18 +128,19 @@ int gridEngine::readPad(const gridPadState& pad) {
     row = pad.row;
   }
   const int newShift = (pad.buttons & gridButton::r) ? 1 : 0;
-  const bool wasShifted = shift == 1;
   if (newShift != shift) dirty = true;
   shift = newShift;
-  // One action per press: a button held from the previous read blocks every other (R excepted).
-  int key = previousButtons == 0 ? keyOfPress(pad.buttons) : 0;
+  const bool rPressed = newShift == 1 && (pad.buttonsBefore & gridButton::r) == 0;
+  const bool rReleased = newShift == 0 && (pad.buttonsBefore & gridButton::r) != 0;
+  // One action per press: a button held the frame before blocks every other (R excepted).
+  const int othersBefore = pad.buttonsBefore & ~gridButton::r;
+  int key = othersBefore == 0 ? keyOfPress(pad.buttons) : 0;
   const int others = pad.buttons & ~gridButton::r;
   // R tapped alone (pressed and released with no other button meanwhile) takes the first word.
-  if (newShift == 1 && !wasShifted) rAlone = others == 0 && previousButtons == 0;
+  if (rPressed) rAlone = others == 0 && othersBefore == 0;
   if (others != 0) rAlone = false;
-  if (newShift == 0 && wasShifted && rAlone && key == keyNone) key = keyOfferFirst;
+  if (rReleased && rAlone && key == keyNone) key = keyOfferFirst;
   if (newShift == 0) rAlone = false;
-  previousButtons = others;
   return key;
 }
 

@@ -28,8 +28,8 @@ class gridEngine {
   void setTarget(SDL_Surface* surface) { target = surface; }
   void setPosition(int x, int y);
   bool isDirty() const { return dirty; }
-  // Once per frame: the key code of the buttons pressed since the last read, or 0.
-  int readKey(SDL_Joystick* joystick);
+  // Once per frame: the key code of the buttons pressed this frame, or 0.
+  int readKey(const padFrame& pad);
   // The same for a pad state read already (column and row 0..2).
   int readPad(const gridPadState& pad);
   void draw();
@@ -47,7 +47,6 @@ class gridEngine {
   int row = 1;
   int shift = 0;
   int numbers = 0;
-  int previousButtons = 0;
   // R went down with nothing else held and nothing has joined it since: its release takes an offer.
   bool rAlone = false;
   bool loaded = false;

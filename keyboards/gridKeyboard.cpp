@@ -15,8 +15,8 @@ void gridKeyboard::markActive() {
   lastActivityMs = platform::nowMs();
 }
 
-int gridKeyboard::readKey(SDL_Joystick* joystick) {
-  const int key = engine.readKey(joystick);
+int gridKeyboard::readKey(const padFrame& pad) {
+  const int key = engine.readKey(pad);
   if (key != keyNone) markActive();
   return key;
 }

@@ -16,7 +16,7 @@ class gridKeyboard : public onScreenKeyboard {
   gridKeyboard(const gridKeyboard&) = delete;
   gridKeyboard& operator=(const gridKeyboard&) = delete;
 
-  int readKey(SDL_Joystick* joystick) override;
+  int readKey(const padFrame& pad) override;
   void setPosition(const int& x, const int& y) override;
   bool needsRedraw() override;
   void draw() override;

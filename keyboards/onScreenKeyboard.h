@@ -1,7 +1,7 @@
 // The interface every on-screen keyboard offers to the text inputs, and the key codes it returns.
 #pragma once
 
-#include <SDL.h>
+#include "platform/padFrame.h"
 
 // Codes returned by readKey besides characters (8 backspace, 10/13 enter, from 32 up a Unicode
 // character).
@@ -26,8 +26,8 @@ constexpr int keyCarriageReturn = 13;
 
 class onScreenKeyboard {
  public:
-  // Reads the controller once per frame and returns one key code (keyNone when nothing was typed).
-  virtual int readKey(SDL_Joystick* joystick) = 0;
+  // Takes this frame of the controller and returns one key code (keyNone when nothing was typed).
+  virtual int readKey(const padFrame& pad) = 0;
   // Places the keyboard's top-left corner, in screen pixels.
   virtual void setPosition(const int& x, const int& y) = 0;
   virtual bool needsRedraw() = 0;

@@ -25,11 +25,13 @@ TestState testState;
 std::unique_ptr<controllerScript> script;
 keyboardMap keys;
 controllerInput frameInput;  // keyboard and script, as read in the last controllerFrame
+controllerInput lastRead;    // everything held, as readPadFrame saw it last
 std::string shotFolder = ".";
 bool printButtons = false;
 int nextShotNumber = 1;
-// A joystick can only be polled: while one is open, every frame keeps the plain pace.
-bool joystickOpened = false;
+// Joystick 0 when one is attached. A joystick can only be polled: while one is open, every frame
+// keeps the plain pace.
+SDL_Joystick* joystick = nullptr;
 
 void writeShot(const std::string& name) {
   const std::string path = shotFolder + "/" + name;
@@ -133,17 +135,29 @@ void quitSignal(int number) {
   requestQuit();
 }
 
-bool joystickReady(SDL_Joystick* joystick) {
-  return joystick != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+bool joystickReady() { return joystick != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0; }
+
+// A test's state, else the keyboard and script, else the joystick.
+bool buttonHeld(padButton button) {
+  const uint32_t bit = buttonBit(button);
+  if (testState.active) return (testState.input.buttons & bit) != 0;
+  if ((frameInput.buttons & bit) != 0) return true;
+  // A joystick's button 14 is not the desktop's Return key.
+  if (button == padButton::enter) return false;
+  return joystickReady() && SDL_JoystickGetButton(joystick, static_cast<int>(button)) != 0;
+}
+
+int16_t stickAxis(int axis) {
+  if (testState.active) return testState.input.axes[axis];
+  if (frameInput.axes[axis] != 0) return frameInput.axes[axis];
+  return joystickReady() ? SDL_JoystickGetAxis(joystick, axis) : 0;
 }
 
 }  // namespace
 
-SDL_Joystick* openController() {
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() < 1) return nullptr;
-  SDL_Joystick* joystick = SDL_JoystickOpen(0);
-  if (joystick != nullptr) joystickOpened = true;
-  return joystick;
+void openController() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() < 1) return;
+  joystick = SDL_JoystickOpen(0);
 }
 
 void controllerFrame() {
@@ -162,7 +176,7 @@ void controllerFrame() {
   // next frame follows after the plain pause.
   const bool changed = input.buttons != frameInput.buttons || input.axes[0] != frameInput.axes[0] ||
                        input.axes[1] != frameInput.axes[1];
-  if (!input.empty() || changed || (script && !script->staying()) || testState.active || joystickOpened) {
+  if (!input.empty() || changed || (script && !script->staying()) || testState.active || joystick != nullptr) {
     frameBusy();
   }
   frameInput = input;
@@ -170,25 +184,16 @@ void controllerFrame() {
   if (printButtons && !frameInput.empty()) std::fprintf(stderr, "held: %s\n", describeInput(frameInput).c_str());
 }
 
-void controllerRefresh() {
-  handleEvents();
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
-}
-
-int controllerButton(SDL_Joystick* joystick, padButton button) {
-  const uint32_t bit = buttonBit(button);
-  if (testState.active) return (testState.input.buttons & bit) != 0 ? 1 : 0;
-  if ((frameInput.buttons & bit) != 0) return 1;
-  // A joystick's button 14 is not the desktop's Return key.
-  if (button == padButton::enter) return 0;
-  return joystickReady(joystick) && SDL_JoystickGetButton(joystick, static_cast<int>(button)) ? 1 : 0;
-}
-
-int16_t controllerAxis(SDL_Joystick* joystick, int axis) {
-  if (axis != 0 && axis != 1) return joystickReady(joystick) ? SDL_JoystickGetAxis(joystick, axis) : 0;
-  if (testState.active) return testState.input.axes[axis];
-  if (frameInput.axes[axis] != 0) return frameInput.axes[axis];
-  return joystickReady(joystick) ? SDL_JoystickGetAxis(joystick, axis) : 0;
+padFrame readPadFrame() {
+  controllerInput now;
+  for (int index = 0; index < padButtonCount; ++index) {
+    const auto button = static_cast<padButton>(index);
+    if (buttonHeld(button)) now.buttons |= buttonBit(button);
+  }
+  for (int axis = 0; axis < 2; ++axis) now.axes[axis] = stickAxis(axis);
+  const padFrame frame(now, lastRead);
+  lastRead = now;
+  return frame;
 }
 
 void installQuitSignals() {
@@ -232,6 +237,9 @@ void setControllerState(uint32_t buttons, int16_t axis0, int16_t axis1) {
   testState.input.axes[1] = axis1;
 }
 
-void clearControllerState() { testState = TestState{}; }
+void clearControllerState() {
+  testState = TestState{};
+  lastRead = {};
+}
 
 }  // namespace platform

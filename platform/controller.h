@@ -10,25 +10,22 @@
 #include <string>
 
 #include "platform/padButton.h"
+#include "platform/padFrame.h"
 #include "platform/quitRequest.h"
 
 namespace platform {
 
-// In place of SDL_JoystickOpen(0): the real joystick when one is attached, else null.
-// Reads below work with a null handle too (they then use the keyboard, script or test state).
-SDL_Joystick* openController();
+// In place of SDL_JoystickOpen(0): opens the real joystick when one is attached, for the reads
+// below; without one they use the keyboard, script or test state.
+void openController();
 
 // In place of the main loop's SDL_JoystickUpdate: handles the SDL events (keys, window close,
 // screenshot key) and advances the script by one frame.
 void controllerFrame();
 
-// In place of an SDL_JoystickUpdate made inside a frame: refreshes a real joystick and handles
-// pending events, advances nothing (the keyboard and script state stay those of the frame).
-void controllerRefresh();
-
-// In place of SDL_JoystickGetButton / SDL_JoystickGetAxis.
-int controllerButton(SDL_Joystick* joystick, padButton button);
-int16_t controllerAxis(SDL_Joystick* joystick, int axis);
+// This frame's buttons and stick, paired with those of the frame read before: the one read of the
+// controller a frame, made by the frame loop after controllerFrame.
+padFrame readPadFrame();
 
 // SIGINT and SIGTERM request a quit; a second one while the program still runs ends it at once.
 void installQuitSignals();
@@ -47,6 +44,7 @@ std::string keyboardMapHelp();
 
 // Test seam: the held buttons (bit n = SDL button n) and stick axes, until cleared.
 void setControllerState(uint32_t buttons, int16_t axis0 = 0, int16_t axis1 = 0);
+// Also forgets the frame read last: the next padFrame starts from nothing held.
 void clearControllerState();
 
 }  // namespace platform

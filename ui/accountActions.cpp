@@ -6,7 +6,6 @@
 #include "ui/oneLineText.h"
 
 namespace {
-constexpr int32_t contactsIndex = 0;
 constexpr int panelX = 1, panelY = 150, panelW = 224, panelH = 96;
 constexpr int textX = 20, firstRowY = 186, rowStep = 12;
 constexpr int cellWidth = 6;
@@ -21,12 +20,12 @@ void fill(const SDL_Rect& area, uint32_t rgb) {
 }
 }  // namespace
 
-accountActions::accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, int32_t returnIndex,
+accountActions::accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, windowName returnTo,
                                std::optional<size_t>& fixRequest)
     : listWindow(windows),
       gateway(gateway),
       accountIndex(accountIndex),
-      returnIndex(returnIndex),
+      returnTo(returnTo),
       fixRequest(fixRequest) {
   initList(textX, firstRowY, rowStep, 0, "./pics/selected.png");
 }
@@ -90,32 +89,29 @@ void accountActions::draw() {
   }
 }
 
-int32_t accountActions::onMove() {
+windowName accountActions::onMove() {
   if (selected < 0) selected = rowCount - 1;
   if (selected >= rowCount) selected = 0;
-  return index;
+  return name;
 }
 
-int32_t accountActions::onActivate() {
+windowName accountActions::onActivate() {
   const std::vector<accountRecord>& accounts = gateway.accounts();
-  if (accountIndex >= accounts.size()) return returnIndex;
+  if (accountIndex >= accounts.size()) return returnTo;
   switch (static_cast<accountAction>(selected)) {
     case accountAction::switchOn:
       gateway.switchAccountOnAgain(accountIndex);
-      return contactsIndex;
+      return windowName::contacts;
     case accountAction::fix:
       fixRequest = accountIndex;
-      return returnIndex;
+      return returnTo;
     case accountAction::remove:
       gateway.removeAccount(accountIndex);
-      return contactsIndex;
+      return windowName::contacts;
     case accountAction::back:
       break;
   }
-  return returnIndex;
+  return returnTo;
 }
 
-int32_t accountActions::onBack() {
-  windows.setLatch(true);
-  return returnIndex;
-}
+windowName accountActions::onBack() { return returnTo; }

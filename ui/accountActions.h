@@ -23,10 +23,10 @@ class accountActions : public listWindow {
   static constexpr int32_t panelColumns = 36;
 
   // Acts through gateway on the account at accountIndex of its list; select and back return to
-  // returnIndex (the main menu), switching on and removing to the contacts screen, where their
+  // returnTo (the main menu), switching on and removing to the contacts screen, where their
   // outcome shows. Fixing returns to the menu with fixRequest set: only one transient window
   // stands above the menu, so the menu opens the form in its place.
-  accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, int32_t returnIndex,
+  accountActions(bitlbee& gateway, windowManager& windows, size_t accountIndex, windowName returnTo,
                  std::optional<size_t>& fixRequest);
   ~accountActions() override = default;
 
@@ -39,9 +39,9 @@ class accountActions : public listWindow {
   void hide() override;
   void draw() override;
   bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
-  int32_t onMove() override;
-  int32_t onActivate() override;
-  int32_t onBack() override;
+  windowName onMove() override;
+  windowName onActivate() override;
+  windowName onBack() override;
   std::string keyHint() const override { return "UP/DOWN: choose · CROSS/START: take · SELECT: back"; }
 
  private:
@@ -49,7 +49,7 @@ class accountActions : public listWindow {
 
   bitlbee& gateway;
   size_t accountIndex;
-  int32_t returnIndex;
+  windowName returnTo;
   std::optional<size_t>& fixRequest;
   textLayout line{panelColumns, 1};
 };

@@ -4,11 +4,9 @@
 #include "gateway/bitlbee.h"
 #include "graphics/compactImage.h"
 #include "text/textConversions.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 
 namespace {
-constexpr int32_t contactsIndex = 0;
 constexpr uint32_t promptColour = 0x000000FF;
 constexpr uint32_t refusedColour = 0xC00000FF;
 // Made by the first form that needs one and kept for the rest of the run, like the other fixed
@@ -26,8 +24,9 @@ drawable* sharedBackground(drawable*& image, const char* path) {
 }  // namespace
 
 accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
-                         const wideText& prompt, int32_t backIndex)
-    : accountForm(windows, kit, prompt, backIndex, backIndex) {
+                         const wideText& prompt, windowName returnTo)
+    : accountForm(windows, kit, prompt) {
+  this->returnTo = returnTo;
   accountKind = type;
   this->gateway = &gateway;
   // These networks name their users by address (user@domain); AIM and ICQ by name and number.
@@ -35,22 +34,17 @@ accountForm::accountForm(bitlbee& gateway, windowManager& windows, textInputKit&
   if (type == accountType::xmpp) {
     background = sharedBackground(xmppFormBackground, "./pics/accx.png");
     serverField = std::make_unique<formField>(windows, kit, 61, 243);
-    serverField->setIndex(2);
     serverField->setOptional(true);
   }
 }
 
-accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t backIndex,
-                         int32_t selectIndex)
-    : returnIndex(backIndex), selectIndex(selectIndex), kit(kit) {
+accountForm::accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt) : kit(kit) {
   background = sharedBackground(formBackground, "./pics/accc.png");
   promptArea = std::make_unique<textArea>(43, 3, &promptLayout);
   setPrompt({textRun{prompt, promptColour}});
   promptArea->setPosition(11, 168);
   userField = std::make_unique<formField>(windows, kit, 61, 203);
-  userField->setIndex(0);
   passwordField = std::make_unique<formField>(windows, kit, 61, 223);
-  passwordField->setIndex(1);
   passwordField->setMasked(true);
   changed = true;
   shown = false;
@@ -120,35 +114,48 @@ bool accountForm::submit() {
   return taken;
 }
 
-int32_t accountForm::handleInput(SDL_Joystick* joystick) {
+windowName accountForm::handleInput(const padFrame& pad) {
+  switch (step(pad)) {
+    case formStep::editing:
+      return name;
+    case formStep::submitted:
+      // An account form is done with the menu too: the contacts show, where the log-in appears.
+      return windowName::contacts;
+    case formStep::left:
+      break;
+  }
+  // Select: leave without adding.
+  return returnTo;
+}
+
+formStep accountForm::step(const padFrame& pad) {
   if (waitRelease) {
-    if (platform::controllerButton(joystick, padButton::cross)) return index;
+    if (pad.held(padButton::cross)) return formStep::editing;
     waitRelease = false;
   }
   changed = false;
   formField* focused = fieldAt(focus);
   focused->movedOn = false;
   focused->selectPressed = false;
-  const int32_t result = focused->handleInput(joystick);
+  focused->startPressed = false;
+  focused->handleInput(pad);
   if (focused->dirty) changed = true;
-  if (focused->selectPressed) return gateway != nullptr ? returnIndex : selectIndex;
-  if (result == focus) return index;
+  if (focused->selectPressed) return formStep::left;
   const int32_t lastField = serverField ? 2 : 1;
-  if (focused->movedOn && result == lastField + 1) {
+  if (focused->movedOn && focus == lastField) {
     // Refused at once: the form stays with what was typed, says why and goes back to the address.
     if (!submit()) {
       focusOn(0);
-      return index;
+      return formStep::editing;
     }
-    // An account form is done with the menu too: the contacts show, where the log-in appears.
-    return gateway != nullptr && accountKind ? contactsIndex : returnIndex;
+    return formStep::submitted;
   }
-  if (result >= 0 && result <= lastField) {
-    focusField(result);
-    return index;
+  if (focused->movedOn) {
+    focusField(focus + 1);
+  } else if (focused->startPressed && focus != 0) {
+    focusField(0);
   }
-  // Select: leave without adding.
-  return returnIndex;
+  return formStep::editing;
 }
 
 std::string accountForm::keyHint() const {

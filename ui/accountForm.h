@@ -21,16 +21,18 @@
 class bitlbee;
 class drawable;
 
+// What a frame did to a form: the user types on, submitted the values, or pressed select.
+enum class formStep { editing, submitted, left };
+
 class accountForm : public window {
  public:
-  // A form that adds an account of type through gateway when submitted. Its fields count windows
-  // and type with kit.
+  // A form that adds an account of type through gateway when submitted (the contacts then show);
+  // select leaves for returnTo. Its fields count windows and type with kit.
   accountForm(bitlbee& gateway, windowManager& windows, textInputKit& kit, accountType type,
-              const wideText& prompt, int32_t returnIndex);
-  // The form of a gateway nick (log in or register): submitting returns returnIndex and select
-  // returns selectIndex; the caller reads the fields.
-  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt, int32_t returnIndex,
-              int32_t selectIndex);
+              const wideText& prompt, windowName returnTo);
+  // The form of a gateway nick (log in or register), no window of the main loop: its owner takes
+  // each frame's step and reads the fields.
+  accountForm(windowManager& windows, textInputKit& kit, const wideText& prompt);
   ~accountForm() override;
 
   bool needsRedraw() override;
@@ -42,7 +44,10 @@ class accountForm : public window {
   void draw() override;
   // Nothing drawn while hidden; the form's screen otherwise.
   bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
-  int32_t handleInput(SDL_Joystick* joystick) override;
+  windowName handleInput(const padFrame& pad) override;
+  // The frame's buttons to the focused field: Enter on a filled field moves on, from the last one
+  // it submits; start goes back to the first field.
+  formStep step(const padFrame& pad);
   // Waits for cross to be released before taking input; shows the focused field (the user field
   // unless focusOn chose another).
   void show() override;
@@ -67,9 +72,8 @@ class accountForm : public window {
   std::optional<accountType> accountKind;
   // 0: the user field has the focus; 1: the password field; 2: the server field.
   int32_t focus = 0;
-  int32_t returnIndex;
-  // Where select goes from a gateway nick form; account forms leave for returnIndex.
-  int32_t selectIndex;
+  // Where select leaves an account form for.
+  windowName returnTo = windowName::menu;
   textLayout promptLayout{43, 3};
   std::unique_ptr<textArea> promptArea;
   bool waitRelease = false;

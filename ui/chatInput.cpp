@@ -59,7 +59,7 @@ std::string chatInput::keyHint() const {
   return hint;
 }
 
-int32_t chatInput::onEnter() {
+windowName chatInput::onEnter() {
   // Only lines to a contact teach words: a line to the gateway may hold a password.
   if (!text.empty() && typedFor != 0) kit.learnLine(text);
   // A line longer than one message goes as several, cut between words.
@@ -71,5 +71,5 @@ int32_t chatInput::onEnter() {
   text.clear();
   cursor = 0;
   dirty = true;
-  return index;
+  return name;
 }

@@ -22,7 +22,7 @@ class chatInput : public textLineInput {
   // Keeps what is typed as that conversation's draft.
   void hide() override;
   // Sends the line (nothing when empty) and empties it.
-  int32_t onEnter() override;
+  windowName onEnter() override;
   // Says whom the line goes to.
   std::string keyHint() const override;
 

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "gateway/bitlbee.h"
-#include "keyboards/controllerMapping.h"
-#include "platform/controller.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
 #include "ui/contactRow.h"
@@ -17,7 +15,6 @@
 namespace {
 // Once the list scrolls, the selected contact stays on this visible row (counted from 0).
 constexpr int32_t anchorRow = 11;
-constexpr int32_t chatInputIndex = 1;
 
 // Whether two layouts hold the same lines: the same texts in the same colours.
 bool sameText(const textLayout& a, const textLayout& b) {
@@ -179,7 +176,7 @@ SDL_Rect contactsBox::column() const {
   return {static_cast<Sint16>(left), 0, static_cast<Uint16>(right - left), screenRect.h};
 }
 
-int32_t contactsBox::onMove() {
+windowName contactsBox::onMove() {
   const int32_t n = contactCount();
   if (selected < -1) selected = n - 1;
   if (selected >= n) selected = -1;
@@ -189,55 +186,44 @@ int32_t contactsBox::onMove() {
   selectedId = gateway.currentContactId();
   platform::traceLine("new nick:" + toNarrow(selectedNick));
   redoContactsBox();
-  return index;
+  return name;
 }
 
-int32_t contactsBox::handleInput(SDL_Joystick* joystick) {
+windowName contactsBox::handleInput(const padFrame& pad) {
   // A move counts from the row the selected contact holds now.
   followRoster();
-  const bool l = platform::controllerButton(joystick, padButton::l) != 0;
-  const bool r = platform::controllerButton(joystick, padButton::r) != 0;
-  // One page per press: a held shoulder button (also one still held from the window before)
-  // does nothing more until it is let go.
-  if (shoulderLatch) {
-    if (!l && !r) shoulderLatch = false;
-  } else if (l || r) {
-    shoulderLatch = true;
-    if (pager != nullptr) {
-      platform::traceLine(l ? "Page back" : "Page forward");
-      if (l) {
-        pager->pageBack();
-      } else {
-        pager->pageForward();
-      }
+  return listWindow::handleInput(pad);
+}
+
+windowName contactsBox::actOnButtons(const padFrame& pad) {
+  // One page per press: a held shoulder button does nothing more until both are let go.
+  if (pad.pressedFromRest({padButton::l, padButton::r}) && pager != nullptr) {
+    const bool back = pad.held(padButton::l);
+    platform::traceLine(back ? "Page back" : "Page forward");
+    if (back) {
+      pager->pageBack();
+    } else {
+      pager->pageForward();
     }
   }
   // Triangle: while the client waits to try the gateway again, try at once.
-  const bool triangle = platform::controllerButton(joystick, padButton::triangle) != 0;
-  if (triangle && !triangleLatch) {
+  if (pad.pressed(padButton::triangle)) {
     platform::traceLine("Try the gateway now");
     gateway.tryNow();
   }
-  triangleLatch = triangle;
-  return listWindow::handleInput(joystick);
-}
-
-void contactsBox::show() {
-  listWindow::show();
-  shoulderLatch = true;
-  triangleLatch = true;
+  return listWindow::actOnButtons(pad);
 }
 
 void contactsBox::setPager(conversationPane* pane) { pager = pane; }
 
-int32_t contactsBox::onActivate() {
+windowName contactsBox::onActivate() {
   platform::traceLine("X");
-  return chatInputIndex;
+  return windowName::chat;
 }
 
-int32_t contactsBox::onBack() {
-  const int32_t last = windows.lastIndex();
-  platform::traceFormat("Returning to: %d", last);
+windowName contactsBox::onBack() {
+  const windowName last = windows.topmost();
+  platform::traceFormat("Returning to: %d", windowNumber(last));
   return last;
 }
 

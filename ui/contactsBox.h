@@ -43,16 +43,15 @@ class contactsBox : public listWindow, public contactsView {
   SDL_Rect changedArea() override;
   // Nothing outside that column.
   bool keepsRowsAlikeIn(const SDL_Rect& r) override;
-  // L pages the conversation pane back, R forward; then the list's own buttons.
-  int32_t handleInput(SDL_Joystick* joystick) override;
-  // A shoulder button held on arrival counts only once let go, like the list's buttons.
-  void show() override;
+  // Follows the roster, then the list's frame: L pages the conversation pane back, R forward
+  // (one page per press of either), triangle tries the gateway now, then the list's own buttons.
+  windowName handleInput(const padFrame& pad) override;
   // The pane that L and R page; none until set.
   void setPager(conversationPane* pane);
   // Walks none -> 0 -> ... -> n-1 -> none and shows the selected conversation.
-  int32_t onMove() override;
-  int32_t onActivate() override;
-  int32_t onBack() override;
+  windowName onMove() override;
+  windowName onActivate() override;
+  windowName onBack() override;
   std::string keyHint() const override { return "CROSS/START: chat · SELECT: menu · L/R: page"; }
 
   void redoContactsBox() override;
@@ -109,7 +108,6 @@ class contactsBox : public listWindow, public contactsView {
 
   bitlbee& gateway;
   conversationPane* pager = nullptr;
-  bool shoulderLatch = false;
-  // Triangle pressed and not let go yet: one attempt per press.
-  bool triangleLatch = false;
+
+  windowName actOnButtons(const padFrame& pad) override;
 };

@@ -8,16 +8,21 @@ formField::formField(windowManager& windows, textInputKit& kit, int32_t x, int32
   initInput(fieldColumns, x, y, 0x000000FF);
 }
 
-int32_t formField::onEnter() {
-  if (text.empty() && !optional) return index;
+windowName formField::onEnter() {
+  if (text.empty() && !optional) return name;
   dirty = true;
   movedOn = true;
-  return index + 1;
+  return name;
 }
 
-int32_t formField::onSelect() {
+windowName formField::onSelect() {
   selectPressed = true;
-  return textLineInput::onSelect();
+  return name;
+}
+
+windowName formField::onStart() {
+  startPressed = true;
+  return name;
 }
 
 void formField::setMasked(bool on) {

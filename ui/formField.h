@@ -11,15 +11,17 @@ class formField : public textLineInput {
 
   formField(windowManager& windows, textInputKit& kit, int32_t x, int32_t y);
 
-  // Own index on an empty field, own index + 1 otherwise; an optional field always moves on.
-  int32_t onEnter() override;
+  // Enter moves on from a filled field (an optional one always moves on): movedOn.
+  windowName onEnter() override;
   void setOptional(bool on) { optional = on; }
-  // Set when Enter moved on from this field; its owner clears it. Select also gives a window
-  // index, which on a three-field form equals "moved on from the last field".
+  // Set when Enter moved on from this field; its owner clears it.
   bool movedOn = false;
   // Set when select was pressed in this field; its owner clears it.
   bool selectPressed = false;
-  int32_t onSelect() override;
+  windowName onSelect() override;
+  // Set when start was pressed in this field; its owner clears it.
+  bool startPressed = false;
+  windowName onStart() override;
 
   // Draw one '*' per character instead of the text (the text itself is kept as typed).
   void setMasked(bool on);

@@ -1,10 +1,10 @@
-// The list window: the input latch shared through the window manager, the highlight bar and the dispatch to the hooks.
+// The list window: the navigation buttons, the highlight bar and the dispatch to the hooks.
 #include "ui/listWindow.h"
+
+#include <utility>
 
 #include "graphics/imageFile.h"
 #include "graphics/surfaceBlit.h"
-#include "keyboards/controllerMapping.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 
 void listWindow::initList(int32_t x, int32_t y, int32_t newRowHeight, int32_t initialSelection,
@@ -27,34 +27,32 @@ void listWindow::initList(int32_t x, int32_t y, int32_t newRowHeight, int32_t in
   shown = false;
 }
 
-int32_t listWindow::handleInput(SDL_Joystick* joystick) {
-  const bool up = platform::controllerButton(joystick, padButton::up) != 0;
-  const bool down = platform::controllerButton(joystick, padButton::down) != 0;
-  const bool cross = platform::controllerButton(joystick, padButton::cross) != 0;
-  const bool select = platform::controllerButton(joystick, padButton::select) != 0;
-  // The desktop's Return key acts as start in a list.
-  const bool start = platform::controllerButton(joystick, padButton::start) != 0 ||
-                     platform::controllerButton(joystick, padButton::enter) != 0;
-  const bool any = up || down || cross || select || start;
-  if (windows.latched()) {
-    if (!any) windows.setLatch(false);
-    return index;
-  }
-  if (any) {
-    dirty = true;
-    windows.setLatch(true);
-  }
-  if (up) {
+namespace {
+// Once one of them acted, none acts again until all are let go. The desktop's Return key acts
+// as start in a list.
+constexpr padButtons navigation{padButton::up, padButton::down, padButton::cross, padButton::select,
+                                padButton::start, padButton::enter};
+}  // namespace
+
+windowName listWindow::handleInput(const padFrame& pad) {
+  if (std::exchange(arriving, false)) return name;
+  return actOnButtons(pad);
+}
+
+windowName listWindow::actOnButtons(const padFrame& pad) {
+  if (!pad.pressedFromRest(navigation)) return name;
+  dirty = true;
+  if (pad.held(padButton::up)) {
     selected -= 1;
     return onMove();
   }
-  if (down) {
+  if (pad.held(padButton::down)) {
     selected += 1;
     return onMove();
   }
-  if (cross || start) return onActivate();
-  if (select) return onBack();
-  return index;
+  if (pad.held(padButton::cross) || pad.held(padButton::start) || pad.held(padButton::enter)) return onActivate();
+  if (pad.held(padButton::select)) return onBack();
+  return name;
 }
 
 void listWindow::draw() {
@@ -71,7 +69,7 @@ bool listWindow::keepsRowsAlikeIn(const SDL_Rect& r) {
 }
 
 void listWindow::show() {
-  windows.setLatch(true);
+  arriving = true;
   shown = true;
 }
 

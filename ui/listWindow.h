@@ -9,7 +9,6 @@
 
 class listWindow : public window {
  public:
-  // The list windows share windows' input latch.
   explicit listWindow(windowManager& windows) : windows(windows) {}
   ~listWindow() override = default;
 
@@ -18,17 +17,19 @@ class listWindow : public window {
   void draw() override;
   // The bar stays in its column (originX, the image's width), whichever row it is on.
   bool keepsRowsAlikeIn(const SDL_Rect& r) override;
-  int32_t handleInput(SDL_Joystick* joystick) override;
+  // Nothing in the first frame after show (the buttons that brought the list up are still down);
+  // then up, down, cross, start (or Return) and select act once each time they go down from rest.
+  windowName handleInput(const padFrame& pad) override;
   // Both leave the render list alone: list windows stay in it and look at shown when drawing.
   void show() override;
   void hide() override;
 
-  // The selection changed by one row: check or wrap it and return the next window index.
-  virtual int32_t onMove() = 0;
+  // The selection changed by one row: check or wrap it and return the window to make current.
+  virtual windowName onMove() = 0;
   // Cross or start was pressed.
-  virtual int32_t onActivate() = 0;
+  virtual windowName onActivate() = 0;
   // Select was pressed.
-  virtual int32_t onBack() = 0;
+  virtual windowName onBack() = 0;
 
   int32_t selected = -1;
   Sint16 originX = 0;
@@ -37,6 +38,12 @@ class listWindow : public window {
 
  protected:
   windowManager& windows;
+
+  // The buttons of the frame after the list came up, past the first frame: the subclass's own
+  // buttons, then the list's.
+  virtual windowName actOnButtons(const padFrame& pad);
+  // Shown and not given a frame since.
+  bool arriving = false;
 
   // x, y: where the first row's text starts; the bar is drawn 7 pixels left of it and 4 above.
   // A missing highlight image is reported in the trace; the list then draws no bar.

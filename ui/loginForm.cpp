@@ -6,29 +6,25 @@
 
 #include "gateway/bitlbee.h"
 #include "gateway/rootAnswer.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 #include "text/textConversions.h"
 
 namespace {
-// The form's own index while the user types; what it returns when submitted; on select.
-constexpr int32_t editingIndex = 0;
-constexpr int32_t submittedIndex = 1;
-constexpr int32_t selectIndex = 2;
 
 constexpr uint32_t promptColour = 0x000000FF;
 constexpr uint32_t chosenColour = 0x163C9DFF;
 
-enum choiceButton : uint32_t { upBit = 1, downBit = 2, takeBit = 4, backBit = 8 };
+// The choice acts on a button going down: up and down move, these take the row, select goes back.
+constexpr padButtons takeButtons{padButton::cross, padButton::start, padButton::enter};
+constexpr padButtons choiceButtons{padButton::up,    padButton::down,  padButton::cross,
+                                   padButton::start, padButton::enter, padButton::select};
 }  // namespace
 
 loginForm::loginForm(windowManager& windows, textInputKit& kit, std::string host, nickFormMode mode)
     : windows(windows),
-      form(windows, kit, fromUtf8(promptText(mode, host)), submittedIndex, selectIndex),
+      form(windows, kit, fromUtf8(promptText(mode, host))),
       host(std::move(host)),
-      formMode(mode) {
-  form.setIndex(editingIndex);
-}
+      formMode(mode) {}
 
 std::string loginForm::promptText(nickFormMode mode, const std::string& host) {
   if (mode == nickFormMode::registerNick) {
@@ -87,36 +83,23 @@ std::string loginForm::nick() const { return toNarrow(form.userField->getText())
 
 std::string loginForm::password() const { return toNarrow(form.passwordField->getText()); }
 
-uint32_t loginForm::choiceButtons(SDL_Joystick* joystick) {
-  const auto held = [joystick](padButton button) { return platform::controllerButton(joystick, button) != 0; };
-  uint32_t bits = 0;
-  if (held(padButton::up)) bits |= upBit;
-  if (held(padButton::down)) bits |= downBit;
-  if (held(padButton::cross) || held(padButton::start) || held(padButton::enter)) bits |= takeBit;
-  if (held(padButton::select)) bits |= backBit;
-  return bits;
-}
-
 void loginForm::openChoice() {
   choiceOpen = true;
   // The row offered first is the other way in.
   row = formMode == nickFormMode::registerNick ? choiceRow::logIn : choiceRow::registerNick;
-  heldBefore = backBit;  // the select that opened it is still down
   platform::traceLine("Login form: choice opened");
   showPrompt();
 }
 
-nickFormStep loginForm::choose(SDL_Joystick* joystick) {
-  const uint32_t held = choiceButtons(joystick);
-  const uint32_t pressed = held & ~heldBefore;
-  heldBefore = held;
-  if (pressed & (upBit | downBit)) {
-    const int32_t step = (pressed & upBit) ? choiceRows - 1 : 1;
+nickFormStep loginForm::choose(const padFrame& pad) {
+  // The select that opened the choice is still down: it went down the frame before.
+  if (pad.pressed(padButton::up) || pad.pressed(padButton::down)) {
+    const int32_t step = pad.pressed(padButton::up) ? choiceRows - 1 : 1;
     row = static_cast<choiceRow>((static_cast<int32_t>(row) + step) % choiceRows);
     showPrompt();
     return nickFormStep::editing;
   }
-  if (pressed & takeBit) {
+  if (pad.pressedFromRest(takeButtons)) {
     if (row == choiceRow::quit) return nickFormStep::left;
     const nickFormMode chosen = row == choiceRow::logIn ? nickFormMode::logIn : nickFormMode::registerNick;
     if (chosen != formMode) {
@@ -125,7 +108,7 @@ nickFormStep loginForm::choose(SDL_Joystick* joystick) {
       refusal = loginRefusal::none;
     }
     formMode = chosen;
-  } else if (!(pressed & backBit)) {
+  } else if (!pad.pressed(padButton::select)) {
     return nickFormStep::editing;
   }
   choiceOpen = false;
@@ -135,14 +118,14 @@ nickFormStep loginForm::choose(SDL_Joystick* joystick) {
   return nickFormStep::editing;
 }
 
-nickFormStep loginForm::handleInput(SDL_Joystick* joystick) {
-  if (choiceOpen) return choose(joystick);
+nickFormStep loginForm::handleInput(const padFrame& pad) {
+  if (choiceOpen) return choose(pad);
   if (waitForRelease) {
-    if (choiceButtons(joystick) != 0) return nickFormStep::editing;
+    if (pad.anyHeld(choiceButtons)) return nickFormStep::editing;
     waitForRelease = false;
   }
-  const int32_t next = form.handleInput(joystick);
-  if (next == submittedIndex) return nickFormStep::submitted;
-  if (next == selectIndex) openChoice();
+  const formStep next = form.step(pad);
+  if (next == formStep::submitted) return nickFormStep::submitted;
+  if (next == formStep::left) openChoice();
   return nickFormStep::editing;
 }

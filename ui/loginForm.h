@@ -35,7 +35,7 @@ class loginForm {
 
   void show();
   void hide();
-  nickFormStep handleInput(SDL_Joystick* joystick);
+  nickFormStep handleInput(const padFrame& pad);
 
   // What the keys do: those of the fields, or of the menu while it is open.
   std::string keyHint() const;
@@ -54,9 +54,7 @@ class loginForm {
 
   void showPrompt();
   void openChoice();
-  nickFormStep choose(SDL_Joystick* joystick);
-  // The buttons the choice reacts to, one bit each, held this frame.
-  static uint32_t choiceButtons(SDL_Joystick* joystick);
+  nickFormStep choose(const padFrame& pad);
 
   windowManager& windows;
   accountForm form;
@@ -66,8 +64,6 @@ class loginForm {
   std::string reason;
   bool choiceOpen = false;
   choiceRow row = choiceRow::registerNick;
-  // The choice buttons held last frame: a button acts when it goes down.
-  uint32_t heldBefore = 0;
   // After the choice closes, the form takes input again once every button is up.
   bool waitForRelease = false;
 };

@@ -9,7 +9,6 @@
 #include "platform/trace.h"
 #include "text/textConversions.h"
 #include "gateway/bitlbee.h"
-#include "platform/controller.h"
 #include "ui/accountActions.h"
 #include "ui/accountForm.h"
 
@@ -43,10 +42,10 @@ void mainMenu::draw() {
   listWindow::draw();
 }
 
-int32_t mainMenu::onMove() {
+windowName mainMenu::onMove() {
   if (selected < 0) selected = rowCount - 1;
   if (selected >= rowCount) selected = 0;
-  return index;
+  return name;
 }
 
 std::string mainMenu::promptText(accountType type) {
@@ -78,39 +77,36 @@ void mainMenu::switchKeyboard() {
   writeKeyboardChoice(keyboardChoicePath, next);
 }
 
-int32_t mainMenu::onActivate() {
-  if (selected == quitRow) return -1;
+windowName mainMenu::onActivate() {
+  if (selected == quitRow) return windowName::quit;
   if (selected == keyboardRow) {
     switchKeyboard();
-    return index;
+    return name;
   }
-  if (selected < 0 || selected >= keyboardRow) return index;
+  if (selected < 0 || selected >= keyboardRow) return name;
   // The rows above the keyboard row name the networks in the order of accountType.
   const auto type = static_cast<accountType>(selected);
-  windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), index));
-  return index + 1;
+  windows.append(std::make_unique<accountForm>(gateway, windows, kit, type, fromUtf8(promptText(type)), name));
+  return windowName::overMenu;
 }
 
-int32_t mainMenu::handleInput(SDL_Joystick* joystick) {
+windowName mainMenu::handleInput(const padFrame& pad) {
   if (const std::optional<size_t> account = std::exchange(fixRequest, std::nullopt)) {
     if (*account < gateway.accounts().size()) {
       auto form = std::make_unique<accountForm>(gateway, windows, kit, accountType::xmpp,
-                                                fromUtf8(promptText(accountType::xmpp)), index);
+                                                fromUtf8(promptText(accountType::xmpp)), name);
       form->fixAccount(*account, fromUtf8(gateway.accounts()[*account].name));
       windows.append(std::move(form));
-      return index + 1;
+      return windowName::overMenu;
     }
   }
-  const bool r = platform::controllerButton(joystick, padButton::r) != 0;
-  const bool pressed = r && !rHeld;
-  rHeld = r;
-  if (pressed) {
+  if (pad.pressed(padButton::r)) {
     if (const std::optional<size_t> account = accountActions::accountNeedingCare(gateway.accounts())) {
-      windows.append(std::make_unique<accountActions>(gateway, windows, *account, index, fixRequest));
-      return index + 1;
+      windows.append(std::make_unique<accountActions>(gateway, windows, *account, name, fixRequest));
+      return windowName::overMenu;
     }
   }
-  return listWindow::handleInput(joystick);
+  return listWindow::handleInput(pad);
 }
 
 std::string mainMenu::keyHint() const {
@@ -120,7 +116,4 @@ std::string mainMenu::keyHint() const {
   return "UP/DOWN: choose · CROSS/START: take · SELECT: back";
 }
 
-int32_t mainMenu::onBack() {
-  windows.setLatch(true);
-  return returnIndex;
-}
+windowName mainMenu::onBack() { return returnTo; }

@@ -30,20 +30,20 @@ class mainMenu : public listWindow {
   // Nothing drawn while hidden; the menu's screen otherwise.
   bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   // Wraps the selection around the rows.
-  int32_t onMove() override;
+  windowName onMove() override;
   // The account rows append a fresh account form and switch to it; the keyboard row switches the
-  // keyboard at once, writes the choice file and stays; the quit row gives -1.
-  int32_t onActivate() override;
-  int32_t onBack() override;
+  // keyboard at once, writes the choice file and stays; the quit row quits.
+  windowName onActivate() override;
+  windowName onBack() override;
   // R opens the menu of the first account that is off after an error (accountActions.h).
-  int32_t handleInput(SDL_Joystick* joystick) override;
+  windowName handleInput(const padFrame& pad) override;
   std::string keyHint() const override;
 
   // The prompt shown above the fields of an account form of the given type.
   static std::string promptText(accountType type);
 
-  // Where select goes back to; the main loop writes it when it enters the menu from a lower index.
-  int32_t returnIndex = 0;
+  // Where select goes back to; the window manager writes it when the menu is entered from below.
+  windowName returnTo = windowName::contacts;
 
  private:
   bitlbee& gateway;
@@ -53,8 +53,6 @@ class mainMenu : public listWindow {
   std::unique_ptr<drawable> choiceImages[2];
 
   void switchKeyboard();
-  // R acts once per press.
-  bool rHeld = false;
   // The account whose form the account menu asked for (accountActions.h).
   std::optional<size_t> fixRequest;
 };

@@ -56,15 +56,6 @@ class textInputKit {
   void toggleBlinkIfDue(uint32_t now);
   bool blinkOn() const { return on; }
 
-  // The desktop's Return key, held or not this frame: true once per press. After
-  // waitForEnterRelease (an input took the focus) a press that is still held counts only when
-  // pressed again, so the press that switched windows does not go on into the next input.
-  bool enterPressed(bool held) {
-    const bool pressed = held && !enterWasHeld;
-    enterWasHeld = held;
-    return pressed;
-  }
-  void waitForEnterRelease() { enterWasHeld = true; }
 
  private:
   std::unique_ptr<onScreenKeyboard> keys;
@@ -75,5 +66,4 @@ class textInputKit {
   wordPredictor wordsOffered{words, own};
   bool on = false;
   uint32_t lastToggle = 0;
-  bool enterWasHeld = false;
 };

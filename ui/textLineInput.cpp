@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "graphics/drawable.h"
 #include "graphics/textDrawing.h"
@@ -11,7 +12,6 @@
 #include "keyboards/letterVariants.h"
 #include "platform/clock.h"
 #include "platform/frameWake.h"
-#include "platform/controller.h"
 #include "platform/trace.h"
 #include "text/cellWidth.h"
 
@@ -175,12 +175,13 @@ void textLineInput::setText(const wideText& newText) {
   refreshOffers();
 }
 
-int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
+windowName textLineInput::handleInput(const padFrame& pad) {
   onScreenKeyboard* keyboard = kit.keyboard();
-  int code = keyboard != nullptr ? keyboard->readKey(joystick) : keyNone;
-  // The desktop's Return key is Enter here, on either keyboard.
-  const bool enterHeld = platform::controllerButton(joystick, padButton::enter) != 0;
-  if (kit.enterPressed(enterHeld) && code == keyNone) code = keyCarriageReturn;
+  int code = keyboard != nullptr ? keyboard->readKey(pad) : keyNone;
+  // The desktop's Return key is Enter here, on either keyboard; not in the frame after the input
+  // took the focus, so that the press that switched windows does not go on into this input.
+  const bool settling = std::exchange(arriving, false);
+  if (pad.pressed(padButton::enter) && !settling && code == keyNone) code = keyCarriageReturn;
   switch (code) {
     case keyNone:
       break;
@@ -199,7 +200,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
     case keySelect:
       return onSelect();
     case keyStart:
-      return 0;
+      return onStart();
     case keyBackspace:
       if (cursor > 0) {
         // The character before the cursor goes with the marks on it.
@@ -211,7 +212,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
       break;
     case keyLineFeed:
     case keyCarriageReturn: {
-      const int32_t next = onEnter();
+      const windowName next = onEnter();
       followCursor();
       refreshOffers();
       return next;
@@ -234,7 +235,7 @@ int32_t textLineInput::handleInput(SDL_Joystick* joystick) {
     followCursor();
     refreshOffers();
   }
-  return index;
+  return name;
 }
 
 bool textLineInput::needsRedraw() {
@@ -307,7 +308,7 @@ void textLineInput::draw() {
 void textLineInput::show() {
   if (kit.keyboard() != nullptr) kit.keyboard()->activate();
   refreshOffers();
-  kit.waitForEnterRelease();
+  arriving = true;
   shown = true;
 }
 

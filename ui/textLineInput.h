@@ -18,7 +18,7 @@
 
 class textLineInput : public window {
  public:
-  // Select leaves the input for the highest index in use among windows; kit holds the keyboard,
+  // Select leaves the input for the topmost window in use; kit holds the keyboard,
   // the cursor image and the blink phase every input shares.
   textLineInput(windowManager& windows, textInputKit& kit) : windows(windows), kit(kit) {}
   ~textLineInput() override;
@@ -34,7 +34,7 @@ class textLineInput : public window {
   void draw() override;
   // The line and the cursor keep to the line's rows; a keyboard may draw anywhere while it shows.
   bool keepsRowsAlikeIn(const SDL_Rect& r) override;
-  int32_t handleInput(SDL_Joystick* joystick) override;
+  windowName handleInput(const padFrame& pad) override;
   // Activates the keyboard and takes the focus; never touches the render list.
   void show() override;
   void hide() override;
@@ -48,10 +48,12 @@ class textLineInput : public window {
   void setCapacity(int32_t cells);
   // Cells left before the text is full; the sign shows from here on.
   static constexpr int32_t nearEndCells = 40;
-  // Called for the Enter codes 10 and 13; returns the next window index.
-  virtual int32_t onEnter() = 0;
-  // Called for select; returns the next window index (the highest index in use).
-  virtual int32_t onSelect() { return windows.lastIndex(); }
+  // Called for the Enter codes 10 and 13; returns the window to make current.
+  virtual windowName onEnter() = 0;
+  // Called for select; returns the window to make current (the topmost in use).
+  virtual windowName onSelect() { return windows.topmost(); }
+  // Called for start; returns the window to make current (the contacts).
+  virtual windowName onStart() { return windowName::contacts; }
 
   // Replaces the text (cut to the input's length in cells), the cursor after it.
   void setText(const wideText& newText);
@@ -102,6 +104,8 @@ class textLineInput : public window {
   void takeOffer(size_t which);
 
   bool blinkOnly = false;
+  // Shown and not given a frame since.
+  bool arriving = false;
   int32_t columnsShown = 0;
   int32_t scrollStart = 0;
   std::vector<std::string> offered;

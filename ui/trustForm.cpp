@@ -3,7 +3,6 @@
 
 #include "graphics/textDrawing.h"
 #include "graphics/textSurface.h"
-#include "platform/controller.h"
 #include "text/textConversions.h"
 
 namespace {
@@ -13,7 +12,8 @@ constexpr int border = 2;
 constexpr int margin = 6;
 constexpr uint32_t borderColour = 0x4A5160FF;
 
-enum formButton : uint32_t { trustBit = 1, cancelBit = 2 };
+constexpr padButtons answerButtons{padButton::cross, padButton::circle, padButton::select};
+constexpr padButtons cancelButtons{padButton::circle, padButton::select};
 
 // The fingerprint in lines of 16 pairs.
 std::string fingerprintLines(const std::string& fingerprint) {
@@ -71,20 +71,12 @@ void trustForm::draw() {
   drawable::draw();
 }
 
-trustStep trustForm::handleInput(SDL_Joystick* joystick) {
-  uint32_t held = 0;
-  if (platform::controllerButton(joystick, padButton::cross) != 0) held |= trustBit;
-  if (platform::controllerButton(joystick, padButton::circle) != 0 ||
-      platform::controllerButton(joystick, padButton::select) != 0) {
-    held |= cancelBit;
-  }
-  const uint32_t pressed = held & ~heldBefore;
-  heldBefore = held;
+trustStep trustForm::handleInput(const padFrame& pad) {
   if (!released) {
-    released = held == 0;
+    released = !pad.anyHeld(answerButtons);
     return trustStep::deciding;
   }
-  if ((pressed & trustBit) != 0) return trustStep::trusted;
-  if ((pressed & cancelBit) != 0) return trustStep::cancelled;
+  if (pad.pressed(padButton::cross)) return trustStep::trusted;
+  if (pad.pressedFromRest(cancelButtons)) return trustStep::cancelled;
   return trustStep::deciding;
 }

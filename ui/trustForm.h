@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/drawable.h"
+#include "platform/padFrame.h"
 #include "text/textLayout.h"
 #include "tls/certificateQuestion.h"
 
@@ -34,7 +35,7 @@ class trustForm : public drawable {
   void draw() override;
 
   // Acts on a button going down; buttons held when the form appeared count once released.
-  trustStep handleInput(SDL_Joystick* joystick);
+  trustStep handleInput(const padFrame& pad);
   std::string keyHint() const { return "CROSS: trust this certificate · CIRCLE/SELECT: cancel"; }
   // The panel's text, line by line (for the trace and the tests).
   const std::string& text() const { return plainText; }
@@ -43,7 +44,6 @@ class trustForm : public drawable {
   textLayout layout{columns, rows};
   std::string plainText;
   bool drawn = false;
-  // The buttons the form reacts to, one bit each, held the frame before; all must be up once first.
-  uint32_t heldBefore = 0;
+  // The buttons the form reacts to were all up in a frame since it appeared.
   bool released = false;
 };

@@ -9,6 +9,8 @@
 
 #include "graphics/drawable.h"
 #include "graphics/renderList.h"
+#include "platform/padFrame.h"
+#include "ui/windowName.h"
 
 class window : public drawable {
  public:
@@ -16,9 +18,8 @@ class window : public drawable {
   ~window() override = default;
 
   bool needsRedraw() override { return false; }
-  // Returns the index of the window to make current: the own index stays, -1 quits.
-  virtual int32_t handleInput(SDL_Joystick* joystick) = 0;
-  virtual void setIndex(int32_t newIndex) { index = newIndex; }
+  // Returns the window to make current: its own name stays, windowName::quit ends the run.
+  virtual windowName handleInput(const padFrame& pad) = 0;
   // What the main keys do here, for the status strip; empty when the window leaves the strip no room.
   virtual std::string keyHint() const { return {}; }
   // Sets shown and appends the window to the render list (once).
@@ -34,7 +35,8 @@ class window : public drawable {
     removeFromRenderList(this);
   }
 
-  int32_t index = 0;
+  // Its place among the window manager's windows, given when appended.
+  windowName name = windowName::contacts;
   bool shown = false;
   bool dirty = false;
 };

@@ -11,31 +11,31 @@ windowManager::~windowManager() {
 }
 
 window& windowManager::append(std::unique_ptr<window> item) {
-  item->setIndex(count());
+  item->name = static_cast<windowName>(count());
   windows.push_back(std::move(item));
   return *windows.back();
 }
 
-void windowManager::markMenu(int32_t* returnIndex) {
-  menuIndex = lastIndex();
-  menuReturnIndex = returnIndex;
+void windowManager::markMenu(windowName* returnTo) {
+  menu = topmost();
+  menuReturnTo = returnTo;
 }
 
-void windowManager::switchTo(int32_t next) {
-  platform::traceFormat("Switch from %d -> %d", current, next);
-  if (next == menuIndex && current < next && menuReturnIndex != nullptr) *menuReturnIndex = current;
+void windowManager::switchTo(windowName next) {
+  platform::traceFormat("Switch from %d -> %d", windowNumber(current), windowNumber(next));
+  if (next == menu && current < next && menuReturnTo != nullptr) *menuReturnTo = current;
   currentWindow().hide();
-  if (current > menuIndex) {
+  if (current > menu) {
     platform::traceLine("Removing one from inputs");
     // The transient window being left is always the last one.
     windows.pop_back();
   }
   at(next).show();
   if (currentMarker != nullptr) {
-    if (next == 0) currentMarker->setPosition(378, 0);
-    if (next == 1) currentMarker->setPosition(150, 0);
+    if (next == windowName::contacts) currentMarker->setPosition(378, 0);
+    if (next == windowName::chat) currentMarker->setPosition(150, 0);
   }
-  at(0).dirty = true;
+  at(windowName::contacts).dirty = true;
   redrawWholeScreen();
   current = next;
   refreshKeyHint();
@@ -46,5 +46,5 @@ void windowManager::showKeyHint(const std::string& text) {
 }
 
 void windowManager::refreshKeyHint() {
-  if (hintLine != nullptr && current < count()) hintLine->setHint(currentWindow().keyHint());
+  if (hintLine != nullptr && windowNumber(current) < count()) hintLine->setHint(currentWindow().keyHint());
 }

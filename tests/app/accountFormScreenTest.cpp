@@ -113,21 +113,20 @@ TEST(accountFormScreen, select_leaves_an_im_form_from_either_field_without_addin
 }
 
 // The gateway nick form as the first-run loop drives it: outside the window list, with only the
-// contacts box and the chat input in it; it returns 1 when submitted and 2 on select.
+// contacts box and the chat input in it; its owner takes each frame's step.
 class registrationDriver {
  public:
   registrationDriver(windowManager& windows, textInputKit& kit)
-      : form(windows, kit, fromUtf8("No bitlbee account found, Lets create one."), 1, 2) {
-    form.setIndex(0);
+      : form(windows, kit, fromUtf8("No bitlbee account found, Lets create one.")) {
     form.show();
   }
   ~registrationDriver() { removeFromRenderList(&form); }
-  int32_t press(uint32_t buttons) {
+  formStep press(uint32_t buttons) {
     platform::setControllerState(buttons);
-    const int32_t result = form.handleInput(nullptr);
+    const formStep result = form.step(platform::readPadFrame());
     platform::setControllerState(0);
-    const int32_t released = form.handleInput(nullptr);
-    return result != 0 ? result : released;
+    const formStep released = form.step(platform::readPadFrame());
+    return result != formStep::editing ? result : released;
   }
   accountForm form;
 };
@@ -137,17 +136,17 @@ TEST(accountFormScreen, on_the_nick_form_select_is_told_to_the_owner_from_either
   ASSERT_EQ(screen.windows.count(), 2);
   registrationDriver driver(screen.windows, *screen.inputKit);
   accountForm& form = driver.form;
-  EXPECT_EQ(driver.press(0), 0);
-  EXPECT_EQ(driver.press(held::select), 2) << "select with an empty nick";
+  EXPECT_EQ(driver.press(0), formStep::editing);
+  EXPECT_EQ(driver.press(held::select), formStep::left) << "select with an empty nick";
   EXPECT_EQ(form.focus, 0);
-  EXPECT_EQ(driver.press(held::square), 0);
-  EXPECT_EQ(driver.press(held::down), 0);
+  EXPECT_EQ(driver.press(held::square), formStep::editing);
+  EXPECT_EQ(driver.press(held::down), formStep::editing);
   ASSERT_EQ(form.focus, 1);
-  EXPECT_EQ(driver.press(held::select), 2) << "select in the password field";
+  EXPECT_EQ(driver.press(held::select), formStep::left) << "select in the password field";
   EXPECT_EQ(form.focus, 1);
-  EXPECT_EQ(driver.press(held::down), 0) << "Enter on an empty password";
-  EXPECT_EQ(driver.press(held::circle), 0);
-  EXPECT_EQ(driver.press(held::down), 1) << "submitted";
+  EXPECT_EQ(driver.press(held::down), formStep::editing) << "Enter on an empty password";
+  EXPECT_EQ(driver.press(held::circle), formStep::editing);
+  EXPECT_EQ(driver.press(held::down), formStep::submitted) << "submitted";
   EXPECT_EQ(toNarrow(form.userField->getText()), "m");
   EXPECT_EQ(toNarrow(form.passwordField->getText()), "n");
   EXPECT_TRUE(screen.gateway.accounts().empty()) << "registration adds no IM account";
@@ -156,9 +155,9 @@ TEST(accountFormScreen, on_the_nick_form_select_is_told_to_the_owner_from_either
 // Types one key into a field the way its form does: a frame with the buttons, a frame without.
 void typeInto(formField& field, uint32_t buttons) {
   platform::setControllerState(buttons);
-  field.handleInput(nullptr);
+  field.handleInput(platform::readPadFrame());
   platform::setControllerState(0);
-  field.handleInput(nullptr);
+  field.handleInput(platform::readPadFrame());
 }
 
 bool samePixels(SDL_Surface* a, SDL_Surface* b) {

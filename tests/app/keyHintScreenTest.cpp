@@ -54,7 +54,7 @@ TEST(keyHintScreen, each_window_names_its_keys_for_the_keyboard_in_use) {
       EXPECT_EQ(hints.shownHint(), kind == keyboardKind::grid ? step.grid : step.chord);
     }
     // The registration form runs outside the window list; its select opens the form's own menu.
-    const accountForm registration(screen.windows, *screen.inputKit, U"prompt", 1, 2);
+    const accountForm registration(screen.windows, *screen.inputKit, U"prompt");
     EXPECT_EQ(registration.keyHint(), kind == keyboardKind::grid ? "DOWN/Return: next field · SELECT: menu · UP: delete"
                                                                  : "START/Return: next field · SELECT: menu · R: chart");
     screen.windows.setKeyHintLine(nullptr);

@@ -18,9 +18,9 @@ constexpr uint32_t returnKey = buttonBit(padButton::enter);
 // One frame with the buttons held, one with none; the first step that is not editing, if any.
 nickFormStep press(loginForm& form, uint32_t buttons) {
   platform::setControllerState(buttons);
-  const nickFormStep held = form.handleInput(nullptr);
+  const nickFormStep held = form.handleInput(platform::readPadFrame());
   platform::setControllerState(0);
-  const nickFormStep released = form.handleInput(nullptr);
+  const nickFormStep released = form.handleInput(platform::readPadFrame());
   return held != nickFormStep::editing ? held : released;
 }
 

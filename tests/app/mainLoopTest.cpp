@@ -23,12 +23,17 @@ namespace {
 
 int deletedWindows = 0;
 
+// The window at place n (the cases count places).
+windowName named(int n) { return static_cast<windowName>(n); }
+// Not a place: the menu's way back was not written.
+constexpr windowName unchanged = static_cast<windowName>(99);
+
 // Returns a fixed answer from handleInput and counts its own deletion.
 class answerWindow : public window {
  public:
   ~answerWindow() override { ++deletedWindows; }
-  int32_t handleInput(SDL_Joystick*) override { return answer < -1 ? index : answer; }
-  int32_t answer = -2;  // below -1: stay
+  windowName handleInput(const padFrame&) override { return answer.value_or(name); }
+  std::optional<windowName> answer;  // none: stay
 };
 
 class mainLoopTest : public testing::Test {
@@ -38,12 +43,12 @@ class mainLoopTest : public testing::Test {
     windows = std::make_unique<windowManager>();
     for (int i = 0; i < count; ++i) {
       windows->append(std::make_unique<answerWindow>());
-      if (i == 2) windows->markMenu(&returnIndex);
+      if (i == 2) windows->markMenu(&returnTo);
     }
     marker.setPosition(1, 1);
     windows->setCurrentMarker(&marker);
-    loop = std::make_unique<mainLoop>(*windows, nullptr, [this] { ++frames; });
-    returnIndex = 99;
+    loop = std::make_unique<mainLoop>(*windows, [this] { ++frames; });
+    returnTo = unchanged;
     deletedWindows = 0;
     frames = 0;
   }
@@ -60,12 +65,12 @@ class mainLoopTest : public testing::Test {
     platform::clearControllerState();
     platform::resetQuitRequest();
   }
-  answerWindow& at(int i) { return static_cast<answerWindow&>(windows->at(i)); }
+  answerWindow& at(int i) { return static_cast<answerWindow&>(windows->at(named(i))); }
 
   std::unique_ptr<windowManager> windows;
   std::unique_ptr<mainLoop> loop;
   drawable marker;
-  int32_t returnIndex = 99;
+  windowName returnTo = unchanged;
   int frames = 0;
 };
 
@@ -97,37 +102,37 @@ TEST_F(mainLoopTest, switching_follows_the_return_index_deletion_and_marker_rule
     TearDown();
     SetUp();
     build(c.windows);
-    windows->setCurrent(c.from);
-    at(c.from).answer = c.to;
-    windows->at(0).dirty = false;
+    windows->setCurrent(named(c.from));
+    at(c.from).answer = named(c.to);
+    windows->at(named(0)).dirty = false;
     traceCapture trace;
     EXPECT_TRUE(loop->runFrame());
     EXPECT_EQ(trace.lines(), c.trace);
-    EXPECT_EQ(windows->currentIndex(), c.to);
-    EXPECT_EQ(returnIndex, c.returnIndex);
+    EXPECT_EQ(windows->currentName(), named(c.to));
+    EXPECT_EQ(returnTo, named(c.returnIndex));
     EXPECT_EQ(static_cast<size_t>(windows->count()), c.windowsAfter);
     EXPECT_EQ(deletedWindows, c.deleted);
     EXPECT_EQ(marker.destination.x, c.markerX);
     EXPECT_EQ(marker.destination.y, c.markerX == 1 ? 1 : 0);
     const bool switched = c.from != c.to;
-    EXPECT_EQ(windows->at(0).dirty, switched);
+    EXPECT_EQ(windows->at(named(0)).dirty, switched);
     if (switched) {
-      EXPECT_TRUE(windows->at(c.to).shown);
+      EXPECT_TRUE(windows->at(named(c.to)).shown);
       if (c.from < windows->count()) {
-        EXPECT_FALSE(windows->at(c.from).shown);
+        EXPECT_FALSE(windows->at(named(c.from)).shown);
       }
     }
   }
 }
 
-TEST_F(mainLoopTest, minus_one_from_any_window_ends_the_loop_without_deleting_it) {
+TEST_F(mainLoopTest, quit_from_any_window_ends_the_loop_without_deleting_it) {
   for (int from = 0; from < 4; ++from) {
     SCOPED_TRACE(from);
     TearDown();
     SetUp();
     build(4);
-    windows->setCurrent(from);
-    at(from).answer = -1;
+    windows->setCurrent(named(from));
+    at(from).answer = windowName::quit;
     traceCapture trace;
     loop->run();
     EXPECT_EQ(frames, 0);
@@ -143,28 +148,28 @@ TEST_F(mainLoopTest, start_and_select_together_write_bang_every_frame_and_change
   traceCapture trace;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop->runFrame());
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"BANG", "BANG", "BANG"}));
-  EXPECT_EQ(windows->currentIndex(), 0);
+  EXPECT_EQ(windows->currentName(), windowName::contacts);
   EXPECT_EQ(frames, 3);
 }
 
 TEST_F(mainLoopTest, a_quit_request_ends_the_loop_before_the_window_acts) {
   build(3);
-  at(0).answer = 2;
+  at(0).answer = windowName::menu;
   platform::requestQuit();
   loop->run();
-  EXPECT_EQ(windows->currentIndex(), 0);
-  EXPECT_FALSE(windows->at(2).shown);
+  EXPECT_EQ(windows->currentName(), windowName::contacts);
+  EXPECT_FALSE(windows->at(named(2)).shown);
   EXPECT_EQ(frames, 0);
 }
 
 TEST_F(mainLoopTest, showing_twice_lists_a_window_once_and_hiding_an_unshown_one_removes_nothing) {
   build(3);
-  windows->at(1).show();
-  windows->at(1).show();
-  EXPECT_EQ(renderList, (std::vector<drawable*>{&windows->at(1)}));
-  windows->at(2).hide();
+  windows->at(named(1)).show();
+  windows->at(named(1)).show();
+  EXPECT_EQ(renderList, (std::vector<drawable*>{&windows->at(named(1))}));
+  windows->at(named(2)).hide();
   EXPECT_EQ(renderList.size(), 1u);
-  windows->at(1).hide();
+  windows->at(named(1)).hide();
   EXPECT_TRUE(renderList.empty());
 }
 
@@ -181,7 +186,7 @@ class idleLoopTest : public mainLoopTest {
     build(1);
     // Like the gateway's poll: reads what arrived, which makes the frame busy, and gives the frame
     // the deadline of a timer when one runs.
-    idle = std::make_unique<mainLoop>(*windows, nullptr, [this] {
+    idle = std::make_unique<mainLoop>(*windows, [this] {
       ++frames;
       char bytes[64];
       if (::recv(sockets[0], bytes, sizeof bytes, MSG_DONTWAIT) > 0) {

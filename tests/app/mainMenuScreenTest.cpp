@@ -107,7 +107,7 @@ TEST(mainMenuScreen, each_activation_of_a_row_makes_a_fresh_empty_form) {
   accountForm* first = screen.openForm();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->accountKind, accountType::msn);
-  EXPECT_EQ(first->index, 3);
+  EXPECT_EQ(first->name, windowName::overMenu);
   screen.press(held::square);  // 'm' into the user field
   screen.press(held::down);    // Enter: on to the password
   ASSERT_EQ(toNarrow(first->userField->getText()), "m");
@@ -146,7 +146,7 @@ TEST(mainMenuScreen, each_row_opens_the_form_of_its_network_with_its_prompt) {
     accountForm* form = screen.openForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->accountKind, accountType{row});
-    EXPECT_EQ(form->returnIndex, 2);
+    EXPECT_EQ(form->returnTo, windowName::menu);
     EXPECT_EQ(promptOf(*form), prompt);
     screen.snapshot("form-" + std::to_string(row));
     screen.press(held::select);

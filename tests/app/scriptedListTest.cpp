@@ -19,11 +19,11 @@
 
 namespace {
 
-// A list of `rows` rows at the menu's place; activation opens `target` (or quits on the last row
-// when target is -1); select goes back to the recorded return index.
+// A list of `rows` rows at the menu's place; activation opens `target` (or, when target is quit,
+// quits on the last row); select goes back to the window recorded.
 class scriptedList : public listWindow {
  public:
-  scriptedList(windowManager& windows, const std::string& bar, int rows, int target, const char* picture = nullptr)
+  scriptedList(windowManager& windows, const std::string& bar, int rows, windowName target, const char* picture = nullptr)
       : listWindow(windows), rows(rows), target(target) {
     initList(20, 172, 12, 0, bar.c_str());
     if (picture != nullptr) {
@@ -35,19 +35,19 @@ class scriptedList : public listWindow {
     if (shown && image) image->draw();
     listWindow::draw();
   }
-  int32_t onMove() override {
+  windowName onMove() override {
     selected = (selected + rows) % rows;
-    return index;
+    return name;
   }
-  int32_t onActivate() override {
-    if (target == -1) return selected == rows - 1 ? -1 : index;
+  windowName onActivate() override {
+    if (target == windowName::quit) return selected == rows - 1 ? windowName::quit : name;
     return target;
   }
-  int32_t onBack() override { return returnIndex; }
+  windowName onBack() override { return returnTo; }
 
   int rows;
-  int target;
-  int32_t returnIndex = 0;
+  windowName target;
+  windowName returnTo = windowName::contacts;
   std::unique_ptr<drawable> image;
 };
 
@@ -69,12 +69,12 @@ class scriptedListTest : public testing::Test {
   // Appends contacts (3 rows, activation opens the menu), chat (1 row) and the menu (6 rows, the
   // last quits) to windows; returns the menu.
   scriptedList& appendLists(const std::string& bar, const std::string& menuBar, const char* menuPicture = nullptr) {
-    windows.append(std::make_unique<scriptedList>(windows, bar, 3, 2));
-    windows.append(std::make_unique<scriptedList>(windows, bar, 1, 1));
-    auto menu = std::make_unique<scriptedList>(windows, menuBar, 6, -1, menuPicture);
+    windows.append(std::make_unique<scriptedList>(windows, bar, 3, windowName::menu));
+    windows.append(std::make_unique<scriptedList>(windows, bar, 1, windowName::chat));
+    auto menu = std::make_unique<scriptedList>(windows, menuBar, 6, windowName::quit, menuPicture);
     scriptedList& kept = *menu;
     windows.append(std::move(menu));
-    windows.markMenu(&kept.returnIndex);
+    windows.markMenu(&kept.returnTo);
     return kept;
   }
   void runScript(const std::string& text) {
@@ -82,7 +82,7 @@ class scriptedListTest : public testing::Test {
     std::ofstream(path) << text;
     std::string error;
     ASSERT_TRUE(platform::useControllerScript(path, &error)) << error;
-    mainLoop(windows, nullptr, [this] { ++frames; }).run();
+    mainLoop(windows, [this] { ++frames; }).run();
   }
 
   windowManager windows;
@@ -94,7 +94,7 @@ TEST_F(scriptedListTest, a_script_opens_the_menu_moves_its_bar_goes_back_and_qui
   const std::string bar = writeSolidPng("scripted-bar.png", 100, 12, 0x00FF00);
   compactImage background(writeSolidPng("scripted-bg.png", 480, 272, 0x202020).c_str());
   scriptedList& menu = appendLists(bar, bar);
-  menu.returnIndex = 1;
+  menu.returnTo = windowName::chat;
   addToRenderList(&background);
   addToRenderList(&menu);
   traceCapture trace;
@@ -125,9 +125,9 @@ TEST_F(scriptedListTest, a_script_opens_the_menu_moves_its_bar_goes_back_and_qui
     if (line.rfind("Switch from", 0) == 0) switches.push_back(line);
   }
   EXPECT_EQ(switches, (std::vector<std::string>{"Switch from 0 -> 2", "Switch from 2 -> 0", "Switch from 0 -> 2"}));
-  EXPECT_EQ(menu.returnIndex, 0);
+  EXPECT_EQ(menu.returnTo, windowName::contacts);
   EXPECT_EQ(menu.selected, 5);
-  EXPECT_FALSE(platform::quitRequested()) << "the window's -1 ended the loop, not the end of the script";
+  EXPECT_FALSE(platform::quitRequested()) << "the window's quit ended the loop, not the end of the script";
   EXPECT_EQ(frames, 28) << "every frame before the quitting one ran the per-frame work";
 
   SDL_Surface* shot = IMG_Load((folder / "menu-row2.png").string().c_str());

@@ -94,7 +94,7 @@ TEST_F(idleWakeTest, a_key_or_a_close_request_ends_an_idle_wait_at_once) {
   };
   const row rows[] = {
       {"the right arrow, pressed and released", {"wait", "1000", "key", "Right"},
-       [] { return platform::controllerButton(nullptr, padButton::right) != 0; }},
+       [] { return platform::readPadFrame().held(padButton::right); }},
       {"a window manager's close request", {"wait", "1000", "close"}, [] { return platform::quitRequested(); }},
   };
   for (const row& r : rows) {

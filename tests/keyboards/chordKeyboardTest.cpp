@@ -29,7 +29,7 @@ class chordFixture : public testing::Test {
     std::vector<int> keys;
     for (uint32_t buttons : frames) {
       platform::setControllerState(buttons);
-      keys.push_back(keyboard.readKey(nullptr));
+      keys.push_back(keyboard.readKey(platform::readPadFrame()));
     }
     return keys;
   }
@@ -51,6 +51,9 @@ TEST_F(chordFixture, aCrossHeldAtActivationIsIgnoredUntilReleased) {
 
 TEST_F(chordFixture, aSpecialButtonHeldFromBeforeTheFirstCallGivesNothingUntilReleased) {
   chordKeyboard keyboard;
+  // The frame loop reads every frame: select went down in a frame the keyboard was not asked in.
+  platform::setControllerState(select);
+  platform::readPadFrame();
   EXPECT_EQ(keysOf(keyboard, {select, select, 0, select}), (std::vector<int>{0, 0, 0, keySelect}));
 }
 

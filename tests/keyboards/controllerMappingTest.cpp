@@ -21,9 +21,9 @@ TEST_F(controllerMappingTest, the_stick_zones_split_at_minus_21845_and_21846) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.axis);
     platform::setControllerState(0, c.axis, 0);
-    gridPadState column = readGridPad(nullptr);
+    gridPadState column = readGridPad(platform::readPadFrame());
     platform::setControllerState(0, 0, c.axis);
-    gridPadState row = readGridPad(nullptr);
+    gridPadState row = readGridPad(platform::readPadFrame());
     EXPECT_EQ(column.column, c.zone);
     EXPECT_EQ(column.row, 1);
     EXPECT_EQ(row.row, c.zone);
@@ -40,7 +40,7 @@ TEST_F(controllerMappingTest, the_stick_bytes_divide_by_256_truncating_toward_ze
   for (const auto& c : cases) {
     SCOPED_TRACE(c.axis);
     platform::setControllerState(0, c.axis, c.axis);
-    const pspPadRecord pad = readPspPad(nullptr);
+    const pspPadRecord pad = readPspPad(platform::readPadFrame());
     EXPECT_EQ(pad.stickX, c.byte);
     EXPECT_EQ(pad.stickY, c.byte);
   }
@@ -62,15 +62,15 @@ TEST_F(controllerMappingTest, each_button_sets_its_own_bit_in_both_records) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     platform::setControllerState(1u << c.button);
-    EXPECT_EQ(readGridPad(nullptr).buttons, c.grid);
-    EXPECT_EQ(readPspPad(nullptr).buttons, c.psp);
+    EXPECT_EQ(readGridPad(platform::readPadFrame()).buttons, c.grid);
+    EXPECT_EQ(readPspPad(platform::readPadFrame()).buttons, c.psp);
     allGrid |= c.grid;
     allPsp |= c.psp;
     allButtons |= 1u << c.button;
   }
   platform::setControllerState(allButtons);
-  EXPECT_EQ(readGridPad(nullptr).buttons, allGrid);
-  EXPECT_EQ(readPspPad(nullptr).buttons, allPsp);
+  EXPECT_EQ(readGridPad(platform::readPadFrame()).buttons, allGrid);
+  EXPECT_EQ(readPspPad(platform::readPadFrame()).buttons, allPsp);
 }
 
 TEST(controllerMapping, the_pad_record_has_the_controller_library_layout) {

@@ -100,7 +100,7 @@ class gridFixture : public testing::Test {
   }
   static int press(onScreenKeyboard& keyboard, const frame& f) {
     platform::setControllerState(f.buttons, f.x, f.y);
-    return keyboard.readKey(nullptr);
+    return keyboard.readKey(platform::readPadFrame());
   }
   keyboardFolder folder;  // no images unless a test writes them
 };

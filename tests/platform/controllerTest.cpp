@@ -164,9 +164,9 @@ TEST(controller, a_script_file_drives_the_buttons_frame_by_frame_and_bad_files_a
   std::vector<std::string> seen;
   for (int i = 0; i < 4; ++i) {
     platform::controllerFrame();
-    seen.push_back(std::to_string(platform::controllerButton(nullptr, padButton::circle)) +
-                   std::to_string(platform::controllerButton(nullptr, padButton::r)) + " " +
-                   std::to_string(platform::controllerAxis(nullptr, 1)) + (platform::quitRequested() ? " quit" : ""));
+    const padFrame pad = platform::readPadFrame();
+    seen.push_back(std::to_string(pad.held(padButton::circle)) + std::to_string(pad.held(padButton::r)) + " " +
+                   std::to_string(pad.stickY()) + (platform::quitRequested() ? " quit" : ""));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"10 -32768", "10 -32768", "01 0", "00 0 quit"}));
   platform::stopControllerScript();
@@ -189,7 +189,7 @@ TEST(controller, a_close_request_and_a_key_queued_before_the_first_frame_are_see
   ASSERT_EQ(SDL_PushEvent(&quit), 0);
   platform::controllerFrame();
   EXPECT_TRUE(platform::quitRequested());
-  EXPECT_NE(platform::controllerButton(nullptr, padButton::cross), 0);
+  EXPECT_TRUE(platform::readPadFrame().held(padButton::cross));
   platform::resetQuitRequest();
   SDL_Event up = key;
   up.type = SDL_KEYUP;

@@ -69,7 +69,7 @@ screenFixture::screenFixture(bool upToLogin)
   chat->hide();
   addToRenderList(chat);
   windows.append(std::unique_ptr<window>(chat));
-  loop = std::make_unique<mainLoop>(windows, nullptr, [this] { gateway.poll(); });
+  loop = std::make_unique<mainLoop>(windows, [this] { gateway.poll(); });
   if (upToLogin) return;
 
   gateway.setContactsView(contacts);
@@ -79,7 +79,7 @@ screenFixture::screenFixture(bool upToLogin)
   menu = new mainMenu(gateway, windows, *inputKit);
   windows.append(std::unique_ptr<window>(menu));
   addToRenderList(menu);
-  windows.markMenu(&menu->returnIndex);
+  windows.markMenu(&menu->returnTo);
 }
 
 screenFixture::~screenFixture() {
@@ -101,18 +101,18 @@ bool screenFixture::press(uint32_t buttons, int16_t stickX, int16_t stickY) {
   return frame(buttons, stickX, stickY) && frame(0);
 }
 
-int screenFixture::currentIndex() const { return windows.currentIndex(); }
+int screenFixture::currentIndex() const { return windowNumber(windows.currentName()); }
 
 accountForm* screenFixture::openForm() {
   if (windows.count() <= 3) return nullptr;
-  return dynamic_cast<accountForm*>(&windows.at(windows.lastIndex()));
+  return dynamic_cast<accountForm*>(&windows.at(windows.topmost()));
 }
 
 void screenFixture::snapshot(const std::string& name) {
   const char* dir = std::getenv("WEMBO_SCREENSHOT_DIR");
   if (dir == nullptr || *dir == '\0') return;
   // Everything drawn afresh, as after a window switch.
-  if (windows.count() > 0) windows.at(0).dirty = true;
+  if (windows.count() > 0) windows.at(windowName::contacts).dirty = true;
   refreshScreen();
   platform::writeScreenshot((std::filesystem::path(dir) / (name + ".png")).string(), nullptr);
 }

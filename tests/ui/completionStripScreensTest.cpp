@@ -30,7 +30,7 @@ namespace {
 class chatLike : public textLineInput {
  public:
   chatLike(windowManager& windows, textInputKit& kit) : textLineInput(windows, kit) { initInput(79, 2, 234, 0x000000FF); }
-  int32_t onEnter() override { return index; }
+  windowName onEnter() override { return name; }
 };
 
 constexpr int16_t low = -32768, high = 32767;

@@ -39,7 +39,7 @@ class inputScreenFixture : public testing::Test {
   // One frame with these buttons and stick held.
   static void type(textLineInput& input, uint32_t buttons, int16_t x = 0, int16_t y = 0) {
     platform::setControllerState(buttons, x, y);
-    input.handleInput(nullptr);
+    input.handleInput(platform::readPadFrame());
   }
   // The background, then the input with its keyboard and cursor (visible phase); returns a
   // checksum of area so that screens can be told apart.

@@ -23,18 +23,18 @@ class fourRows : public listWindow {
   fourRows(windowManager& windows, const std::string& image, int32_t row = 0) : listWindow(windows) {
     initList(20, 30, 12, row, image.c_str());
   }
-  int32_t onMove() override {
+  windowName onMove() override {
     log.push_back("move");
     selected = (selected + 4) % 4;
-    return index;
+    return name;
   }
-  int32_t onActivate() override {
+  windowName onActivate() override {
     log.push_back("activate");
-    return index;
+    return name;
   }
-  int32_t onBack() override {
+  windowName onBack() override {
     log.push_back("back");
-    return index;
+    return name;
   }
   std::vector<std::string> log;
 };
@@ -48,11 +48,10 @@ class listWindowTest : public testing::Test {
     renderList.clear();
   }
   // Feeds one frame of held buttons to w.
-  int32_t frame(listWindow& w, uint32_t held) {
+  windowName frame(listWindow& w, uint32_t held) {
     platform::setControllerState(held);
-    return w.handleInput(nullptr);
+    return w.handleInput(platform::readPadFrame());
   }
-  // Holds the latch the lists share.
   windowManager windows;
 };
 
@@ -79,33 +78,36 @@ TEST_F(listWindowTest, the_latch_and_precedence_rules_turn_held_buttons_into_sin
   const std::string image = barImage();
   for (const latchCase& c : cases) {
     SCOPED_TRACE(c.what);
-    windows.setLatch(false);
+    platform::clearControllerState();
     fourRows list(windows, image);
-    list.setIndex(5);
-    for (uint32_t held : c.frames) EXPECT_EQ(frame(list, held), 5);
+    list.name = windowName::overMenu;
+    for (uint32_t held : c.frames) EXPECT_EQ(frame(list, held), windowName::overMenu);
     EXPECT_EQ(list.selected, c.selected);
     EXPECT_EQ(list.log, c.hooks);
   }
 }
 
-TEST_F(listWindowTest, the_latch_is_shared_so_a_release_seen_by_one_window_frees_the_others) {
+TEST_F(listWindowTest, a_release_seen_while_another_list_is_current_frees_the_first) {
   const std::string image = barImage();
   fourRows a(windows, image), b(windows, image);
   frame(a, down);
-  EXPECT_TRUE(windows.latched());
+  frame(a, down);
+  EXPECT_EQ(a.selected, 1);
   frame(b, 0);  // the release happens while b is current
-  EXPECT_FALSE(windows.latched());
   frame(a, down);
   EXPECT_EQ(a.selected, 2);
 }
 
-TEST_F(listWindowTest, showing_a_list_sets_the_latch_so_the_button_that_switched_must_be_released_first) {
+TEST_F(listWindowTest, a_list_just_shown_takes_no_button_in_its_first_frame_even_one_just_pressed) {
   fourRows list(windows, barImage());
+  frame(list, 0);
   list.show();
   EXPECT_TRUE(list.shown);
   EXPECT_TRUE(renderList.empty());
   frame(list, cross);
   EXPECT_TRUE(list.log.empty());
+  frame(list, cross);
+  EXPECT_TRUE(list.log.empty()) << "the cross held on arrival acts only once let go";
   frame(list, 0);
   frame(list, cross);
   EXPECT_EQ(list.log, (std::vector<std::string>{"activate"}));
@@ -149,7 +151,7 @@ TEST_F(listWindowTest, a_missing_highlight_image_is_reported_and_the_list_still_
   EXPECT_EQ(trace.lines(), (std::vector<std::string>{"Unable to load image!",
                                                      "Missing highlight image: pics/no-such-bar.png"}));
   list.show();
-  windows.setLatch(false);
+  frame(list, 0);
   clearTestScreen();
   list.draw();
   EXPECT_EQ(pixelRgb(13, 26), 0x000000u);

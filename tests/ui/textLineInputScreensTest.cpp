@@ -34,7 +34,7 @@ class shownInput : public textLineInput {
   shownInput(windowManager& windows, textInputKit& kit) : textLineInput(windows, kit) {
     initInput(79, 2, 234, 0x000000FF);
   }
-  int32_t onEnter() override { return index; }
+  windowName onEnter() override { return name; }
 };
 
 class textLineInputScreens : public inputScreenFixture {};

@@ -37,9 +37,9 @@ class testInput : public textLineInput {
       : textLineInput(windows, kit) {
     initInput(columns, x, y, 0x000000FF);
   }
-  int32_t onEnter() override {
+  windowName onEnter() override {
     ++enters;
-    return 7;
+    return windowName::menu;
   }
   int enters = 0;
 };
@@ -47,7 +47,7 @@ class testInput : public textLineInput {
 // Stands in for the shared keyboard where codes no button makes are needed.
 class queuedKeyboard : public onScreenKeyboard {
  public:
-  int readKey(SDL_Joystick*) override {
+  int readKey(const padFrame&) override {
     if (codes.empty()) return keyNone;
     const int code = codes.front();
     codes.pop_front();
@@ -88,7 +88,7 @@ class textLineInputFixture : public testing::Test {
     return kept;
   }
   static void feed(textLineInput& input, size_t frames) {
-    for (size_t frame = 0; frame < frames; ++frame) input.handleInput(nullptr);
+    for (size_t frame = 0; frame < frames; ++frame) input.handleInput(platform::readPadFrame());
   }
   keyboardFolder folder;
   windowManager windows;
@@ -169,7 +169,7 @@ TEST_F(textLineInputFixture, theCharacterAfterMaxLengthIsIgnoredAndBackspaceFree
   queuedKeyboard& keyboard = queueKeys(std::vector<int>(40, 'x'));
   feed(input, 40);
   keyboard.codes = {'y', bs, 'z'};
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   EXPECT_EQ(input.getText(), std::u32string(40, U'x'));
   feed(input, 2);
   EXPECT_EQ(input.getText(), std::u32string(39, U'x') + U"z");
@@ -181,7 +181,7 @@ TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
   queueKeys({bs});
   input.draw();
   ASSERT_FALSE(input.needsRedraw());
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   EXPECT_TRUE(input.needsRedraw());
   traceCapture trace;
   input.draw();
@@ -191,13 +191,13 @@ TEST_F(textLineInputFixture, backspaceAtTheStartStillRedraws) {
 TEST_F(textLineInputFixture, selectStartAndEnterChooseTheNextWindow) {
   for (int i = 0; i < 4; ++i) windows.append(std::make_unique<testInput>(windows, kit()));
   testInput input(windows, kit());
-  input.setIndex(1);
+  input.name = windowName::chat;
   queueKeys({keySelect, keyStart, keyLineFeed, keyCarriageReturn, 'a'});
-  EXPECT_EQ(input.handleInput(nullptr), 3);
-  EXPECT_EQ(input.handleInput(nullptr), 0);
-  EXPECT_EQ(input.handleInput(nullptr), 7);
-  EXPECT_EQ(input.handleInput(nullptr), 7);
-  EXPECT_EQ(input.handleInput(nullptr), 1);
+  EXPECT_EQ(input.handleInput(platform::readPadFrame()), windowName::overMenu) << "select: the topmost window";
+  EXPECT_EQ(input.handleInput(platform::readPadFrame()), windowName::contacts) << "start";
+  EXPECT_EQ(input.handleInput(platform::readPadFrame()), windowName::menu) << "line feed: onEnter's";
+  EXPECT_EQ(input.handleInput(platform::readPadFrame()), windowName::menu) << "carriage return: onEnter's";
+  EXPECT_EQ(input.handleInput(platform::readPadFrame()), windowName::chat) << "a letter: stays";
   EXPECT_EQ(input.enters, 2);
 }
 
@@ -223,17 +223,17 @@ TEST_F(textLineInputFixture, aMissingOrDifferentChoiceFileGivesTheGridKeyboard) 
 TEST_F(textLineInputFixture, typesWithTheGridKeyboardsButtons) {
   testInput input(windows, kit());
   platform::setControllerState(buttonBit(padButton::square), -32768, -32768);
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   platform::setControllerState(0, -32768, -32768);
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   platform::setControllerState((buttonBit(padButton::r)) | (buttonBit(padButton::cross)), 32767, 32767);
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   EXPECT_EQ(input.getText(), U"aY");
   // R held with up turns the Y into its first variant.
   platform::setControllerState(buttonBit(padButton::r), 32767, 32767);
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   platform::setControllerState(buttonBit(padButton::r) | buttonBit(padButton::up), 32767, 32767);
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   EXPECT_EQ(input.getText(), U"a\u00DD");
 }
 
@@ -243,14 +243,14 @@ TEST_F(textLineInputFixture, typesWithTheChordKeyboardsButtons) {
   const uint32_t dpadLeft = buttonBit(padButton::left), cross = buttonBit(padButton::cross), square = buttonBit(padButton::square);
   for (uint32_t buttons : {0u, dpadLeft, 0u, dpadLeft, 0u, cross, 0u, square, 0u, square}) {
     platform::setControllerState(buttons);
-    input.handleInput(nullptr);
+    input.handleInput(platform::readPadFrame());
   }
   EXPECT_EQ(input.getText(), U"b s");
   // Holding triangle and tapping circle twice before the second press makes an à.
   const uint32_t triangle = buttonBit(padButton::triangle), circle = buttonBit(padButton::circle);
   for (uint32_t buttons : {0u, triangle, triangle | circle, triangle, triangle | circle, triangle, 0u, circle}) {
     platform::setControllerState(buttons);
-    input.handleInput(nullptr);
+    input.handleInput(platform::readPadFrame());
   }
   EXPECT_EQ(input.getText(), U"b s\u00E0");
 }
@@ -394,7 +394,7 @@ TEST_F(textLineInputCursor, aRedrawForTheBlinkAloneIsToldApartFromOneForATypedKe
   platform::advanceFixedClock(501);
   ASSERT_TRUE(input.needsRedraw());
   EXPECT_TRUE(input.onlyBlinks());
-  input.handleInput(nullptr);
+  input.handleInput(platform::readPadFrame());
   ASSERT_TRUE(input.needsRedraw());
   EXPECT_FALSE(input.onlyBlinks()) << "the blink is due, but a key was typed too";
   input.draw();

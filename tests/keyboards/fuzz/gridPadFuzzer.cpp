@@ -26,17 +26,18 @@ bool onCell(int ch, const gridPadState& pad, bool shifted) {
 }
 }  // namespace
 
-// The engine's joystick read is not linked in: the fuzzer hands it pad states itself.
-gridPadState readGridPad(SDL_Joystick*) { abort(); }
+// The engine's frame read is not linked in: the fuzzer hands it pad states itself.
+gridPadState readGridPad(const padFrame&) { abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::setTraceSink([](std::string_view) {});
   gridEngine engine;
   int32_t previousButtons = 0;
-  gridPadState shown{1, 1, 0};
+  gridPadState shown{1, 1, 0, 0};
   bool shownShift = false;
   for (size_t at = 0; at + 2 < size; at += 3) {
-    const gridPadState pad{data[at] % 3, data[at] / 3 % 3, (data[at + 1] | (data[at + 2] << 8)) & 0xfff};
+    const gridPadState pad{data[at] % 3, data[at] / 3 % 3, (data[at + 1] | (data[at + 2] << 8)) & 0xfff,
+                           previousButtons};
     const int key = engine.readPad(pad);
     const bool shifted = (pad.buttons & gridButton::r) != 0;
     if ((previousButtons & ~gridButton::r) != 0) check(key == 0);

@@ -41,7 +41,7 @@ constexpr int16_t axisOf[3] = {-32768, 0, 32767};
 class benchInput : public textLineInput {
  public:
   benchInput(windowManager& windows, textInputKit& kit) : textLineInput(windows, kit) { initInput(400, 0, 20, 0x000000FF); }
-  int32_t onEnter() override { return index; }
+  windowName onEnter() override { return name; }
 };
 
 struct padFrame {
@@ -270,7 +270,7 @@ class typist {
   void run(const plan& p) {
     for (const padFrame& f : p.frames) {
       platform::setControllerState(f.buttons, f.x, f.y);
-      input.handleInput(nullptr);
+      input.handleInput(platform::readPadFrame());
     }
   }
 
