@@ -27,9 +27,6 @@ class padFrame {
   padFrame() = default;
   padFrame(const platform::controllerInput& now, const platform::controllerInput& before) : now(now), before(before) {}
 
-  // The frame that follows this one, with next held: how the reader and the tests step on.
-  padFrame then(const platform::controllerInput& next) const { return padFrame(next, now); }
-
   bool held(padButton button) const { return (now.buttons & buttonBit(button)) != 0; }
   // Held now and not the frame before. A tap shorter than a frame is held for one frame, so it
   // is pressed in that frame and released in the next.
@@ -46,8 +43,6 @@ class padFrame {
   // The stick's axes, -32768 (left, up) to 32767 (right, down).
   int16_t stickX() const { return now.axes[0]; }
   int16_t stickY() const { return now.axes[1]; }
-
-  const platform::controllerInput& input() const { return now; }
 
  private:
   platform::controllerInput now;
