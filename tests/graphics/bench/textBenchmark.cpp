@@ -142,6 +142,29 @@ BENCHMARK_CAPTURE(renderSampleScreen, emoji, "emoji.txt")->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(renderSampleScreen, arabic, "arabic.txt")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderSampleScreen, hebrew, "hebrew.txt")->Unit(benchmark::kMicrosecond);
 
+// A screen of everyday text of a script: the first line of its sample file, repeated and wrapped
+// into 21 lines of the area's 62 cells (for the Indic scripts: words with conjuncts, vowel signs
+// before their consonant and marks above and below).
+void renderEverydayScreen(benchmark::State& state, const char* sample) {
+  if (!loadFont(WEMBO_PLUGIN_DIR "/font.ttf")) {
+    state.SkipWithError("no font");
+    return;
+  }
+  std::ifstream file(std::string(WEMBO_SOURCE_DIR "/assets/samples/") + sample, std::ios::binary);
+  std::string line;
+  std::getline(file, line);
+  if (line.empty()) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  textLayout layout(62, 21);
+  while (layout.lines.size() < 22) layout.addText(fromUtf8(line) + U" ", 0x000000FF);
+  timeRedraws(state, layout, true);
+  reportMemory(state);
+}
+BENCHMARK_CAPTURE(renderEverydayScreen, devanagari, "devanagari.txt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderEverydayScreen, tamil, "tamil.txt")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
