@@ -30,8 +30,8 @@ void drawLines(lineIterator line, lineIterator end, SDL_Surface* surface, bool t
   const int rowsAvailable = surface->h / 10;
   for (int r = 0; line != end; ++r, ++line) {
     const int y = topDown ? 10 * r : surface->h - 13 - 10 * r;
-    forEachGlyph(*line, [&](const glyphEntry& g, int x, uint32_t colour) {
-      drawGlyphInRows(pixels, stride, 0, surface->h, x, y, g, colour);
+    forEachGlyph(*line, [&](const glyphEntry& g, int x, int down, uint32_t colour) {
+      drawGlyphInRows(pixels, stride, 0, surface->h, x, y + down, g, colour);
     });
     if (r + 1 >= rowsAvailable) break;
   }
