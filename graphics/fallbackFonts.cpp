@@ -116,8 +116,11 @@ bool fallbackFont::holds(char32_t code) const {
 }
 
 int fallbackFonts::shapedFontOf(char32_t code) {
-  // Below the first shaped script, and above the last, nothing is shaped.
-  if (code < 0x0900 || code > 0x111FF) return -1;
+  // Outside the Indic and Thai blocks and the few extensions of them nothing is shaped: most
+  // characters are answered without a walk through the table.
+  const bool inShapedBlocks = (code >= 0x0900 && code <= 0x0E7F) || (code >= 0x1CD0 && code <= 0x1CFF) ||
+                              (code >= 0xA8E0 && code <= 0xA8FF) || (code >= 0x111E0 && code <= 0x111FF);
+  if (!inShapedBlocks) return -1;
   for (size_t i = 0; i < fallbackFontCount; ++i) {
     if (fallbackFontFiles[i].shaped && fallbackFontFiles[i].holds(code)) return static_cast<int>(i);
   }

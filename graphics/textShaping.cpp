@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "graphics/fallbackFonts.h"
 #include "graphics/font.h"
@@ -174,12 +176,35 @@ size_t shapedStretchEnd(std::u32string_view text, size_t index) {
   return end;
 }
 
-const std::vector<placedGlyph>& shapeStretch(std::u32string_view stretch, int cells) {
-  static std::vector<placedGlyph> glyphs;
+namespace {
+
+// The stretches shaped last, so that a redraw of the same lines shapes nothing again: one place
+// per hash of a stretch and its cells, for stretches of at most 24 characters (a word), so that
+// they hold at most about 100 KiB.
+struct shapedWord {
+  std::u32string text;
+  int cells = -1;
+  std::vector<placedGlyph> glyphs;
+};
+constexpr size_t shapedWordPlaces = 128;
+constexpr size_t longestShapedWord = 24;
+
+shapedWord& placeFor(std::u32string_view stretch, int cells) {
+  static shapedWord places[shapedWordPlaces];
+  static uint32_t generation = 0;
+  if (generation != fontGeneration()) {
+    for (shapedWord& w : places) w = shapedWord{};
+    generation = fontGeneration();
+  }
+  const size_t hash = std::hash<std::u32string_view>{}(stretch) ^ (static_cast<size_t>(cells) * 0x9E3779B97F4A7C15u);
+  return places[hash % shapedWordPlaces];
+}
+
+void shapeInto(std::u32string_view stretch, int cells, std::vector<placedGlyph>& glyphs) {
   glyphs.clear();
   FT_Face face = nullptr;
   hb_buffer_t* buffer = shapeIntoBuffer(stretch, face);
-  if (buffer == nullptr) return glyphs;
+  if (buffer == nullptr) return;
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
@@ -189,7 +214,23 @@ const std::vector<placedGlyph>& shapeStretch(std::u32string_view stretch, int ce
     pen += positions[i].x_advance;
   }
   fitInto(glyphs, 6 * cells);
-  return glyphs;
+}
+
+}  // namespace
+
+const std::vector<placedGlyph>& shapeStretch(std::u32string_view stretch, int cells) {
+  if (stretch.size() > longestShapedWord) {
+    static std::vector<placedGlyph> glyphs;
+    shapeInto(stretch, cells, glyphs);
+    return glyphs;
+  }
+  shapedWord& word = placeFor(stretch, cells);
+  if (word.cells != cells || word.text != stretch) {
+    word.text = stretch;
+    word.cells = cells;
+    shapeInto(stretch, cells, word.glyphs);
+  }
+  return word.glyphs;
 }
 
 std::vector<FT_UInt> shapedGlyphOrder(std::u32string_view stretch) {

@@ -71,7 +71,7 @@ scripts = {
                 + block(0x2200, 0x22FF) + block(0x2500, 0x257F) + block(0x25A0, 0x25FF) + block(0x2600, 0x26FF)),
 }
 # Letters added by Unicode 14 (2021), which the fonts of Debian 12 do not have yet.
-too_new = {0x0C3C, 0x0C5D, 0x0CDD}
+too_new = {0x0B55, 0x0C3C, 0x0C5D, 0x0CDD}
 for name, (text, first, last) in indic.items():
     scripts[name] = ([text], [c for c in block(first, last) if ord(c) not in too_new])
 

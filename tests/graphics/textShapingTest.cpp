@@ -12,6 +12,7 @@
 
 #include "graphics/fallbackFonts.h"
 #include "graphics/font.h"
+#include "graphics/glyphCache.h"
 #include "graphics/textDrawing.h"
 #include "tests/graphics/textSurfaces.h"
 #include "text/cellWidth.h"
@@ -145,6 +146,18 @@ TEST_F(textShapingTest, aWordWiderThanItsCellsIsCentredOnThem) {
     EXPECT_LE(std::abs(overLeft - overRight), 1) << utf8 << ": " << overLeft << " pixels to the left, " << overRight
                                                  << " to the right";
   }
+}
+
+TEST_F(textShapingTest, aShapedGlyphNeverErasesTheInkUnderItsBox) {
+  // The i-sign's box covers its consonant: where the sign has no ink, the consonant's must stay.
+  const glyphEntry* sign = getGlyph(openFallbackFont(static_cast<size_t>(fallbackFonts::shapedFontOf(U'क'))),
+                                    shapedGlyphOrder(U"कि").front());
+  ASSERT_GT(sign->width, 0);
+  surfacePtr s = makeTextSurface(20, 20);
+  auto* p = static_cast<uint32_t*>(s->pixels);
+  for (int i = 0; i < s->w * s->h; ++i) p[i] = 0x0000FF80;
+  drawGlyphInRows(p, s->w, 0, s->h, 4, 4, *sign, 0xFF0000FF);
+  for (int i = 0; i < s->w * s->h; ++i) ASSERT_GE(p[i] & 0xFF, 0x80u) << "pixel " << i;
 }
 
 TEST_F(textShapingTest, joinersStayInTheStretchAndOtherScriptsEndIt) {

@@ -14,6 +14,7 @@
 #include "graphics/glyphCache.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
+#include "graphics/textShaping.h"
 #include "text/textLayout.h"
 
 namespace {
@@ -71,7 +72,10 @@ void reportMemory(benchmark::State& state) {
   state.counters["emoji keys KiB"] = static_cast<double>(emojiPictureFile().heldBytes()) / 1024.0;
   state.counters["glyph cache KiB"] = static_cast<double>(sharedGlyphCache().heldBytes()) / 1024.0;
   state.counters["glyphs cached"] = sharedGlyphCache().count();
+  state.counters["shaped fonts"] = shapingFonts();
+  state.counters["shaping tables KiB"] = static_cast<double>(shapingTableBytes()) / 1024.0;
 }
+
 
 // One text-area redraw: clear the surface, then draw 21 lines of 62 characters bottom-up.
 void renderFullAreaBottomUp(benchmark::State& state, bool warm) {
