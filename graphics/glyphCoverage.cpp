@@ -40,7 +40,7 @@ glyphCoverage measureCoverage(std::u32string_view text) {
     const char32_t c = text[i];
     if (c == U' ' || c == U'\n' || c == U'\r') continue;
     ++count.characters;
-    if (startsEmoji(c)) {
+    if (startsEmoji(c) || startsKeycap(text, i)) {
       // Drawn as drawing does: a sequence with a picture is one picture.
       const size_t end = emojiSequenceEnd(text, i);
       if (sequenceCells(text, i, end) == 2 && emojiPictureFile().find(text.substr(i, end - i)) >= 0) {
