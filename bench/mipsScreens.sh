@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The SDL layers for the console's processor: unpacks Debian's mipsel packages of SDL 1.2,
-# SDL_image, FreeType, libpng and X11 (and what they need) into build-mips-sdl/root, without
+# SDL_image, FreeType, HarfBuzz, libpng and X11 (and what they need) into build-mips-sdl/root, without
 # installing them (apt cannot install that multiarch set beside every amd64 version this machine
 # has), builds the plug-in module and bench_screenWork there against them (GoogleTest for the
 # target from scripts/test.d/mips.sh), checks the module (no thread-local storage, every undefined
@@ -14,12 +14,12 @@ folder=$root/build-mips-sdl
 sysroot=$folder/root
 triple=mipsel-linux-gnu
 
-if [ ! -f "$sysroot/usr/lib/$triple/pkgconfig/sdl.pc" ]; then
+if [ ! -f "$sysroot/usr/lib/$triple/pkgconfig/sdl.pc" ] || [ ! -f "$sysroot/usr/lib/$triple/pkgconfig/harfbuzz.pc" ]; then
   mkdir -p "$folder/debs" "$sysroot"
   dpkg --print-foreign-architectures | grep -qx mipsel || { dpkg --add-architecture mipsel; apt-get update -q >/dev/null; }
   packages=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-    --no-enhances libsdl1.2-dev:mipsel libsdl-image1.2-dev:mipsel libfreetype-dev:mipsel libpng-dev:mipsel \
-    libx11-dev:mipsel | grep -E '^[a-z0-9].*:mipsel$' | sort -u |
+    --no-enhances libsdl1.2-dev:mipsel libsdl-image1.2-dev:mipsel libfreetype-dev:mipsel libharfbuzz-dev:mipsel \
+    libpng-dev:mipsel libx11-dev:mipsel | grep -E '^[a-z0-9].*:mipsel$' | sort -u |
     grep -vE '^(libllvm|libz3|libgl1-mesa-dri|mesa-|libglapi|libdrm-|libgbm|libvulkan|libsensors|libelf|libedit|libxml2)')
   (cd "$folder/debs" && apt-get download $packages x11proto-dev >/dev/null)
   for deb in "$folder"/debs/*.deb; do

@@ -2,9 +2,9 @@
 # the folders of the libraries it links, directly or through them. The check runs before the
 # library is compiled and again whenever one of its files changes, so an include that points up the
 # layers fails the build. An arrow not yet turned around is named with ALSO, in the open. The
-# system headers of a guarded library (mbedTLS) may be included only by the folder whose library
-# names it with SYSTEM: the crypto library stays behind one small class.
-set(WEMBO_GUARDED_SYSTEM_HEADERS mbedtls)
+# system headers of a guarded library (mbedTLS, HarfBuzz) may be included only by the folder whose
+# library names it with SYSTEM: the crypto library stays behind one small class, the shaping in graphics/.
+set(WEMBO_GUARDED_SYSTEM_HEADERS mbedtls harfbuzz)
 
 # Records that library name holds the files of folder; the check runs before target (default name).
 # ALSO names folders it still includes without linking their library.

@@ -13,10 +13,10 @@
 namespace {
 
 // The smallest reach holding both; an empty one adds nothing.
-void widen(int& top, int& bottom, const glyphEntry& g) {
+void widen(int& top, int& bottom, const glyphEntry& g, int down) {
   if (g.rows <= 0) return;
-  top = std::min(top, static_cast<int>(g.top));
-  bottom = std::max(bottom, g.top + g.rows);
+  top = std::min(top, g.top + down);
+  bottom = std::max(bottom, g.top + down + g.rows);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void bottomUpDrawing::drawRowsWithin(SDL_Surface* surface, const window& now, in
 
 bottomUpDrawing::reach bottomUpDrawing::reachOf(const textLine& line) {
   int top = INT_MAX, bottom = INT_MIN;
-  forEachGlyph(line, [&](const glyphEntry& g, int, uint32_t) { widen(top, bottom, g); });
+  forEachGlyph(line, [&](const glyphEntry& g, int, int down, uint32_t) { widen(top, bottom, g, down); });
   return top < bottom ? reach{top, bottom} : reach{};
 }
 
@@ -159,9 +159,9 @@ bottomUpDrawing::reach bottomUpDrawing::drawRow(SDL_Surface* surface, const text
   auto* pixels = static_cast<uint32_t*>(surface->pixels);
   const int stride = surface->pitch / 4;
   int top = INT_MAX, bottom = INT_MIN;
-  forEachGlyph(line, [&](const glyphEntry& g, int x, uint32_t colour) {
-    widen(top, bottom, g);
-    drawGlyphInRows(pixels, stride, clipTop, clipBottom, x, y, g, colour);
+  forEachGlyph(line, [&](const glyphEntry& g, int x, int down, uint32_t colour) {
+    widen(top, bottom, g, down);
+    drawGlyphInRows(pixels, stride, clipTop, clipBottom, x, y + down, g, colour);
   });
   return top < bottom ? reach{top, bottom} : reach{};
 }

@@ -17,6 +17,8 @@ constexpr char32_t tamil[][2] = {{0x0B80, 0x0BFF}};
 constexpr char32_t telugu[][2] = {{0x0C00, 0x0C7F}};
 constexpr char32_t kannada[][2] = {{0x0C80, 0x0CFF}};
 constexpr char32_t malayalam[][2] = {{0x0D00, 0x0D7F}};
+constexpr char32_t oriya[][2] = {{0x0B00, 0x0B7F}};
+constexpr char32_t sinhala[][2] = {{0x0D80, 0x0DFF}, {0x111E0, 0x111FF}};
 // Everything outside the East Asian blocks: Hebrew, Arabic and its presentation forms, Armenian,
 // Georgian, symbols.
 constexpr char32_t sans[][2] = {{0x0000, 0x2E7F}, {0xA640, 0xA6FF}, {0xFB00, 0xFEFF}, {0x1D400, 0x1D7FF}};
@@ -30,20 +32,23 @@ constexpr char32_t symbols[][2] = {{0x2000, 0x2BFF}, {0x1F000, 0x1FBFF}};
 // The bitmap font for Chinese, Japanese and Korean, and whatever else of the first plane the others lack.
 constexpr char32_t cjk[][2] = {{0x0000, 0xFFFF}};
 
-#define FONT(file, ranges) {file, ranges, std::size(ranges)}
+#define FONT(file, ranges) {file, ranges, std::size(ranges), false}
+#define SHAPED_FONT(file, ranges) {file, ranges, std::size(ranges), true}
 
 }  // namespace
 
 const fallbackFont fallbackFontFiles[] = {
-    FONT("NotoSansThai-Regular.ttf", thai),
-    FONT("NotoSansDevanagari-Regular.ttf", devanagari),
-    FONT("NotoSansBengali-Regular.ttf", bengali),
-    FONT("NotoSansGurmukhi-Regular.ttf", gurmukhi),
-    FONT("NotoSansGujarati-Regular.ttf", gujarati),
-    FONT("NotoSansTamil-Regular.ttf", tamil),
-    FONT("NotoSansTelugu-Regular.ttf", telugu),
-    FONT("NotoSansKannada-Regular.ttf", kannada),
-    FONT("NotoSansMalayalam-Regular.ttf", malayalam),
+    SHAPED_FONT("NotoSansThai-Regular.ttf", thai),
+    SHAPED_FONT("NotoSansDevanagari-Regular.ttf", devanagari),
+    SHAPED_FONT("NotoSansBengali-Regular.ttf", bengali),
+    SHAPED_FONT("NotoSansGurmukhi-Regular.ttf", gurmukhi),
+    SHAPED_FONT("NotoSansGujarati-Regular.ttf", gujarati),
+    SHAPED_FONT("NotoSansOriya-Regular.ttf", oriya),
+    SHAPED_FONT("NotoSansTamil-Regular.ttf", tamil),
+    SHAPED_FONT("NotoSansTelugu-Regular.ttf", telugu),
+    SHAPED_FONT("NotoSansKannada-Regular.ttf", kannada),
+    SHAPED_FONT("NotoSansMalayalam-Regular.ttf", malayalam),
+    SHAPED_FONT("NotoSansSinhala-Regular.ttf", sinhala),
     FONT("DejaVuSans.ttf", sans),
     FONT("NotoSansArabic-Regular.ttf", arabic),
     FONT("NotoSansArmenian-Regular.ttf", armenian),
@@ -56,6 +61,7 @@ const fallbackFont fallbackFontFiles[] = {
 const size_t fallbackFontCount = std::size(fallbackFontFiles);
 
 #undef FONT
+#undef SHAPED_FONT
 
 static_assert(std::size(fallbackFontFiles) <= fallbackFonts::slotCount, "one slot per fallback font");
 
@@ -102,14 +108,28 @@ FT_Face fallbackFonts::open(size_t which) {
   return face;
 }
 
+bool fallbackFont::holds(char32_t code) const {
+  for (size_t r = 0; r < rangeCount; ++r) {
+    if (code >= ranges[r][0] && code <= ranges[r][1]) return true;
+  }
+  return false;
+}
+
+int fallbackFonts::shapedFontOf(char32_t code) {
+  // Outside the Indic and Thai blocks and the few extensions of them nothing is shaped: most
+  // characters are answered without a walk through the table.
+  const bool inShapedBlocks = (code >= 0x0900 && code <= 0x0E7F) || (code >= 0x1CD0 && code <= 0x1CFF) ||
+                              (code >= 0xA8E0 && code <= 0xA8FF) || (code >= 0x111E0 && code <= 0x111FF);
+  if (!inShapedBlocks) return -1;
+  for (size_t i = 0; i < fallbackFontCount; ++i) {
+    if (fallbackFontFiles[i].shaped && fallbackFontFiles[i].holds(code)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 glyphSource fallbackFonts::find(char32_t code) {
   for (size_t i = 0; i < fallbackFontCount; ++i) {
-    const fallbackFont& font = fallbackFontFiles[i];
-    bool inRanges = false;
-    for (size_t r = 0; r < font.rangeCount && !inRanges; ++r) {
-      inRanges = code >= font.ranges[r][0] && code <= font.ranges[r][1];
-    }
-    if (!inRanges) continue;
+    if (!fallbackFontFiles[i].holds(code)) continue;
     FT_Face face = open(i);
     if (!face) continue;
     if (const FT_UInt index = FT_Get_Char_Index(face, code); index != 0) return {face, index};

@@ -13,11 +13,15 @@ struct glyphSource {
   FT_UInt index = 0;
 };
 
-// One fallback font file and the code point ranges it is asked about.
+// One fallback font file and the code point ranges it is asked about. A shaped font's script
+// (Indic, Thai, Sinhala) is drawn by stretches its shaping puts together, not code point by code point.
 struct fallbackFont {
   const char* file;
   const char32_t (*ranges)[2];
   size_t rangeCount;
+  bool shaped;
+  // Whether code lies in the font's ranges.
+  bool holds(char32_t code) const;
 };
 
 // The files of the fallback folder, in the order they are asked (the script fonts first, the
@@ -42,9 +46,13 @@ class fallbackFonts {
   glyphSource find(char32_t code);
   // How many faces are open.
   int openFaces() const;
+  // The number of the shaped font whose ranges hold code, or -1: such a character is drawn in a
+  // stretch of its script.
+  static int shapedFontOf(char32_t code);
+  // The face of font number which, opened if it was not; null when it cannot be read.
+  FT_Face open(size_t which);
 
  private:
-  FT_Face open(size_t which);
   void closeAll();
 
   struct slot {

@@ -82,6 +82,8 @@ glyphSource findGlyph(char32_t code) {
   return fallbacks.find(code);
 }
 
+FT_Face openFallbackFont(size_t which) { return face ? fallbacks.open(which) : nullptr; }
+
 int openFallbackFaces() { return fallbacks.openFaces(); }
 
 emojiPictures& emojiPictureFile() { return pictures; }

@@ -24,6 +24,9 @@ FT_Face fontFace();
 // The main face when it has a glyph for code, else the first fallback font that has one; face
 // null when none has, or no usable font was loaded.
 glyphSource findGlyph(char32_t code);
+// The face of fallback font number which (fallbackFontFiles), opened if it was not; null when it
+// cannot be read or no usable font was loaded.
+FT_Face openFallbackFont(size_t which);
 // How many fallback faces are open.
 int openFallbackFaces();
 // The emoji pictures, in the file "fonts/emoji.tiles" beside the font.

@@ -91,6 +91,25 @@ std::unique_ptr<glyphEntry> renderGlyph(uint32_t code) {
   return entry;
 }
 
+std::unique_ptr<glyphEntry> renderGlyphNumber(const void* face, uint32_t index) {
+  auto entry = std::make_unique<glyphEntry>();
+  entry->code = index;
+  entry->face = face;
+  ++renders;
+  FT_Face f = static_cast<FT_Face>(const_cast<void*>(face));
+  FT_Set_Transform(f, nullptr, nullptr);
+  if (FT_Load_Glyph(f, index, FT_LOAD_RENDER) != 0) return entry;
+  const FT_GlyphSlot slot = f->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (!bitmap.buffer) return entry;
+  entry->left = toInt8(slot->bitmap_left);
+  entry->top = toInt8(10 - slot->bitmap_top);
+  entry->width = toInt8(static_cast<int>(bitmap.width));
+  entry->rows = toInt8(static_cast<int>(bitmap.rows));
+  copyCoverage(bitmap, *entry);
+  return entry;
+}
+
 uint64_t renderedGlyphCount() { return renders; }
 
 glyphCache::~glyphCache() { clear(); }
@@ -119,22 +138,24 @@ size_t glyphCache::heldBytes() const {
 
 const glyphEntry* glyphCache::head() const { return ofCurrentFont() ? first : nullptr; }
 
-glyphEntry* glyphCache::get(uint32_t code) {
+glyphEntry* glyphCache::get(uint32_t code) { return get(nullptr, code); }
+
+glyphEntry* glyphCache::get(const void* face, uint32_t code) {
   if (!ofCurrentFont()) {
     clear();
     generation = fontGeneration();
   }
-  if (first && first->code == code) return first;
+  if (first && first->code == code && first->face == face) return first;
   for (glyphEntry* before = first; before && before->next; before = before->next) {
     glyphEntry* found = before->next;
-    if (found->code == code) {
+    if (found->code == code && found->face == face) {
       before->next = found->next;
       found->next = first;
       first = found;
       return found;
     }
   }
-  glyphEntry* fresh = renderGlyph(code).release();
+  glyphEntry* fresh = (face ? renderGlyphNumber(face, code) : renderGlyph(code)).release();
   fresh->next = first;
   first = fresh;
   if (++entries > capacity) {
@@ -153,3 +174,5 @@ glyphCache& sharedGlyphCache() {
 }
 
 glyphEntry* getGlyph(uint32_t code) { return sharedGlyphCache().get(code); }
+
+glyphEntry* getGlyph(const void* face, uint32_t index) { return sharedGlyphCache().get(face, index); }

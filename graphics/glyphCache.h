@@ -1,4 +1,5 @@
-// Rendered glyphs of the font and emoji pictures, kept in a most-recently-used list of at most 128
+// Rendered glyphs of the font (by character, or by face and glyph number for shaped text) and emoji
+// pictures, kept in a most-recently-used list of at most 128
 // entries.
 #pragma once
 
@@ -7,7 +8,8 @@
 #include <memory>
 
 struct glyphEntry {
-  uint32_t code = 0;
+  uint32_t code = 0;         // the character, or the glyph's number in face
+  const void* face = nullptr;  // the FreeType face of a glyph taken by number (shaped text); null for a character
   int8_t left = 0;   // bitmap offset from the cell's left edge
   int8_t top = 0;    // bitmap offset from the cell's top edge: 10 - bitmap_top
   int8_t width = 0;
@@ -27,7 +29,10 @@ constexpr uint32_t firstEmojiPictureCode = 0x110000;
 // for an invisible character without a glyph, or when no font is loaded. An emoji picture's code
 // gives the picture, centred in two cells, in its own colours.
 std::unique_ptr<glyphEntry> renderGlyph(uint32_t code);
-// How many glyphs renderGlyph has rendered so far (to see cache hits and misses).
+// Renders glyph number index of face (a shaped glyph) at its pen: left and top as the font places
+// it on a baseline at the cell's bottom.
+std::unique_ptr<glyphEntry> renderGlyphNumber(const void* face, uint32_t index);
+// How many glyphs renderGlyph and renderGlyphNumber have rendered so far (to see cache hits and misses).
 uint64_t renderedGlyphCount();
 
 class glyphCache {
@@ -41,6 +46,8 @@ class glyphCache {
 
   // The entry for code, rendered if absent; it becomes the head. Never null.
   glyphEntry* get(uint32_t code);
+  // The same for glyph number index of face (an FT_Face).
+  glyphEntry* get(const void* face, uint32_t index);
   // Frees every entry (a cold start); a new font empties the cache by itself.
   void clear();
   // Glyphs of a font loaded before the current one do not count.
@@ -61,3 +68,5 @@ class glyphCache {
 glyphCache& sharedGlyphCache();
 // sharedGlyphCache().get(code).
 glyphEntry* getGlyph(uint32_t code);
+// sharedGlyphCache().get(face, index).
+glyphEntry* getGlyph(const void* face, uint32_t index);

@@ -9,9 +9,12 @@
 
 namespace {
 
-uint32_t blend(uint32_t colour, uint32_t under, uint32_t f) {
+// Over ink already there, the pixel takes the glyph's coverage; a shaped glyph (keepInk), whose
+// box overlaps its neighbours' ink as a rule (a vowel sign over its consonant, half forms), keeps
+// the greater of the two, so that it never erases what is under it.
+uint32_t blend(uint32_t colour, uint32_t under, uint32_t f, bool keepInk) {
   if ((under & 0xFF) == 0) return (colour & 0xFFFFFF00) | f;
-  uint32_t out = f;
+  uint32_t out = keepInk ? std::max(f, under & 0xFF) : f;
   for (int shift = 8; shift <= 24; shift += 8) {
     const uint32_t c = (colour >> shift) & 0xFF;
     const uint32_t d = (under >> shift) & 0xFF;
@@ -30,8 +33,8 @@ void drawLines(lineIterator line, lineIterator end, SDL_Surface* surface, bool t
   const int rowsAvailable = surface->h / 10;
   for (int r = 0; line != end; ++r, ++line) {
     const int y = topDown ? 10 * r : surface->h - 13 - 10 * r;
-    forEachGlyph(*line, [&](const glyphEntry& g, int x, uint32_t colour) {
-      drawGlyphInRows(pixels, stride, 0, surface->h, x, y, g, colour);
+    forEachGlyph(*line, [&](const glyphEntry& g, int x, int down, uint32_t colour) {
+      drawGlyphInRows(pixels, stride, 0, surface->h, x, y + down, g, colour);
     });
     if (r + 1 >= rowsAvailable) break;
   }
@@ -55,14 +58,15 @@ void drawGlyphInRows(uint32_t* pixels, int stride, int clipTop, int clipBottom, 
   const int endColumn = std::min<int>(g->width, stride - left);
   const int firstRow = std::max(0, clipTop - top);
   const int endRow = std::min<int>(g->rows, clipBottom - top);
+  const bool keepInk = g->face != nullptr;
   for (int i = firstRow; i < endRow; ++i) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(top + i) * stride;
     const uint8_t* coverage = g->bitmap.get() + static_cast<ptrdiff_t>(i) * g->width;
     if (g->colours) {
       const uint32_t* own = g->colours.get() + static_cast<ptrdiff_t>(i) * g->width;
-      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(own[j], row[left + j], coverage[j]);
+      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(own[j], row[left + j], coverage[j], keepInk);
     } else {
-      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(colour, row[left + j], coverage[j]);
+      for (int j = firstColumn; j < endColumn; ++j) row[left + j] = blend(colour, row[left + j], coverage[j], keepInk);
     }
   }
 }

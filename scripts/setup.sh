@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libfribidi-dev libpng-dev libx11-dev
+  libsdl1.2-dev libsdl-image1.2-dev libfreetype-dev libfribidi-dev libharfbuzz-dev libpng-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji xfonts-efont-unicode python3-pil libraqm0 unicode-data

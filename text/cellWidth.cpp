@@ -27,6 +27,12 @@ int characterCells(char32_t c) {
 
 void setMissingGlyphTest(bool (*hasNoGlyph)(char32_t)) { missingGlyph = hasNoGlyph; }
 
+bool startsKeycap(std::u32string_view text, size_t index) {
+  if (index + 2 >= text.size()) return false;
+  const char32_t c = text[index];
+  return ((c >= U'0' && c <= U'9') || c == U'#' || c == U'*') && text[index + 1] == 0xFE0F && text[index + 2] == 0x20E3;
+}
+
 bool startsEmoji(char32_t c) {
   if (c < 0xA9) return false;
   return (c >= 0x1F1E6 && c <= 0x1F1FF) || inRanges(pictographicRanges, pictographicRangesCount, c);
@@ -50,6 +56,7 @@ constexpr char32_t textPresentation = 0xFE0E;
 size_t emojiSequenceEnd(std::u32string_view text, size_t index) {
   if (index >= text.size()) return text.size();
   const char32_t c = text[index];
+  if (startsKeycap(text, index)) return index + 3;
   if (!startsEmoji(c)) return index + 1;
   if (isRegionalIndicator(c)) {
     return index + 1 < text.size() && isRegionalIndicator(text[index + 1]) ? index + 2 : index + 1;
@@ -67,7 +74,7 @@ size_t emojiSequenceEnd(std::u32string_view text, size_t index) {
 }
 
 int sequenceCells(std::u32string_view text, size_t index, size_t end) {
-  if (end > index + 1 && startsEmoji(text[index])) {
+  if (end > index + 1 && (startsEmoji(text[index]) || startsKeycap(text, index))) {
     const std::u32string_view sequence = text.substr(index, end - index);
     return sequence.find(textPresentation) == std::u32string_view::npos ? 2 : characterCells(text[index]);
   }

@@ -18,10 +18,13 @@ int characterCells(char32_t c);
 void setMissingGlyphTest(bool (*hasNoGlyph)(char32_t));
 // The end of the emoji sequence that starts at index, drawn as one picture: an emoji with its
 // variation selectors, skin-tone modifier, tags and the emoji joined to it by zero-width joiners,
-// or a pair of regional indicators (a flag). index + 1 for any other character.
+// a pair of regional indicators (a flag), or a keycap (startsKeycap). index + 1 for any other character.
 size_t emojiSequenceEnd(std::u32string_view text, size_t index);
 // Whether c begins an emoji sequence (an Extended_Pictographic character or a regional indicator).
 bool startsEmoji(char32_t c);
+// Whether text holds a keycap emoji at index: a digit, '#' or '*', U+FE0F and U+20E3, one
+// picture of two cells (a digit with the keycap mark alone stays the digit and its mark).
+bool startsKeycap(std::u32string_view text, size_t index);
 // The cells the characters [index, end) take as one (end from emojiSequenceEnd): two for an emoji
 // sequence of more than one character, unless it asks to be shown as text (U+FE0E); otherwise the
 // cells of the character at index.

@@ -1,6 +1,7 @@
 // wembo-coverage PLUGIN_FOLDER SAMPLE.txt...: for each sample file (one script each), how many of
-// its characters the plug-in's font and fallback fonts draw with a real glyph, and the memory
-// the fonts took to answer. Exit status 1 when some character would be drawn as a box.
+// its characters the plug-in's font and fallback fonts draw with a real glyph, how many of them
+// are shaped (Indic scripts, Thai, Sinhala) into how many glyphs, and the memory the fonts took to
+// answer. Exit status 1 when some character would be drawn as a box or shaped into no glyph.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/fontLibrary.h"
 #include "graphics/glyphCoverage.h"
+#include "graphics/textShaping.h"
 #include "text/textConversions.h"
 
 namespace {
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s\n", font.c_str());
     return 2;
   }
-  std::printf("%-22s %7s %7s %9s %8s %6s %8s\n", "script", "chars", "main", "fallback", "pictures", "boxes", "glyphs");
+  std::printf("%-22s %7s %7s %9s %8s %6s %8s %7s %8s\n", "script", "chars", "main", "fallback", "pictures", "boxes",
+              "glyphs", "shaped", "s.glyphs");
   size_t boxes = 0;
   for (int i = 2; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
@@ -44,16 +47,20 @@ int main(int argc, char** argv) {
     bytes << file.rdbuf();
     const wideText text = fromUtf8(bytes.str());
     const glyphCoverage count = measureCoverage(text);
-    boxes += count.boxes();
-    std::printf("%-22s %7zu %7zu %9zu %8zu %6zu %7.1f%%\n", scriptName(argv[i]).c_str(), count.characters,
-                count.fromMainFont, count.fromFallback, count.fromPictures, count.boxes(), count.percent());
+    boxes += count.boxes() + count.shapedMissing;
+    std::printf("%-22s %7zu %7zu %9zu %8zu %6zu %7.1f%% %7zu %8zu\n", scriptName(argv[i]).c_str(), count.characters,
+                count.fromMainFont, count.fromFallback, count.fromPictures, count.boxes(), count.percent(), count.shaped,
+                count.shapedGlyphs);
+    if (count.shapedMissing > 0) std::printf("  shaped into no glyph: %zu\n", count.shapedMissing);
     if (count.boxes() > 0) {
       std::printf("  boxes:");
       for (char32_t c : count.boxed) std::printf(" U+%04X", static_cast<unsigned>(c));
       std::printf("\n");
     }
   }
-  std::printf("fallback faces open: %d, FreeType heap: %zu KiB, emoji picture keys: %zu KiB\n", openFallbackFaces(),
-              fontLibraryBytes() / 1024, emojiPictureFile().heldBytes() / 1024);
+  std::printf("fallback faces open: %d, FreeType heap: %zu KiB, emoji picture keys: %zu KiB, "
+              "shaped fonts: %d, their tables: %zu KiB\n",
+              openFallbackFaces(), fontLibraryBytes() / 1024, emojiPictureFile().heldBytes() / 1024, shapingFonts(),
+              shapingTableBytes() / 1024);
   return boxes == 0 ? 0 : 1;
 }

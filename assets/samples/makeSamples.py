@@ -40,10 +40,12 @@ indic = {
     "bengali": ("নমস্কার, আপনি কেমন আছেন?", 0x0980, 0x09FF),
     "gurmukhi": ("ਸਤ ਸ੍ਰੀ ਅਕਾਲ, ਤੁਸੀਂ ਕਿਵੇਂ ਹੋ?", 0x0A00, 0x0A7F),
     "gujarati": ("નમસ્તે, તમે કેમ છો?", 0x0A80, 0x0AFF),
+    "oriya": ("ନମସ୍କାର, ଆପଣ କେମିତି ଅଛନ୍ତି?", 0x0B00, 0x0B7F),
     "tamil": ("வணக்கம், எப்படி இருக்கிறீர்கள்?", 0x0B80, 0x0BFF),
     "telugu": ("నమస్కారం, మీరు ఎలా ఉన్నారు?", 0x0C00, 0x0C7F),
     "kannada": ("ನಮಸ್ಕಾರ, ನೀವು ಹೇಗಿದ್ದೀರಿ?", 0x0C80, 0x0CFF),
     "malayalam": ("നമസ്കാരം, സുഖമാണോ?", 0x0D00, 0x0D7F),
+    "sinhala": ("ආයුබෝවන්, ඔබට කොහොමද?", 0x0D80, 0x0DFF),
 }
 # The small hiragana ka and ke (U+3095, U+3096) are left out: rarely written, and in none of the fonts.
 kana = block(0x3041, 0x3094) + block(0x30A1, 0x30FA) + list("ー、。「」・")
@@ -69,7 +71,7 @@ scripts = {
                 + block(0x2200, 0x22FF) + block(0x2500, 0x257F) + block(0x25A0, 0x25FF) + block(0x2600, 0x26FF)),
 }
 # Letters added by Unicode 14 (2021), which the fonts of Debian 12 do not have yet.
-too_new = {0x0C3C, 0x0C5D, 0x0CDD}
+too_new = {0x0B55, 0x0C3C, 0x0C5D, 0x0CDD}
 for name, (text, first, last) in indic.items():
     scripts[name] = ([text], [c for c in block(first, last) if ord(c) not in too_new])
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fallbackFonts.h"
 #include "graphics/font.h"
 #include "graphics/textDrawing.h"
 #include "tests/graphics/textSurfaces.h"
@@ -47,6 +48,25 @@ TEST_F(glyphCacheTest, the129thDistinctCodePointEvictsTheFirst) {
   EXPECT_EQ(renderedGlyphCount(), before + 1) << "the evicted glyph is rendered again";
   EXPECT_EQ(sharedGlyphCache().count(), 128);
   EXPECT_FALSE(cached(first + 1)) << "the least recently used one made room";
+}
+
+TEST_F(glyphCacheTest, glyphsTakenByNumberAreKeptApartFromCharactersAndShareTheBound) {
+  FT_Face devanagari = openFallbackFont(static_cast<size_t>(fallbackFonts::shapedFontOf(U'क')));
+  ASSERT_NE(devanagari, nullptr);
+  const FT_UInt ka = FT_Get_Char_Index(devanagari, U'क');
+  ASSERT_NE(ka, 0u);
+  // The character whose code is ka's glyph number, and the glyph itself: two entries.
+  const glyphEntry* character = getGlyph(ka);
+  const glyphEntry* glyph = getGlyph(devanagari, ka);
+  EXPECT_NE(character, glyph);
+  EXPECT_EQ(glyph->face, devanagari);
+  EXPECT_EQ(character->face, nullptr);
+  EXPECT_GT(glyph->width, 0) << "the glyph of the font, not of the main font's character";
+  const uint64_t before = renderedGlyphCount();
+  EXPECT_EQ(getGlyph(devanagari, ka), glyph);
+  EXPECT_EQ(renderedGlyphCount(), before) << "found again by face and number";
+  for (FT_UInt n = 1; n <= 200; ++n) getGlyph(devanagari, n);
+  EXPECT_EQ(sharedGlyphCache().count(), 128);
 }
 
 TEST_F(glyphCacheTest, aHitMovesTheEntryToTheHeadWithoutChangingTheCount) {

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 // The scripts in the order of the picture's rows.
 const char* const scripts[] = {"latin", "greek", "cyrillic", "armenian", "georgian", "hebrew", "arabic",
-                               "devanagari", "bengali", "gurmukhi", "gujarati", "tamil", "telugu", "kannada",
-                               "malayalam", "thai", "chinese-simplified", "chinese-traditional", "japanese",
+                               "devanagari", "bengali", "gurmukhi", "gujarati", "oriya", "tamil", "telugu",
+                               "kannada", "malayalam", "sinhala", "thai", "chinese-simplified", "chinese-traditional", "japanese",
                                "korean", "symbols", "emoji"};
 
 // The first line of the script's sample file: its everyday text.

@@ -270,6 +270,8 @@ TEST_F(textDrawingTest, anEmojiSequenceIsDrawnAsOnePictureInItsOwnColoursOverTwo
       {"the flag of France from two regional indicators", U"\U0001F1EB\U0001F1F7"},
       {"the rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308"},
       {"a heart asked for as an emoji", U"\u2764\uFE0F"},
+      {"the keycap of a digit", U"7\uFE0F\u20E3"},
+      {"the keycap of a number sign", U"#\uFE0F\u20E3"},
   };
   for (const pictureCase& c : cases) {
     const glyphEntry& picture = sequenceGlyph(c.sequence, 2);

@@ -109,6 +109,10 @@ TEST(cellWidthTest, anEmojiSequenceIsOneCharacterOfTwoCells) {
       {U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", 7, 2, "a flag of tags"},
       {U"\U0001F600\u200Da", 2, 3, "a joiner before a letter joins nothing"},
       {U"\U0001F600\u0301x", 2, 3, "a mark after an emoji stays with it"},
+      {U"1\uFE0F\u20E3", 3, 2, "a keycap emoji is one picture"},
+      {U"#\uFE0F\u20E3*\uFE0F\u20E3", 3, 4, "two keycaps side by side"},
+      {U"1\u20E3", 2, 1, "a digit with the keycap mark alone is the digit and its mark"},
+      {U"12\uFE0F\u20E3", 1, 3, "only the digit before the selector is a keycap"},
   };
   for (const sequenceCase& c : cases) {
     EXPECT_EQ(nextCharacter(c.text, 0), c.firstEnd) << c.what;

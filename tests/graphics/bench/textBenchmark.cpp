@@ -14,6 +14,7 @@
 #include "graphics/glyphCache.h"
 #include "text/textConversions.h"
 #include "graphics/textDrawing.h"
+#include "graphics/textShaping.h"
 #include "text/textLayout.h"
 
 namespace {
@@ -71,7 +72,10 @@ void reportMemory(benchmark::State& state) {
   state.counters["emoji keys KiB"] = static_cast<double>(emojiPictureFile().heldBytes()) / 1024.0;
   state.counters["glyph cache KiB"] = static_cast<double>(sharedGlyphCache().heldBytes()) / 1024.0;
   state.counters["glyphs cached"] = sharedGlyphCache().count();
+  state.counters["shaped fonts"] = shapingFonts();
+  state.counters["shaping tables KiB"] = static_cast<double>(shapingTableBytes()) / 1024.0;
 }
+
 
 // One text-area redraw: clear the surface, then draw 21 lines of 62 characters bottom-up.
 void renderFullAreaBottomUp(benchmark::State& state, bool warm) {
@@ -141,6 +145,29 @@ void renderSampleScreen(benchmark::State& state, const char* sample) {
 BENCHMARK_CAPTURE(renderSampleScreen, emoji, "emoji.txt")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderSampleScreen, arabic, "arabic.txt")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderSampleScreen, hebrew, "hebrew.txt")->Unit(benchmark::kMicrosecond);
+
+// A screen of everyday text of a script: the first line of its sample file, repeated and wrapped
+// into 21 lines of the area's 62 cells (for the Indic scripts: words with conjuncts, vowel signs
+// before their consonant and marks above and below).
+void renderEverydayScreen(benchmark::State& state, const char* sample) {
+  if (!loadFont(WEMBO_PLUGIN_DIR "/font.ttf")) {
+    state.SkipWithError("no font");
+    return;
+  }
+  std::ifstream file(std::string(WEMBO_SOURCE_DIR "/assets/samples/") + sample, std::ios::binary);
+  std::string line;
+  std::getline(file, line);
+  if (line.empty()) {
+    state.SkipWithError("no sample");
+    return;
+  }
+  textLayout layout(62, 21);
+  while (layout.lines.size() < 22) layout.addText(fromUtf8(line) + U" ", 0x000000FF);
+  timeRedraws(state, layout, true);
+  reportMemory(state);
+}
+BENCHMARK_CAPTURE(renderEverydayScreen, devanagari, "devanagari.txt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderEverydayScreen, tamil, "tamil.txt")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
