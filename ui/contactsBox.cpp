@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 #include "ui/contactRow.h"
 #include "ui/conversationPane.h"
+#include "ui/screenLayout.h"
 
 namespace {
 // Once the list scrolls, the selected contact stays on this visible row (counted from 0).
@@ -49,7 +50,8 @@ contactsBox::contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, in
   initList(x, y, 10, -1, imagePath);
   listLayout = std::make_unique<textLayout>(nickColumns, visibleRows);
   listArea = std::make_unique<textArea>(nickColumns, visibleRows, listLayout.get());
-  listArea->setPosition(382, 6);
+  constexpr SDL_Rect names = placeIn(contactsScreen, screenPiece::contactNames);
+  listArea->setPosition(names.x, names.y);
   listArea->setTopDown(true);
 }
 

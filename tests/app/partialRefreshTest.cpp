@@ -15,6 +15,7 @@
 #include "ui/contactsBox.h"
 #include "ui/keyHintLine.h"
 #include "ui/linkBanner.h"
+#include "ui/screenLayout.h"
 
 namespace {
 
@@ -72,10 +73,12 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
   joinWithVoice(screen, 30);
   // The status strip as the start-up wires it: the key hint, and the connection line that hides it.
   linkBanner banner;
-  banner.setPosition(130, 255);
+  constexpr SDL_Rect bannerPlace = placeIn(statusStrip, screenPiece::linkBanner);
+  banner.setPosition(bannerPlace.x, bannerPlace.y);
   addToRenderList(&banner);
   keyHintLine hints(&banner);
-  hints.setPosition(52, 255);
+  constexpr SDL_Rect hintsPlace = placeIn(statusStrip, screenPiece::keyHints);
+  hints.setPosition(hintsPlace.x, hintsPlace.y);
   hints.setHint("select: menu, start: contacts, cross: chat");
   addToRenderList(&hints);
   screen.frame(0);
