@@ -38,7 +38,6 @@ class accountActions : public listWindow {
   void show() override;
   void hide() override;
   void draw() override;
-  bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   int32_t onMove() override;
   int32_t onActivate() override;
   int32_t onBack() override;

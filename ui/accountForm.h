@@ -40,8 +40,6 @@ class accountForm : public window {
   bool onlyBlinks() override;
   // Background, prompt and both fields ("redrawing AC"), only while shown.
   void draw() override;
-  // Nothing drawn while hidden; the form's screen otherwise.
-  bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Waits for cross to be released before taking input; shows the focused field (the user field
   // unless focusOn chose another).

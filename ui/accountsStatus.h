@@ -25,8 +25,6 @@ class accountsStatus : public drawable, public accountsListener {
   // Icons run right to left from the anchor (the destination position), one per account in list order;
   // a number takes its width more.
   void draw() override;
-  // The icons and their numbers lie at and below the anchor's row.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override { return r.y + r.h <= destination.y; }
   void notifyAccountChange(std::vector<accountRecord>& list) override;
   // "<address> is logged in" in the note's place for loggedInNoteMs, unless an account is off.
   void accountLoggedInAsAsked(const accountRecord& account) override;

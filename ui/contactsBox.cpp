@@ -171,8 +171,6 @@ void contactsBox::draw() {
 
 SDL_Rect contactsBox::changedArea() { return needsRedraw() ? column() : SDL_Rect{0, 0, 0, 0}; }
 
-bool contactsBox::keepsRowsAlikeIn(const SDL_Rect& r) { return !rectsOverlap(column(), r); }
-
 SDL_Rect contactsBox::column() const {
   // The bar may be on any row and the nicks fill the list area: the column they share.
   const SDL_Rect list = listArea->placedArea();

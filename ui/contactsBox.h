@@ -41,8 +41,6 @@ class contactsBox : public listWindow, public contactsView {
   void draw() override;
   // The column of the bar and the nicks, top to bottom, while dirty.
   SDL_Rect changedArea() override;
-  // Nothing outside that column.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   // L pages the conversation pane back, R forward; then the list's own buttons.
   int32_t handleInput(SDL_Joystick* joystick) override;
   // A shoulder button held on arrival counts only once let go, like the list's buttons.

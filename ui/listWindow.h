@@ -16,8 +16,6 @@ class listWindow : public window {
   bool needsRedraw() override { return dirty; }
   // Draws the highlight bar under the selected row while shown and a row is selected.
   void draw() override;
-  // The bar stays in its column (originX, the image's width), whichever row it is on.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   int32_t handleInput(SDL_Joystick* joystick) override;
   // Both leave the render list alone: list windows stay in it and look at shown when drawing.
   void show() override;
