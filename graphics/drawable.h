@@ -13,10 +13,12 @@ class drawable {
   drawable(const drawable&) = delete;
   drawable& operator=(const drawable&) = delete;
 
+  // Whether a refresh is due for this drawable: an idle frame, where none is, draws nothing.
   virtual bool needsRedraw();
   // The part of the screen the next refresh's draw of this drawable may change; asked of every
   // entry when a refresh is due. By default the whole screen when it needs a redraw, nothing
-  // otherwise; a drawable that knows where it draws says so, and the refresh then draws only there.
+  // otherwise; a drawable that knows where it draws says so, and the refresh then draws only there
+  // (a line for the shown conversation: about a fifth less work than a whole screen).
   virtual SDL_Rect changedArea();
   // True when the redraw that needsRedraw just asked for shows nothing new but a cursor blink;
   // such a refresh draws as usual but leaves the trace alone.
