@@ -26,16 +26,6 @@ void compactImage::draw() {
   rows->blit(&source, screenSurface, &at);
 }
 
-bool compactImage::keepsRowsAlikeIn(const SDL_Rect& r) {
-  const SDL_Rect placed = placedArea();
-  if (!rectsOverlap(placed, r)) return true;
-  if (rows == nullptr) return false;
-  // Every row of r must show the image, and the same row of it.
-  if (r.y < placed.y || r.y + r.h > placed.y + placed.h) return false;
-  const int first = source.y + (r.y - placed.y);
-  return rows->rowsAlike(first, first + r.h - 1);
-}
-
 std::size_t compactImage::bytes() const {
   if (rows != nullptr) return rows->bytes();
   return surface != nullptr ? static_cast<std::size_t>(surface->h) * surface->pitch : 0;

@@ -16,8 +16,6 @@ class compactImage : public drawable {
   explicit compactImage(const char* path);
 
   void draw() override;
-  // Kept as distinct rows, the image knows which of its rows are alike; a full image is not asked.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   // Whether there is an image to draw.
   bool loaded() const { return surface != nullptr || rows != nullptr; }
   // Bytes of pixels kept (with the index of rows when compact).

@@ -75,14 +75,6 @@ std::size_t distinctRows::bytes() const {
   return static_cast<std::size_t>(rows->h) * rows->pitch + rowOf.size() * sizeof(Uint16);
 }
 
-bool distinctRows::rowsAlike(int first, int last) const {
-  if (first < 0 || last >= height() || first > last) return false;
-  for (int y = first + 1; y <= last; ++y) {
-    if (rowOf[static_cast<std::size_t>(y)] != rowOf[static_cast<std::size_t>(first)]) return false;
-  }
-  return true;
-}
-
 int distinctRows::blit(SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect) const {
   return blitIndexedRows(rows, rowOf.data(), height(), sourceRect, destination, destinationRect);
 }

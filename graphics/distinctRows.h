@@ -22,8 +22,6 @@ class distinctRows {
   int height() const { return static_cast<int>(rowOf.size()); }
   // How many rows are kept.
   int distinct() const { return rows != nullptr ? rows->h : 0; }
-  // Whether the image's rows first to last (both within the image) are one and the same row.
-  bool rowsAlike(int first, int last) const;
   // Bytes of pixels and index kept.
   std::size_t bytes() const;
   // As blitSurface from the full image: the same pixels, the same clipping, the clipped

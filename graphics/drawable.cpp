@@ -34,17 +34,6 @@ SDL_Rect drawable::placedArea() const { return {destination.x, destination.y, so
 
 bool drawable::onlyBlinks() { return false; }
 
-screenScroll drawable::offerScroll() { return {}; }
-
-void drawable::scrollTaken() {}
-
-bool drawable::keepsRowsAlikeIn(const SDL_Rect& r) { return !rectsOverlap(placedArea(), r); }
-
-bool rectsOverlap(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
-         b.y < a.y + a.h;
-}
-
 void drawable::draw() {
   // A drawable whose image could not be loaded draws nothing.
   if (surface == nullptr || screenSurface == nullptr) return;

@@ -4,9 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "graphics/font.h"
@@ -44,71 +42,16 @@ SDL_Rect onScreen(const SDL_Rect& r) {
           static_cast<Uint16>(bottom - top)};
 }
 
-// The first offer of an entry to have pixels moved instead of drawn, when nothing else on the
-// screen tells its rows apart there (a background flat down the area, nothing over it).
-struct scrollChoice {
-  drawable* mover = nullptr;
-  screenScroll scroll;
-};
-
-scrollChoice chooseScroll() {
-  scrollChoice choice;
-  if (screenSurface == nullptr) return choice;
-  for (drawable* d : renderList) {
-    const screenScroll offer = d->offerScroll();
-    if (choice.mover != nullptr || offer.up <= 0) continue;
-    const SDL_Rect area = offer.area;
-    const SDL_Rect reach{area.x, area.y, area.w, static_cast<Uint16>(area.h + offer.up)};
-    const SDL_Rect shown = onScreen(reach);
-    if (isEmpty(area) || shown.w != reach.w || shown.h != reach.h) continue;
-    choice.mover = d;
-    choice.scroll = {reach, offer.up};
-  }
-  if (choice.mover == nullptr) return choice;
-  for (drawable* d : renderList) {
-    if (d == choice.mover) continue;
-    if (!d->keepsRowsAlikeIn(choice.scroll.area) || rectsOverlap(onScreen(d->changedArea()), choice.scroll.area)) {
-      return {};
-    }
-  }
-  return choice;
-}
-
-// Every row of the area (the moved rows and the rows they come from) takes the row up rows below.
-void moveRowsUp(SDL_Surface* screen, const SDL_Rect& reach, int up) {
-  const bool locked = SDL_MUSTLOCK(screen);
-  if (locked && SDL_LockSurface(screen) != 0) {
-    platform::traceFormat("Unable to lock the screen: %s", SDL_GetError());
-    return;
-  }
-  const int bytes = screen->format->BytesPerPixel;
-  auto* pixels = static_cast<Uint8*>(screen->pixels);
-  for (int y = reach.y; y + up < reach.y + reach.h; ++y) {
-    Uint8* row = pixels + static_cast<ptrdiff_t>(y) * screen->pitch + reach.x * bytes;
-    std::memmove(row, row + static_cast<ptrdiff_t>(up) * screen->pitch, static_cast<size_t>(reach.w) * bytes);
-  }
-  if (locked) SDL_UnlockSurface(screen);
-}
-
-// What the refresh draws (the clip), and what reaches the display: that and the moved pixels.
-struct refreshAreas {
-  SDL_Rect drawn{0, 0, 0, 0};
-  SDL_Rect shown{0, 0, 0, 0};
-};
-
-refreshAreas areasToRefresh() {
+// The part of the screen the next refresh draws: the whole of it after a change of the list,
+// else where the entries say their draws change it.
+SDL_Rect areaToRefresh() {
   if (wholeScreenDue) {
     wholeScreenDue = false;
-    return {screenRect, screenRect};
-  }
-  const scrollChoice choice = chooseScroll();
-  if (choice.mover != nullptr) {
-    choice.mover->scrollTaken();
-    moveRowsUp(screenSurface, choice.scroll.area, choice.scroll.up);
+    return screenRect;
   }
   SDL_Rect area{0, 0, 0, 0};
   for (drawable* d : renderList) area = unite(area, onScreen(d->changedArea()));
-  return {area, unite(area, choice.scroll.area)};
+  return area;
 }
 
 }  // namespace
@@ -141,8 +84,7 @@ bool refreshScreen() {
     }
   }
   if (!wanted) return false;
-  const refreshAreas areas = areasToRefresh();
-  const SDL_Rect& area = areas.drawn;
+  const SDL_Rect area = areaToRefresh();
   lastArea = area;
   std::optional<platform::traceMute> quiet;
   if (!changed) quiet.emplace();
@@ -152,8 +94,7 @@ bool refreshScreen() {
   for (drawable* d : renderList) d->draw();
   if (screenSurface != nullptr) {
     SDL_SetClipRect(screenSurface, nullptr);
-    const SDL_Rect& shown = areas.shown;
-    if (!isEmpty(shown)) SDL_UpdateRect(screenSurface, shown.x, shown.y, shown.w, shown.h);
+    if (!isEmpty(area)) SDL_UpdateRect(screenSurface, area.x, area.y, area.w, area.h);
   }
   platform::traceLine("</GUI>");
   return true;

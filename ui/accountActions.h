@@ -38,7 +38,6 @@ class accountActions : public listWindow {
   void show() override;
   void hide() override;
   void draw() override;
-  bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   windowName onMove() override;
   windowName onActivate() override;
   windowName onBack() override;

@@ -42,8 +42,6 @@ class accountForm : public window {
   bool onlyBlinks() override;
   // Background, prompt and both fields ("redrawing AC"), only while shown.
   void draw() override;
-  // Nothing drawn while hidden; the form's screen otherwise.
-  bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   windowName handleInput(const padFrame& pad) override;
   // The frame's buttons to the focused field: Enter on a filled field moves on, from the last one
   // it submits; start goes back to the first field.

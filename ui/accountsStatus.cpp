@@ -94,13 +94,13 @@ void accountsStatus::accountLoggedInAsAsked(const accountRecord& account) {
   changed = true;
 }
 
-bool accountsStatus::needsRedraw() {
-  if (loggedInNoteEndsMs && static_cast<int32_t>(platform::nowMs() - *loggedInNoteEndsMs) >= 0) {
-    loggedInNoteEndsMs.reset();
-    note.clear();
-    changed = true;
-  }
-  return changed;
+bool accountsStatus::loggedInNoteOver() const {
+  return loggedInNoteEndsMs && static_cast<int32_t>(platform::nowMs() - *loggedInNoteEndsMs) >= 0;
+}
+
+const std::string& accountsStatus::shownNote() const {
+  static const std::string none;
+  return loggedInNoteOver() ? none : note;
 }
 
 void accountsStatus::placeNote(Sint16 x, Sint16 y) { notePlace = SDL_Rect{x, y, 0, 0}; }
@@ -127,6 +127,10 @@ SDL_Surface* accountsStatus::findIcon(const std::string& name) const {
 }
 
 void accountsStatus::draw() {
+  if (loggedInNoteOver()) {
+    loggedInNoteEndsMs.reset();
+    note.clear();
+  }
   const SDL_Rect anchor = destination;
   changed = false;
   int x = anchor.x;

@@ -21,12 +21,10 @@ class accountsStatus : public drawable, public accountsListener {
   ~accountsStatus() override;
 
   // Also once the note about an account that logged in has been shown long enough.
-  bool needsRedraw() override;
+  bool needsRedraw() override { return changed || loggedInNoteOver(); }
   // Icons run right to left from the anchor (the destination position), one per account in list order;
   // a number takes its width more.
   void draw() override;
-  // The icons and their numbers lie at and below the anchor's row.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override { return r.y + r.h <= destination.y; }
   void notifyAccountChange(std::vector<accountRecord>& list) override;
   // "<address> is logged in" in the note's place for loggedInNoteMs, unless an account is off.
   void accountLoggedInAsAsked(const accountRecord& account) override;
@@ -41,7 +39,8 @@ class accountsStatus : public drawable, public accountsListener {
   // What the note says for the first account that is off after an error or failed, in list
   // order, with the gateway's reason; empty when every account is on or off on purpose.
   static std::string noteFor(const std::vector<accountRecord>& list);
-  const std::string& shownNote() const { return note; }
+  // Empty once the note about an account that logged in has been shown long enough.
+  const std::string& shownNote() const;
 
   struct iconEntry {
     std::string name;
@@ -55,6 +54,8 @@ class accountsStatus : public drawable, public accountsListener {
   const std::vector<iconEntry>& iconEntries() const { return icons; }
 
  private:
+  // The note about an account that logged in has been shown long enough (the next draw drops it).
+  bool loggedInNoteOver() const;
   // The first loaded icon whose name equals name ignoring case, or null.
   SDL_Surface* findIcon(const std::string& name) const;
   // The note from its place to short of right.

@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 #include "ui/contactRow.h"
 #include "ui/conversationPane.h"
+#include "ui/screenLayout.h"
 
 namespace {
 // Once the list scrolls, the selected contact stays on this visible row (counted from 0).
@@ -46,7 +47,8 @@ contactsBox::contactsBox(bitlbee& gateway, windowManager& windows, int32_t x, in
   initList(x, y, 10, -1, imagePath);
   listLayout = std::make_unique<textLayout>(nickColumns, visibleRows);
   listArea = std::make_unique<textArea>(nickColumns, visibleRows, listLayout.get());
-  listArea->setPosition(382, 6);
+  constexpr SDL_Rect names = placeIn(contactsScreen, screenPiece::contactNames);
+  listArea->setPosition(names.x, names.y);
   listArea->setTopDown(true);
 }
 
@@ -165,8 +167,6 @@ void contactsBox::draw() {
 }
 
 SDL_Rect contactsBox::changedArea() { return needsRedraw() ? column() : SDL_Rect{0, 0, 0, 0}; }
-
-bool contactsBox::keepsRowsAlikeIn(const SDL_Rect& r) { return !rectsOverlap(column(), r); }
 
 SDL_Rect contactsBox::column() const {
   // The bar may be on any row and the nicks fill the list area: the column they share.

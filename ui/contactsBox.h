@@ -41,8 +41,6 @@ class contactsBox : public listWindow, public contactsView {
   void draw() override;
   // The column of the bar and the nicks, top to bottom, while dirty.
   SDL_Rect changedArea() override;
-  // Nothing outside that column.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   // Follows the roster, then the list's frame: L pages the conversation pane back, R forward
   // (one page per press of either), triangle tries the gateway now, then the list's own buttons.
   windowName handleInput(const padFrame& pad) override;

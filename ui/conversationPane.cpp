@@ -8,17 +8,21 @@
 #include "graphics/renderList.h"
 #include "text/textConversions.h"
 #include "platform/trace.h"
+#include "ui/screenLayout.h"
 
 conversationPane::conversationPane() {
   conversationArea = std::make_unique<textArea>(columns, rows, nullptr);
-  conversationArea->setPosition(2, 6);
+  constexpr SDL_Rect text = placeIn(contactsScreen, screenPiece::conversationText);
+  conversationArea->setPosition(text.x, text.y);
   addToRenderList(conversationArea.get());
   icon = std::make_unique<toggleIcon>("pics/newmsg.png");
-  icon->setPosition(384, 216);
+  constexpr SDL_Rect iconPlace = placeIn(contactsScreen, screenPiece::newMessageIcon);
+  icon->setPosition(iconPlace.x, iconPlace.y);
   addToRenderList(icon.get());
   // One row in the free strip between the area's frame and the chat line.
   signArea = std::make_unique<textArea>(columns, 1, &signLayout);
-  signArea->setPosition(2, 220);
+  constexpr SDL_Rect sign = placeIn(contactsScreen, screenPiece::readerSign);
+  signArea->setPosition(sign.x, sign.y);
   addToRenderList(signArea.get());
 }
 

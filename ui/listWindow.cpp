@@ -63,11 +63,6 @@ void listWindow::draw() {
   blitSurface(surface, &source, screenSurface, &at);
 }
 
-bool listWindow::keepsRowsAlikeIn(const SDL_Rect& r) {
-  if (selected < 0 || !shown || surface == nullptr) return true;
-  return !rectsOverlap({originX, 0, source.w, static_cast<Uint16>(screenRect.h)}, r);
-}
-
 void listWindow::show() {
   arriving = true;
   shown = true;

@@ -15,8 +15,6 @@ class listWindow : public window {
   bool needsRedraw() override { return dirty; }
   // Draws the highlight bar under the selected row while shown and a row is selected.
   void draw() override;
-  // The bar stays in its column (originX, the image's width), whichever row it is on.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   // Nothing in the first frame after show (the buttons that brought the list up are still down);
   // then up, down, cross, start (or Return) and select act once each time they go down from rest.
   windowName handleInput(const padFrame& pad) override;

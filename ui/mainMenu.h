@@ -27,8 +27,6 @@ class mainMenu : public listWindow {
 
   // The menu image and the highlight bar while shown; nothing otherwise.
   void draw() override;
-  // Nothing drawn while hidden; the menu's screen otherwise.
-  bool keepsRowsAlikeIn(const SDL_Rect&) override { return !shown; }
   // Wraps the selection around the rows.
   windowName onMove() override;
   // The account rows append a fresh account form and switch to it; the keyboard row switches the

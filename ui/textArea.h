@@ -30,13 +30,8 @@ class textArea : public drawable {
   void setScroll(int32_t n);
 
   bool needsRedraw() override;
-  // Its own rectangle while dirty; only the rows drawn again at the bottom once the refresh took
-  // its offer to move the rest.
+  // Its own rectangle while dirty.
   SDL_Rect changedArea() override;
-  // Bottom up and dirty: renders the layout now, as draw would; when that moved the surface's
-  // pixels up and left its top rows as they were, offers to have the screen's moved too.
-  screenScroll offerScroll() override;
-  void scrollTaken() override;
   // Renders the layout when dirty ("Redrawing TA"), then copies the surface to the screen. Bottom
   // up, lines added below those on the surface move them up and only what changed is drawn.
   void draw() override;
@@ -56,10 +51,4 @@ class textArea : public drawable {
   bottomUpDrawing bottomUp;
   // Draws the layout onto the surface (which is cleared first top down).
   void render();
-  // Between an offer and the draw of the same refresh: the surface is drawn already, and the
-  // screen's pixels were moved (only the rows of the new lines are left to draw).
-  bool renderedEarly = false;
-  bool screenMoved = false;
-  // The surface's top rows before the early render, to tell whether the move changed them.
-  std::vector<uint32_t> topRowsBefore;
 };

@@ -260,16 +260,6 @@ SDL_Rect textLineInput::changedArea() {
           cursorImage->source.w, cursorImage->source.h};
 }
 
-bool textLineInput::keepsRowsAlikeIn(const SDL_Rect& r) {
-  const onScreenKeyboard* keyboard = kit.keyboard();
-  if (shown && keyboard != nullptr && !keyboard->drawsNothing()) return false;
-  const drawable* cursorImage = kit.cursorImage();
-  const int height = std::max<int>(source.h, cursorImage != nullptr ? cursorImage->source.h : 0);
-  // The strip's row above the line counts while it shows.
-  const int top = (shown && !offered.empty()) ? destination.y - completionStrip::rowHeight : destination.y;
-  return !rectsOverlap({0, static_cast<Sint16>(top), static_cast<Uint16>(screenRect.w), static_cast<Uint16>(height + destination.y - top)}, r);
-}
-
 void textLineInput::draw() {
   if (dirty) {
     platform::traceLine("Redrawing TLI");

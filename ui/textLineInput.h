@@ -32,8 +32,6 @@ class textLineInput : public window {
   // The last needsRedraw was for the cursor blink alone.
   bool onlyBlinks() override { return blinkOnly; }
   void draw() override;
-  // The line and the cursor keep to the line's rows; a keyboard may draw anywhere while it shows.
-  bool keepsRowsAlikeIn(const SDL_Rect& r) override;
   windowName handleInput(const padFrame& pad) override;
   // Activates the keyboard and takes the focus; never touches the render list.
   void show() override;

@@ -18,6 +18,7 @@
 #include "ui/chatInput.h"
 #include "ui/contactsBox.h"
 #include "ui/conversationPane.h"
+#include "ui/screenLayout.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ TEST(contactsBoxScreen, in_a_roster_of_any_size_up_to_the_cap_the_bar_the_rows_a
 
 // The rows a box that has never drawn lays out for the same roster and selection.
 std::vector<std::pair<std::string, uint32_t>> rowsLaidOutAfresh(screenFixture& screen) {
-  contactsBox fresh(screen.gateway, screen.windows, 385, 12, "./pics/select_chat.png");
+  constexpr SDL_Rect list = placeIn(contactsScreen, screenPiece::contactsList);
+  contactsBox fresh(screen.gateway, screen.windows, list.x, list.y, "./pics/select_chat.png");
   fresh.setContacts(screen.contacts->contacts);
   fresh.selectedNick = screen.contacts->selectedNick;
   fresh.redoContactsBox();
@@ -213,7 +215,8 @@ TEST(contactsBoxScreen, a_box_told_only_of_real_changes_redraws_and_shows_as_one
   for (int i = 0; i < 2; ++i) screen.press(held::down);
   screen.frame(0);
   // Beside the wired box, one that is told of a change after every step, whatever it was.
-  contactsBox everyStep(gateway, screen.windows, 385, 12, "./pics/select_chat.png");
+  constexpr SDL_Rect list = placeIn(contactsScreen, screenPiece::contactsList);
+  contactsBox everyStep(gateway, screen.windows, list.x, list.y, "./pics/select_chat.png");
   everyStep.setContacts(screen.contacts->contacts);
   everyStep.selectedNick = screen.contacts->selectedNick;
   everyStep.selectedId = screen.contacts->selectedId;

@@ -13,6 +13,7 @@
 #include "ui/keyHintLine.h"
 #include "ui/linkBanner.h"
 #include "ui/mainMenu.h"
+#include "ui/screenLayout.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST(keyHintScreen, the_hint_is_drawn_only_while_the_connection_line_is_silent) 
   screenFixture screen;
   linkBanner banner;
   keyHintLine hints(&banner);
-  hints.setPosition(52, 255);
+  constexpr SDL_Rect hintsPlace = placeIn(statusStrip, screenPiece::keyHints);
+  hints.setPosition(hintsPlace.x, hintsPlace.y);
   hints.setHint("SELECT: menu");
   clearTestScreen();
   hints.draw();

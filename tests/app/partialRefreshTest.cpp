@@ -15,6 +15,7 @@
 #include "ui/contactsBox.h"
 #include "ui/keyHintLine.h"
 #include "ui/linkBanner.h"
+#include "ui/screenLayout.h"
 
 namespace {
 
@@ -72,10 +73,12 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
   joinWithVoice(screen, 30);
   // The status strip as the start-up wires it: the key hint, and the connection line that hides it.
   linkBanner banner;
-  banner.setPosition(130, 255);
+  constexpr SDL_Rect bannerPlace = placeIn(statusStrip, screenPiece::linkBanner);
+  banner.setPosition(bannerPlace.x, bannerPlace.y);
   addToRenderList(&banner);
   keyHintLine hints(&banner);
-  hints.setPosition(52, 255);
+  constexpr SDL_Rect hintsPlace = placeIn(statusStrip, screenPiece::keyHints);
+  hints.setPosition(hintsPlace.x, hintsPlace.y);
   hints.setHint("select: menu, start: contacts, cross: chat");
   addToRenderList(&hints);
   screen.frame(0);
@@ -126,10 +129,11 @@ TEST(partialRefresh, after_every_step_the_screen_is_what_a_whole_redraw_draws) {
   platform::useRealClock();
 }
 
-// The conversation area lies on rows of the background that are all alike, so a line added at
-// the bottom moves the screen's pixels up and only the rows below are drawn; where that cannot
-// hold (the reader paged back, a keyboard over the area), all of it is drawn as before.
-TEST(partialRefresh, a_line_for_the_shown_conversation_moves_the_pixels_and_draws_only_below) {
+// A line added at the bottom of the shown conversation redraws only the text surface's rows it
+// changed (the rest of the surface moves up): the screen must still be what a whole redraw draws,
+// for letters that reach into the rows above and below theirs, wide characters, wrapped lines, the
+// reader paged back and a keyboard over the area.
+TEST(partialRefresh, a_line_for_the_shown_conversation_leaves_what_a_whole_redraw_draws) {
   platform::setFixedClock(1000);
   screenFixture screen;
   ASSERT_NE(screenSurface, nullptr);
@@ -141,59 +145,52 @@ TEST(partialRefresh, a_line_for_the_shown_conversation_moves_the_pixels_and_draw
     screen.gateway.privateMsgCallback("c00", ("filler " + std::to_string(i) + " gjpqy").c_str());
     screen.frame(0);
   }
-  const int paneTop = 6, paneBottom = 6 + 213;
   struct lineStep {
     const char* what;
     std::vector<std::string> texts;
-    bool onlyBelow;  // the refresh draws a band at the bottom of the area, not the area
     std::function<void(screenFixture&)> before;
   };
   const std::string wrapping(150, 'w');
   const std::vector<lineStep> steps = {
-      {"a short line", {"hello"}, true, nullptr},
-      {"letters that reach below the line", {"gjpqy, gjpqy; gjpqy"}, true, nullptr},
-      {"letters that reach above it", {"\u00c9\u00c5\u00ca \u00d1 \u00c7\u00c0"}, true, nullptr},
-      {"wide characters and emoji", {"\u8c22\u8c22 \U0001f600 \u2615 \u3053\u3093"}, true, nullptr},
-      {"a line that wraps over three rows", {wrapping + " end"}, true, nullptr},
-      {"three lines in one frame", {"one", "two gj", "three"}, true, nullptr},
-      {"a line as long as the area's rows together", {std::string(62 * 21, 'x')}, false, nullptr},
-      {"a line while the reader paged back", {"paged back"}, false, [](screenFixture& s) { s.press(held::l); }},
+      {"a short line", {"hello"}, nullptr},
+      {"letters that reach below the line", {"gjpqy, gjpqy; gjpqy"}, nullptr},
+      {"letters that reach above it", {"\u00c9\u00c5\u00ca \u00d1 \u00c7\u00c0"}, nullptr},
+      {"wide characters and emoji", {"\u8c22\u8c22 \U0001f600 \u2615 \u3053\u3093"}, nullptr},
+      {"a line that wraps over three rows", {wrapping + " end"}, nullptr},
+      {"three lines in one frame", {"one", "two gj", "three"}, nullptr},
+      {"a line as long as the area's rows together", {std::string(62 * 21, 'x')}, nullptr},
+      {"a line while the reader paged back", {"paged back"}, [](screenFixture& s) { s.press(held::l); }},
       // The long line wraps over every row: one page forward is not yet back at the newest.
-      {"a line after the reader came back", {"back at the newest"}, false,
+      {"a line after the reader came back", {"back at the newest"},
        [](screenFixture& s) {
          s.press(held::r);
          s.press(held::r);
        }},
-      {"a short line again", {"again"}, true, nullptr},
+      {"a short line again", {"again"}, nullptr},
   };
-  const auto checkFrame = [&screen, paneTop, paneBottom](bool onlyBelow) {
+  const auto checkFrame = [&screen] {
     screen.frame(0);
-    const SDL_Rect area = lastDrawnArea();
     expectWholeRedrawAlike(screen);
-    if (onlyBelow) {
-      EXPECT_EQ(area.y + area.h, paneBottom);
-      EXPECT_GT(area.y, paneTop + 100);
-    }
   };
   for (const lineStep& step : steps) {
     SCOPED_TRACE(step.what);
     if (step.before) step.before(screen);
     for (const std::string& text : step.texts) screen.gateway.privateMsgCallback("c00", text.c_str());
-    checkFrame(step.onlyBelow);
+    checkFrame();
   }
   // Lines whose letters reach into the rows above their own, moved one frame at a time up to the
   // top of the area and out of it.
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE("tall line " + std::to_string(i));
     screen.gateway.privateMsgCallback("c00", i % 2 == 0 ? "\u00c9\u00c5\u00ca \u00d1 \u00c7\u00c0 \u00d6lf" : "gjpqy");
-    checkFrame(false);
+    checkFrame();
   }
   {
     SCOPED_TRACE("a line with the chat input current and the grid keyboard over the area");
     screen.press(held::cross);
     screen.frame(0, stickCentre, stickLow);
     screen.gateway.privateMsgCallback("c00", "under the keyboard");
-    checkFrame(false);
+    checkFrame();
   }
   platform::useRealClock();
 }

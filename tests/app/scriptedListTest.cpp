@@ -15,6 +15,7 @@
 #include "tests/support/screenKit.h"
 #include "tests/support/traceCapture.h"
 #include "ui/listWindow.h"
+#include "ui/screenLayout.h"
 #include "ui/toggleIcon.h"
 
 namespace {
@@ -149,8 +150,10 @@ TEST_F(scriptedListTest, a_screenshot_of_the_menu_with_the_art_shows_the_bar_and
   scriptedList& menu = appendLists(pics + "select_chat.png", pics + "selected.png", (pics + "menu.png").c_str());
   ASSERT_NE(icon.surface, nullptr);
   windows.setCurrentMarker(&marker);
-  marker.setPosition(378, 0);
-  icon.setPosition(384, 216);
+  constexpr SDL_Rect markerPlace = placeIn(contactsScreen, screenPiece::currentMarker);
+  constexpr SDL_Rect iconPlace = placeIn(contactsScreen, screenPiece::newMessageIcon);
+  marker.setPosition(markerPlace.x, markerPlace.y);
+  icon.setPosition(iconPlace.x, iconPlace.y);
   icon.setVisible(true);
   for (drawable* d : {static_cast<drawable*>(&background), static_cast<drawable*>(&marker), static_cast<drawable*>(&icon),
                       static_cast<drawable*>(&menu)}) {

@@ -229,55 +229,6 @@ TEST_F(distinctRowsTest, the_background_keeps_its_distinct_rows_and_any_other_im
   std::filesystem::remove(distinctPath);
 }
 
-// The refresh moves the screen's pixels under an area only where the background draws one and the
-// same row all down it: said so exactly there, and the pixels drawn agree.
-TEST_F(distinctRowsTest, an_area_is_said_alike_in_every_row_only_where_the_image_draws_one_row_down_it) {
-  const std::string distinctPath = writeDistinctBmp(40, 30);
-  compactImage background(backgroundPath.c_str());
-  compactImage distinct(distinctPath.c_str());
-  struct areaCase {
-    const char* what;
-    compactImage* image;
-    Sint16 offset;
-    SDL_Rect area;
-    bool alike;
-  };
-  const std::vector<areaCase> cases = {
-      {"the conversation area, on one repeated row", &background, 0, {2, 6, 372, 213}, true},
-      {"the strip at the top, on another", &background, 0, {0, 0, 480, 5}, true},
-      {"one row more above", &background, 0, {2, 5, 372, 214}, false},
-      {"one row more below", &background, 0, {2, 6, 372, 214}, false},
-      {"the whole screen", &background, 0, {0, 0, 480, 272}, false},
-      {"the image placed lower, the area reaching above it", &background, 7, {2, 0, 372, 100}, false},
-      {"the image placed lower, the same rows of it", &background, 7, {9, 13, 372, 213}, true},
-      {"above the image placed lower", &background, 7, {0, 0, 480, 7}, true},
-      {"an image whose rows all differ", &distinct, 0, {0, 0, 40, 30}, false},
-      {"beside an image whose rows all differ", &distinct, 0, {40, 0, 100, 30}, true},
-  };
-  for (const areaCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.image->setPosition(c.offset, c.offset);
-    const bool said = c.image->keepsRowsAlikeIn(c.area);
-    EXPECT_EQ(said, c.alike);
-    if (!said) continue;
-    // Over rows that all differ, the drawn area's rows are all the same, or nothing was drawn.
-    fillRows(screenSurface, 23, 1 << 30);
-    const std::vector<uint8_t> before = bytesOf(screenSurface);
-    SDL_Rect clip = c.area;
-    SDL_SetClipRect(screenSurface, &clip);
-    c.image->draw();
-    SDL_SetClipRect(screenSurface, nullptr);
-    if (bytesOf(screenSurface) == before) continue;
-    const auto* pixels = static_cast<const uint8_t*>(screenSurface->pixels);
-    const size_t rowBytes = static_cast<size_t>(c.area.w) * screenSurface->format->BytesPerPixel;
-    const uint8_t* first = pixels + c.area.y * screenSurface->pitch + c.area.x * screenSurface->format->BytesPerPixel;
-    for (int y = 1; y < c.area.h; ++y) {
-      ASSERT_EQ(std::memcmp(first + y * screenSurface->pitch, first, rowBytes), 0) << "row " << c.area.y + y;
-    }
-  }
-  std::filesystem::remove(distinctPath);
-}
-
 TEST_F(distinctRowsTest, a_missing_image_draws_nothing_and_says_so_as_any_drawable) {
   traceCapture trace;
   compactImage missing("./pics/no-such-background.png");

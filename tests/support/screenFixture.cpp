@@ -6,20 +6,12 @@
 #include <cstdlib>
 
 #include "app/mainLoop.h"
-#include "graphics/compactImage.h"
 #include "graphics/font.h"
 #include "graphics/renderList.h"
-#include "keyboards/keyboardChoice.h"
 #include "platform/controller.h"
 #include "platform/screenshot.h"
 #include "tests/support/screenKit.h"
 #include "ui/accountForm.h"
-#include "ui/accountsStatus.h"
-#include "ui/chatInput.h"
-#include "ui/contactsBox.h"
-#include "ui/conversationPane.h"
-#include "ui/mainMenu.h"
-#include "ui/toggleIcon.h"
 
 namespace {
 // Makes a plug-in folder of links to the built images and font, and works inside it.
@@ -41,51 +33,33 @@ std::filesystem::path enterPluginFolder() {
 }  // namespace
 
 screenFixture::screenFixture(bool upToLogin)
-    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()) {
+    : previousFolder(std::filesystem::current_path()), folder(enterPluginFolder()), screens(gateway, windows) {
   startTestScreen();
   loadFont("./font.ttf");
   platform::clearControllerState();
   renderList.clear();
 
-  background = std::make_unique<compactImage>("./pics/bg.png");
-  addToRenderList(background.get());
-  marker = std::make_unique<drawable>("./pics/current.png");
-
-  contacts = new contactsBox(gateway, windows, 385, 12, "./pics/select_chat.png");
-  contacts->hide();
-  addToRenderList(contacts);
-  windows.append(std::unique_ptr<window>(contacts));
-
-  status = new accountsStatus();
-  status->setPosition(475, 238);
-  pane = std::make_unique<conversationPane>();
-  gateway.setConversationView(pane.get());
-  contacts->setPager(pane.get());
-  gateway.setAccountsListener(status);
-  addToRenderList(status);
-
-  inputKit = std::make_unique<textInputKit>(keyboardFromChoiceFile("./wembo.cfg"));
-  chat = new chatInput(gateway, windows, *inputKit, 79, 2, 234, 0x000000FF);
-  chat->hide();
-  addToRenderList(chat);
-  windows.append(std::unique_ptr<window>(chat));
+  // The start-up's steps, the status strip left out (a test that needs it makes its own).
+  screens.addBackground();
+  screens.addContactsAndConversation();
+  screens.addChatLine();
+  inputKit = &screens.inputKit();
+  contacts = &screens.contacts();
+  status = &screens.status();
+  chat = &screens.chat();
+  pane = &screens.pane();
   loop = std::make_unique<mainLoop>(windows, [this] { gateway.poll(); });
   if (upToLogin) return;
 
-  gateway.setContactsView(contacts);
-  marker->setPosition(378, 0);
-  addToRenderList(marker.get());
-  windows.setCurrentMarker(marker.get());
-  menu = new mainMenu(gateway, windows, *inputKit);
-  windows.append(std::unique_ptr<window>(menu));
-  addToRenderList(menu);
-  windows.markMenu(&menu->returnTo);
+  screens.addMenu();
+  menu = &screens.menu();
+  screens.showMain(true);
 }
 
 screenFixture::~screenFixture() {
   // The window manager deletes the windows, an open form too.
+  screens.takeDown();
   renderList.clear();
-  delete status;
   platform::clearControllerState();
   std::error_code ignored;
   std::filesystem::current_path(previousFolder, ignored);

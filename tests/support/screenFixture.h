@@ -1,7 +1,7 @@
-// The fixed screens wired as the start-up sequence wires them (background, contacts box, status
-// panel, gateway object, chat input, marker, main menu), driven frame by frame through the main
-// loop with controller states, inside a plug-in folder of the built images without a keyboard
-// choice file (so the grid keyboard is used).
+// The screens built by the start-up's own steps (background, contacts box, status panel and
+// conversation, chat input, main menu, marker; not the status strip), driven frame by frame
+// through the main loop with controller states, inside a plug-in folder of the built images
+// without a keyboard choice file (so the grid keyboard is used).
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/mainScreens.h"
 #include "gateway/bitlbee.h"
-#include "graphics/drawable.h"
 #include "keyboards/controllerMapping.h"
-#include "ui/textInputKit.h"
 #include "ui/windowManager.h"
 
 class accountForm;
@@ -24,6 +23,7 @@ class contactsBox;
 class conversationPane;
 class mainMenu;
 class mainLoop;
+class textInputKit;
 
 // Held-button masks (bit n = SDL button n).
 namespace held {
@@ -65,16 +65,15 @@ class screenFixture {
   // A fresh gateway object for each test, wired to the screens as the start-up wires it.
   bitlbee gateway;
   windowManager windows;
-  // Made where the start-up makes it, before the chat input.
-  std::unique_ptr<textInputKit> inputKit;
+  // The pieces the tests reach, owned by the screens (the windows by the window manager).
+  textInputKit* inputKit = nullptr;
   contactsBox* contacts = nullptr;
   accountsStatus* status = nullptr;
   chatInput* chat = nullptr;
   mainMenu* menu = nullptr;
-  std::unique_ptr<conversationPane> pane;
+  conversationPane* pane = nullptr;
 
  private:
-  std::unique_ptr<drawable> background;
-  std::unique_ptr<drawable> marker;
+  mainScreens screens;
   std::unique_ptr<mainLoop> loop;
 };
