@@ -138,7 +138,6 @@ bool logIn(bitlbee& gateway, conversationPane& pane, windowManager& windows, tex
 }  // namespace
 
 int appMain(const hostServices& host) {
-  platform::setHeapLimits();
   tellHost(host.appStarted, hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen
