@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/displayCheck.h"
 #include "host/hostFunctions.h"
 #include "host/hostOptions.h"
 #include "host/moduleLoader.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wembo-host: no display; running headless\n");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
+  if (const std::string display = unopenableDisplay(); !display.empty()) return fail(exitUsage, display);
   const std::string startFolder = workingFolder();
   std::string pluginFolder;
   if (!enterRunFolder(options, &pluginFolder, &error)) return fail(exitUsage, error);

@@ -65,6 +65,16 @@ TEST(host, a_module_that_changes_the_process_s_output_buffering_or_signal_handle
   EXPECT_THAT(result.err, HasSubstr("wembo-host: the module changed the handler of signal 8"));
 }
 
+TEST(host, a_display_that_cannot_be_opened_is_said_and_ends_the_run_before_the_module_starts) {
+  const processResult result =
+      runProcess(WEMBO_HOST_PATH, {"--quit-after", "1"}, loopbackRunFolder(),
+                 {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, runTimeoutMs);
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("wembo-host: cannot open the display named in DISPLAY"));
+  EXPECT_THAT(result.err, Not(HasSubstr("application started")));
+}
+
 TEST(host, a_host_version_with_a_trailing_blank_makes_the_module_warn_and_run_on) {
   const processResult result = runHost({"--host-version", "0.38.11 ", "--quit-after", "1"});
   ASSERT_FALSE(result.timedOut) << result.err;
