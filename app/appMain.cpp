@@ -143,7 +143,6 @@ void buildScreens(mainScreens& screens) {
 }  // namespace
 
 int appMain(const hostServices& host) {
-  platform::setHeapLimits();
   tellHost(host.appStarted, hostAppValue);
   enterPluginFolder();
   initGraphics();  // a failure is reported there; the run goes on without a screen

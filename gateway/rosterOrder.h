@@ -8,12 +8,3 @@
 // comparison (char32_t is unsigned); inline, because the roster's index compares at every message.
 inline bool nickSortsAfter(const wideText& a, const wideText& b) { return a.compare(b) > 0; }
 
-// The first entry whose nick sorts after nick (end when none does): a new or renamed contact
-// is inserted before it. Works on any range of records with a nick member.
-template <typename iterator>
-iterator rosterInsertPoint(iterator first, iterator last, const wideText& nick) {
-  for (; first != last; ++first) {
-    if (nickSortsAfter(first->nick, nick)) break;
-  }
-  return first;
-}

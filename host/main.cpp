@@ -10,12 +10,14 @@
 #include <cstring>
 #include <string>
 
+#include "host/displayCheck.h"
 #include "host/hostFunctions.h"
 #include "host/hostOptions.h"
 #include "host/moduleLoader.h"
 #include "host/xErrorHandler.h"
 #include "platform/controller.h"
 #include "platform/kernel.h"
+#include "platform/processSettings.h"
 
 namespace {
 
@@ -120,6 +122,8 @@ void waitForApplication(int threadsBeforeApplication, int quitAfterSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process is the host's: its output buffering, crash handling and heap limits are set here.
+  platform::setUpDesktopProcess();
   hostOptions options;
   std::string error;
   if (!parseHostOptions(argc, argv, &options, &error)) return fail(exitUsage, error + " (see --help)");
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wembo-host: no display; running headless\n");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
+  if (const std::string display = unopenableDisplay(); !display.empty()) return fail(exitUsage, display);
   const std::string startFolder = workingFolder();
   std::string pluginFolder;
   if (!enterRunFolder(options, &pluginFolder, &error)) return fail(exitUsage, error);
@@ -141,6 +146,7 @@ int main(int argc, char** argv) {
   setHostVersion(options.version);
   platform::installQuitSignals();
   surviveXErrors();
+  const platform::processSettings settingsBefore = platform::processSettings::now();
 
   moduleLoader module;
   if (!module.load(modulePath, &error)) return fail(exitRefused, error);
@@ -166,5 +172,9 @@ int main(int argc, char** argv) {
     return fail(exitStuck, "the module's threads did not end; leaving it loaded");
   }
   module.unload();
+  // A module leaves its host's process as it found it; saying so here catches one that does not.
+  for (const std::string& change : platform::settingsChanged(settingsBefore, platform::processSettings::now())) {
+    std::fprintf(stderr, "wembo-host: the module changed %s\n", change.c_str());
+  }
   return 0;
 }

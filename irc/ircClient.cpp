@@ -284,10 +284,6 @@ bool ircClient::sendPrivmsg(const std::string& target, const std::string& text) 
   return sendLine("PRIVMSG " + wireWord(target) + " :" + wireText(text) + "\r\n");
 }
 
-bool ircClient::setAway(const std::string& text) { return sendLine("AWAY :" + wireText(text) + "\r\n"); }
-
-bool ircClient::clearAway() { return sendLine("AWAY\r\n"); }
-
 bool ircClient::sendWhois(const std::string& nick) { return sendLine("WHOIS " + wireWord(nick) + "\r\n"); }
 
 void ircClient::quit() {

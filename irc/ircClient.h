@@ -59,8 +59,6 @@ class ircClient {
   bool sendLine(const std::string& bytes);  // bytes as they are; the caller adds the line end
   bool sendPing();
   bool sendPrivmsg(const std::string& target, const std::string& text);
-  bool setAway(const std::string& text);
-  bool clearAway();
   // Asks about one nick; the gateway's answer carries a contact's away text.
   bool sendWhois(const std::string& nick);
 

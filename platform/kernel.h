@@ -74,14 +74,6 @@ namespace platform {
 void registerModuleExitHandler(void (*handler)());
 void runModuleExitHandlers();
 
-// Keeps the heap from holding on to memory the program has freed: blocks of 128 KiB and more
-// (screen-sized surfaces, decoded images) get pages of their own that go back to the system when
-// they are freed, and free space at the top of the heap beyond 128 KiB is given back. Without it
-// the allocator raises both limits after the first big block is freed, and the heap keeps every
-// freed megabyte resident. (Kernel threads share the process's main heap, as the console's threads
-// share one.)
-// Called once, before the module allocates.
-void setHeapLimits();
 // Hands the heap's free pages back to the system (the blocks stay the allocator's). Start-up
 // decodes images and frees the decoded copies; their pages would otherwise stay resident between
 // the blocks that live on.

@@ -66,12 +66,6 @@ void runModuleExitHandlers() {
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
 }
 
-void setHeapLimits() {
-  constexpr int ownPagesFrom = 128 * 1024;
-  mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
-  mallopt(M_TRIM_THRESHOLD, ownPagesFrom);
-}
-
 void releaseFreeHeapPages() { malloc_trim(0); }
 
 }  // namespace platform

@@ -1,5 +1,4 @@
 // Kernel threads on std::thread: a table of thread records and a count of running threads.
-#include <malloc.h>
 
 #include <condition_variable>
 #include <cstring>
@@ -106,9 +105,6 @@ int sceKernelStartThread(SceUID thid, SceSize args, void* argp) {
   if (it->second.started) return kernelErrorNotDormant;
   it->second.started = true;
   ++t.running;
-  // The console's threads share one heap. Here a thread would get a heap of its own, which the
-  // allocator grows a page at a time (a system call each) whatever the heap settings say.
-  mallopt(M_ARENA_MAX, 1);
   std::thread(runThread, thid, it->second.entry, std::move(block), args).detach();
   return 0;
 }

@@ -1,14 +1,13 @@
 // The debug trace sink. Lines to standard output gather in its buffer and go out together when
-// the program is about to wait (flushTrace; the pauses of busy frames every few frames), at exit,
-// and when the program crashes, instead of one write per line.
+// the program is about to wait (flushTrace; the pauses of busy frames every few frames), instead of
+// one write per line; the process's owner sizes that buffer and writes it out at exit and on a
+// crash (processSettings.h).
 #include "platform/trace.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
@@ -36,42 +35,6 @@ std::atomic<uint32_t> lastWrittenOutMs{0};
 uint32_t msNow() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-// Room for the lines of several busy frames: a flood's frames trace some 4 KiB each, and the
-// stream's own buffer (a page, on a pipe) would be written out several times a frame. Set when
-// the program loads, before anything is written to standard output (the stream takes a new buffer
-// cleanly only then). A terminal keeps its line buffering: whoever reads along sees each line.
-char outputBuffer[64 * 1024];
-[[maybe_unused]] const bool outputBuffered = [] {
-  return isatty(STDOUT_FILENO) == 0 && std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer) == 0;
-}();
-
-// The signals of a crash, and what was set for them before (a sanitizer's report, or the default).
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction previousActions[std::size(crashSignals)];
-
-void flushOnCrash(int number, siginfo_t* info, void*) {
-  // Without waiting: the thread that crashed may hold the stream's lock.
-  if (ftrylockfile(stdout) == 0) {
-    std::fflush(stdout);
-    funlockfile(stdout);
-  }
-  for (size_t i = 0; i < std::size(crashSignals); ++i) {
-    if (crashSignals[i] == number) sigaction(number, &previousActions[i], nullptr);
-  }
-  // A fault happens again when the instruction is retried, now with the earlier handling; a signal
-  // that was sent is sent again.
-  if (info == nullptr || info->si_code <= 0) std::raise(number);
-}
-
-void installCrashFlush() {
-  std::atexit([] { std::fflush(stdout); });
-  struct sigaction action {};
-  action.sa_sigaction = flushOnCrash;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(crashSignals); ++i) sigaction(crashSignals[i], &action, &previousActions[i]);
 }
 
 // The threads whose lines are muted now, each with its depth: a few slots under a lock instead of
@@ -149,8 +112,6 @@ void traceParts(std::initializer_list<std::string_view> parts) {
     currentSink()(line);
     return;
   }
-  static std::once_flag installed;
-  std::call_once(installed, installCrashFlush);
   // One locked write of the whole line, so that lines of two threads never mix.
   flockfile(stdout);
   for (std::string_view part : parts) {

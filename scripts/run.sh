@@ -16,6 +16,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+usage() {
+  cat <<'TEXT'
+Usage: bash scripts/run.sh [--first-run] [host options...]
+  --first-run   no account set up: the program starts without a login file and shows the
+                registration form on the local gateway
+  --help        this text, then the host's options
+Other options are passed on to the host (wembo-host). The host's options:
+TEXT
+}
+
 firstRun=""
 if [ "${1:-}" = "--first-run" ]; then
   firstRun=1
@@ -25,7 +35,7 @@ fi
 bash scripts/setup.sh
 bash scripts/build.sh build-run -DWEMBO_TESTS=OFF -DWEMBO_DEFAULT_GATEWAY=ircs://127.0.0.1
 for argument in "$@"; do
-  [ "$argument" != --help ] || exec "$root/build-run/bin/wembo-host" --help
+  [ "$argument" != --help ] || { usage; exec "$root/build-run/bin/wembo-host" --help; }
 done
 
 tree=$root/build-run
@@ -49,18 +59,14 @@ if [ -z "$address" ]; then
 fi
 
 # A plug-in folder of the demo's own, made afresh: links to the built module, font, images and word file,
-# and the demo's login file. The build's own folder (build-run/run/APP_wembo) and any login file
-# the user keeps there are left alone.
+# the demo's login file and the keyboard the user chose in an earlier run. The build's own folder
+# (build-run/run/APP_wembo) and any login file the user keeps there are left alone.
 mode=tour
 [ -z "$firstRun" ] || mode=first-run
 runFolder=$demo/live
 [ -z "$firstRun" ] || runFolder=$demo/fresh
 plugin=$runFolder/APP_wembo
-rm -rf "$runFolder"
-mkdir -p "$plugin"
-for item in APP_wembo.so font.ttf fonts graphics icons pics words.dict ca-certificates.crt; do
-  ln -s "$tree/run/APP_wembo/$item" "$plugin/$item"
-done
+bash scripts/demoPluginFolder.sh "$tree" "$runFolder"
 # The demo authority, made afresh by the stack, is the plug-in folder's own root.
 stackOptions=(--folder "$demo/stack" --address "$address" --roots "$plugin/ca-extra.crt")
 if [ -n "$firstRun" ]; then

@@ -9,6 +9,7 @@
 
 #include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -51,7 +52,6 @@ std::string chordAccentedReply() {
 struct keyboardRun {
   const char* name;
   const char* choice;
-  const char* address;
   std::string openBob;  // from the contacts to bob's chat line
   std::string reply;
   std::string enter;
@@ -61,11 +61,12 @@ class accentedReply : public testing::TestWithParam<keyboardRun> {};
 
 TEST_P(accentedReply, arrivesAtTheGatewayAsUtf8ByteForByte) {
   const keyboardRun& keys = GetParam();
-  scriptedIrcServer server(keys.address, 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   actAsGatewayWithBob(server);
   pluginRun run(std::string("accents-") + keys.name);
-  run.writeFile("bitlbee.cfg", std::string(keys.address) + "\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   run.writeFile("wembo.cfg", std::string(keys.choice) + "\n");
   const processResult result = run.run("30\n" + keys.openBob + keys.reply + keys.enter + "5\n" + quitThroughTheMenu);
   ASSERT_FALSE(result.timedOut) << result.err;
@@ -76,16 +77,17 @@ TEST_P(accentedReply, arrivesAtTheGatewayAsUtf8ByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     keyboards, accentedReply,
-    testing::Values(keyboardRun{"grid", "grid", "127.0.22.5", "1 down\n1\n1 cross\n1\n", gridAccentedReply(), "1 down\n1\n"},
-                    keyboardRun{"chord", "rivodar", "127.0.22.6", "1 down\n1\n1 cross\n1\n", chordAccentedReply(), "1 start\n1\n"}),
+    testing::Values(keyboardRun{"grid", "grid", "1 down\n1\n1 cross\n1\n", gridAccentedReply(), "1 down\n1\n"},
+                    keyboardRun{"chord", "rivodar", "1 down\n1\n1 cross\n1\n", chordAccentedReply(), "1 start\n1\n"}),
     [](const testing::TestParamInfo<keyboardRun>& info) { return std::string(info.param.name); });
 
 TEST(longLine, aLineLongerThanOneMessageArrivesAsSeveralCutBetweenWords) {
-  scriptedIrcServer server("127.0.22.7", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   actAsGatewayWithBob(server);
   pluginRun run("long-line");
-  run.writeFile("bitlbee.cfg", "127.0.22.7\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   // 90 words "abc" and 20 words "kl" with a blank between each two: 429 bytes. A message of 90
   // "abc" and k "kl" takes 359 + 3 k bytes: 13 of them fit in 400 bytes, the other 7 follow.
   std::string words, first, second;

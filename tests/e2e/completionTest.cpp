@@ -11,6 +11,7 @@
 
 #include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -28,10 +29,11 @@ std::string joinWithVoice(const std::string& nick) {
 }
 
 TEST(completion, a_line_typed_with_words_of_the_strip_arrives_byte_for_byte_and_only_lines_to_contacts_are_learned) {
+  const std::string host = ownLoopbackAddress();
   pluginRun run("completion");
-  run.writeFile("bitlbee.cfg", "127.0.21.9\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   std::filesystem::create_symlink(std::filesystem::path(WEMBO_PLUGIN_DIR) / "words.dict", run.pluginFolder() / "words.dict");
-  scriptedIrcServer server("127.0.21.9", 6667);
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   server.actAsGateway("alice");
   server.reply("PRIVMSG &bitlbee :identify secret", root + "Password accepted\r\n", true);

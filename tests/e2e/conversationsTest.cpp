@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -45,7 +46,8 @@ void expectCleanEnd(const processResult& result) {
 }
 
 TEST(conversations, an_unread_message_outlives_its_sender_going_offline_and_returns_with_the_sender) {
-  scriptedIrcServer server("127.0.15.2", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server);
   // bob writes twice, goes away (the client asks for his away text), goes offline; once the
@@ -62,7 +64,7 @@ TEST(conversations, an_unread_message_outlives_its_sender_going_offline_and_retu
       .waitFor("PRIVMSG &bitlbee :b", 60000)
       .send(joinWithVoice("bob"));
   pluginRun run("held");
-  run.writeFile("bitlbee.cfg", "127.0.15.2\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   run.writeFile("wembo.cfg", "rivodar\n");
   const std::string script = std::string(
       "60\n"
@@ -92,7 +94,8 @@ TEST(conversations, an_unread_message_outlives_its_sender_going_offline_and_retu
 }
 
 TEST(conversations, a_stranger_is_listed_and_answered_and_the_status_text_pages_back) {
-  scriptedIrcServer server("127.0.15.3", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server);
   std::string help;
@@ -103,7 +106,7 @@ TEST(conversations, a_stranger_is_listed_and_answered_and_the_status_text_pages_
       .send(":dave!dave@localhost PRIVMSG &bitlbee :erin: not for alice\r\n")
       .send(":carol!carol@localhost PRIVMSG &bitlbee :alice: hi alice, carol here\r\n");
   pluginRun run("stranger");
-  run.writeFile("bitlbee.cfg", "127.0.15.3\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   run.writeFile("wembo.cfg", "rivodar\n");
   const std::string script = std::string(
       "60\n"

@@ -1,6 +1,7 @@
 # The end-to-end suite's second module, identical to APP_wembo except that its default gateway
 # (the one a first run registers on) is a loopback address, and the first-run tests that use it.
-# All first-run tests share that one address, so they hold a lock and never run side by side.
+# All first-run tests share that one address, so they hold a lock and never run side by side: ctest's
+# resource lock within one tree, and a lease on the address (tests/support/loopbackAddress.h) across trees.
 set(e2e_default_gateway 127.0.11.1)
 set(e2e_module_folder ${CMAKE_BINARY_DIR}/tests/e2eModule)
 add_library(test_e2e_module MODULE $<TARGET_OBJECTS:wembo_frame_objects>)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 #include "tests/support/shotComparison.h"
@@ -68,10 +69,11 @@ std::vector<uint32_t> shotPixels(const std::filesystem::path& shot, int x, int y
 }
 
 TEST(keys, the_menu_switches_the_keyboard_at_once_writes_the_choice_and_a_restart_reads_it_back) {
+  const std::string host = ownLoopbackAddress();
   pluginRun run("keys-switch");
-  run.writeFile("bitlbee.cfg", "127.0.21.1\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   {
-    scriptedIrcServer server("127.0.21.1", 6667);
+    scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     answerLogin(server, oneAccount);
     // Grid to chord in the menu; the chat line then types with the chord keyboard at once.
@@ -86,7 +88,7 @@ TEST(keys, the_menu_switches_the_keyboard_at_once_writes_the_choice_and_a_restar
     EXPECT_EQ(compareWithReference(run.shot("menu-chord.png"), "keys-menu-chord.png"), "");
   }
   {
-    scriptedIrcServer server("127.0.21.1", 6667);
+    scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     answerLogin(server, oneAccount);
     // The restart starts with the chord keyboard; back to the grid in the menu, which types "m".
@@ -106,11 +108,12 @@ TEST(keys, the_menu_switches_the_keyboard_at_once_writes_the_choice_and_a_restar
 }
 
 TEST(keys, an_account_form_shows_the_grid_keyboard_on_its_first_frame) {
-  scriptedIrcServer server("127.0.21.2", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, oneAccount);
   pluginRun run("keys-form");
-  run.writeFile("bitlbee.cfg", "127.0.21.2\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   // The keyboard's idle time runs out while the contacts show (600 frames of at least 10 ms).
   const processResult result = run.run(std::string("600\n1 select\n1\n1 cross\nshot form.png\n1\n") +
                                        "1 select\n1\n" + quitThroughTheMenu);
@@ -124,12 +127,13 @@ TEST(keys, an_account_form_shows_the_grid_keyboard_on_its_first_frame) {
 }
 
 TEST(keys, two_accounts_of_one_network_show_icons_told_apart_by_their_numbers) {
-  scriptedIrcServer server("127.0.21.3", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, root + "0. JABBER, alice@jabber.example\r\n" + root + "1. JABBER, alice@work.example\r\n" +
                           root + "2. MSN, alice@hotmail.com\r\n");
   pluginRun run("keys-icons");
-  run.writeFile("bitlbee.cfg", "127.0.21.3\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   const processResult result = run.run(std::string("30\nshot icons.png\n") + quitThroughTheMenu);
   expectCleanEnd(result);
   // Right to left from x 475: the first JABBER badge (14 wide) and its "1", the second and its

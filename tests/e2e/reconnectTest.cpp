@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -66,9 +67,8 @@ TEST(reconnect, the_gateway_closes_or_resets_and_the_client_shows_the_loss_backs
       {"an orderly close", [](scriptedIrcServer& s) { s.closeClient(); }, "serverCallback(2, Connection closed)"},
       {"a reset", [](scriptedIrcServer& s) { s.resetClient(); }, "serverCallback(2, recv() Error)"},
   };
-  int address = 20;
   for (const goneRow& row : rows) {
-    const std::string host = "127.0.11." + std::to_string(address++);
+    const std::string host = ownLoopbackAddress();
     scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     answerEveryLogin(server);
@@ -110,12 +110,13 @@ TEST(reconnect, the_gateway_closes_or_resets_and_the_client_shows_the_loss_backs
 }
 
 TEST(reconnect, a_silent_gateway_is_noticed_within_twenty_seconds_and_the_client_comes_back) {
-  scriptedIrcServer server("127.0.11.22", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerEveryLogin(server);
   server.waitFor("PRIVMSG &bitlbee :account on").silenceClient();
   pluginRun run("silent");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.22"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
   // The script is far longer than needed; the run is ended once the client is back.
   std::string script;
   for (int i = 0; i < 30; ++i) script += "1000\n";
@@ -147,7 +148,6 @@ namespace {
 
 struct waitRow {
   const char* what;
-  const char* host;
   // Sets the gateway up; returns when the run is to be ended (the client is in the wait).
   std::function<bool()> (*prepare)(scriptedIrcServer& server);
   bool quitSent;  // a connection was open when the quit came
@@ -158,24 +158,24 @@ struct waitRow {
 
 TEST(reconnect, a_quit_during_any_wait_for_the_gateway_ends_the_run_within_a_quarter_second) {
   const waitRow rows[] = {
-      {"connecting to a host that does not answer", "127.0.11.23",
+      {"connecting to a host that does not answer",
        [](scriptedIrcServer&) -> std::function<bool()> {
          const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
          return [at] { return std::chrono::steady_clock::now() >= at; };
        },
        false, "serverCallback(1, Connected, Identifying)"},
-      {"waiting for the welcome", "127.0.11.24",
+      {"waiting for the welcome",
        [](scriptedIrcServer& server) -> std::function<bool()> {
          return [&server] { return server.waitForLine("USER ", 0); };
        },
        true, "In Chan:"},
-      {"waiting for the answer to identify", "127.0.11.25",
+      {"waiting for the answer to identify",
        [](scriptedIrcServer& server) -> std::function<bool()> {
          server.actAsGateway("alice");
          return [&server] { return server.waitForLine("PRIVMSG &bitlbee :identify", 0); };
        },
        true, "Accounts:"},
-      {"waiting to try again after the gateway closed", "127.0.11.26",
+      {"waiting to try again after the gateway closed",
        [](scriptedIrcServer& server) -> std::function<bool()> {
          answerEveryLogin(server);
          server.waitFor("PRIVMSG &bitlbee :account on").pause(200).closeClient();
@@ -189,18 +189,19 @@ TEST(reconnect, a_quit_during_any_wait_for_the_gateway_ends_the_run_within_a_qua
        false, "Trying the gateway again"},
   };
   for (const waitRow& row : rows) {
+    const std::string host = ownLoopbackAddress();
     std::unique_ptr<fullListener> full;
     std::unique_ptr<scriptedIrcServer> server;
     if (std::string(row.what).rfind("connecting", 0) == 0) {
-      full = std::make_unique<fullListener>(row.host);
-      server = std::make_unique<scriptedIrcServer>("127.0.11.27", 0);  // not used
+      full = std::make_unique<fullListener>(host);
+      server = std::make_unique<scriptedIrcServer>(ownLoopbackAddress(), 0);  // not used
     } else {
-      server = std::make_unique<scriptedIrcServer>(row.host, 6667);
+      server = std::make_unique<scriptedIrcServer>(host, 6667);
       ASSERT_TRUE(server->listening()) << row.what;
     }
     const std::function<bool()> ready = row.prepare(*server);
     pluginRun run("quitwait");
-    run.writeFile("bitlbee.cfg", loginFileFor(row.host));
+    run.writeFile("bitlbee.cfg", loginFileFor(host));
     std::string script;
     for (int i = 0; i < 10; ++i) script += "1000\n";
     const processResult result = run.run(script, 60000, ready);

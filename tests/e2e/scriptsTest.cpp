@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -36,6 +37,7 @@ std::string messages(const std::string& nick, const std::vector<const char*>& sc
 }
 
 TEST(scripts, a_contacts_message_in_every_script_arrives_and_is_drawn) {
+  const std::string host = ownLoopbackAddress();
   // Two contacts, so that each conversation fits on the screen.
   const std::vector<const char*> bobWrites = {"latin",  "greek",      "cyrillic", "armenian", "georgian", "hebrew",
                                               "arabic", "devanagari", "bengali",  "gurmukhi", "gujarati"};
@@ -44,7 +46,7 @@ TEST(scripts, a_contacts_message_in_every_script_arrives_and_is_drawn) {
                                                "emoji"};
   for (const char* script : bobWrites) ASSERT_FALSE(sampleLine(script).empty()) << script;
   for (const char* script : daveWrites) ASSERT_FALSE(sampleLine(script).empty()) << script;
-  scriptedIrcServer server("127.0.15.31", 6667);
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   server.actAsGateway("alice");
   server.reply("PRIVMSG &bitlbee :identify secret", root + "Password accepted\r\n", true);
@@ -54,7 +56,7 @@ TEST(scripts, a_contacts_message_in_every_script_arrives_and_is_drawn) {
       .send(joinWithVoice("bob") + joinWithVoice("dave"))
       .send(messages("bob", bobWrites) + messages("dave", daveWrites));
   pluginRun run("scripts");
-  run.writeFile("bitlbee.cfg", "127.0.15.31\nalice\nsecret\n");
+  run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   run.writeFile("wembo.cfg", "rivodar\n");
   const std::string script =
       "60\n"

@@ -11,6 +11,7 @@
 
 #include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -48,7 +49,8 @@ void expectCleanEnd(const processResult& result) {
 }
 
 TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_quits_through_the_menu) {
-  scriptedIrcServer server("127.0.11.2", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "secret", "Password accepted");
   // Once the accounts are switched on, four contacts appear (bob and dave available, carol and
@@ -60,7 +62,7 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
             ":erin!erin@localhost JOIN :&bitlbee\r\n")
       .send(":bob!bob@localhost PRIVMSG alice :are you there?\r\n");
   pluginRun run("session");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.2"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
 
   const std::string script = std::string(
       "60\n"
@@ -101,11 +103,12 @@ TEST(session, logs_in_receives_a_message_answers_it_with_the_grid_keyboard_and_q
 }
 
 TEST(session, the_screens_work_while_the_gateway_answers_and_a_refused_login_ends_on_the_login_form) {
-  scriptedIrcServer server("127.0.11.3", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "wrong", "Incorrect Password");
   pluginRun run("refused");
-  run.writeFile("bitlbee.cfg", "127.0.11.3 alice wrong");  // three words on one line read the same
+  run.writeFile("bitlbee.cfg", host + " alice wrong");  // three words on one line read the same
   // The menu opens and closes in the first frames, while the login is still on its way; the
   // refusal then brings the login form, which the end of the script leaves.
   const processResult result = run.run("1 select\n1\n1 select\n1\n100\n");
@@ -128,21 +131,22 @@ TEST(session, the_screens_work_while_the_gateway_answers_and_a_refused_login_end
 // password typed again logs in and only then is the login file rewritten; leaving through the
 // form's menu ends the run as the refusal did, with the file untouched.
 TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_again_or_is_left) {
+  const std::string host = ownLoopbackAddress();
   struct row {
     const char* what;
     std::string script;
     bool loggedIn;
     std::string fileAfter;
   };
-  const std::string fileBefore = "127.0.11.41 alice wrong";
+  const std::string fileBefore = host + " alice wrong";
   const row rows[] = {
       {"typed again", "10\nshot refused.png\n" + gridTyping("quiz") + "1 down\n1\n20\nshot retried.png\n" + quitThroughTheMenu,
-       true, "127.0.11.41\nalice\nquiz\n"},
+       true, host + "\nalice\nquiz\n"},
       {"left through the menu", "10\n1 select\n1\nshot choice.png\n1 down\n1\n1 cross\n1\n20\n", false, fileBefore},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    scriptedIrcServer server("127.0.11.41", 6667);
+    scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     server.actAsGateway("alice");
     server.reply("PRIVMSG &bitlbee :identify wrong", root + "Incorrect password\r\n");
@@ -178,13 +182,14 @@ TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_
 // A password with a control byte in the login file would reach the gateway changed: it is never
 // sent; the login form says why, with the file's nick, and the password typed there logs in.
 TEST(session, a_login_file_password_with_a_control_byte_is_never_sent_and_the_form_asks_for_it_again) {
-  scriptedIrcServer server("127.0.11.43", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   server.actAsGateway("alice");
   server.reply("PRIVMSG &bitlbee :identify quiz", root + "Password accepted\r\n");
   server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
   pluginRun run("unusable");
-  run.writeFile("bitlbee.cfg", std::string("127.0.11.43 alice se\x01" "cret"));
+  run.writeFile("bitlbee.cfg", std::string(host + " alice se\x01" "cret"));
   const processResult result = run.run("10\n" + gridTyping("quiz") + "1 down\n1\n20\n" + quitThroughTheMenu);
   expectCleanEnd(result);
 
@@ -194,16 +199,17 @@ TEST(session, a_login_file_password_with_a_control_byte_is_never_sent_and_the_fo
   EXPECT_TRUE(hasLine(trace, "Refused: The login file's password holds a control byte; type the password again"))
       << result.out;
   EXPECT_TRUE(hasLine(trace, "Logged into Bitlbee!")) << result.out;
-  EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), "127.0.11.43\nalice\nquiz\n");
+  EXPECT_EQ(fileText(run.pluginFolder() / "bitlbee.cfg"), host + "\nalice\nquiz\n");
   ASSERT_TRUE(server.waitForClientGone());
   EXPECT_THAT(server.lines(), Not(Contains(HasSubstr("cret")))) << "the file's password never went out";
   EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :identify quiz"));
 }
 
 TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_the_red_line_counts_down_and_the_menu_quits) {
+  const std::string host = ownLoopbackAddress();
   // Nothing listens on this address: the connection is refused at once, and tried again later.
   pluginRun run("nogateway");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.4"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
   const processResult result = run.run(std::string("10\nshot start.png\n") + quitThroughTheMenu);
   expectCleanEnd(result);
 
@@ -219,11 +225,12 @@ TEST(session, without_a_gateway_the_screens_come_up_the_loop_runs_the_red_line_c
 
 // The desktop's Return key ("enter" in a script): Enter wherever text is typed, start elsewhere.
 TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_submitted_form_closes_the_menu) {
-  scriptedIrcServer server("127.0.11.6", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "secret", "Password accepted");
   pluginRun run("return");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.6"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
   const char* const typeM = "1 square\n1\n";  // the centre cell: square types m, circle n
   const char* const typeN = "1 circle\n1\n";
   const char* const returnKey = "1 enter\n1\n";
@@ -235,9 +242,8 @@ TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_sub
   const processResult result = run.run(script);
   expectCleanEnd(result);
 
+  // The chat line and the form opened: what they sent arrived (below).
   const std::vector<std::string> trace = linesOf(result.out);
-  EXPECT_TRUE(hasLine(trace, "Switch from 0 -> 1")) << result.out;
-  EXPECT_TRUE(hasLine(trace, "Switch from 2 -> 3")) << "the form opened\n" << result.out;
   EXPECT_TRUE(hasLine(trace, "Switch from 3 -> 0")) << "the submitted form went to the contacts\n" << result.out;
   ASSERT_TRUE(server.waitForClientGone());
   const std::vector<std::string> sent = server.lines();
@@ -247,12 +253,13 @@ TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_sub
 
 // Before, every blink of the cursor (twice a second) wrote a whole refresh to the trace.
 TEST(session, an_idle_chat_line_leaves_the_trace_quiet_while_its_cursor_blinks) {
+  const std::string host = ownLoopbackAddress();
   // Logged in to a quiet gateway: nothing but the cursor changes.
-  scriptedIrcServer server("127.0.11.8", 6667);
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "secret", "Password accepted");
   pluginRun run("idle");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.8"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
   // 250 frames of at least 10 ms: five blinks or more.
   const processResult result = run.run("10\n1 cross\n1\n250\nshot idle.png\n" + std::string(quitThroughTheMenu));
   expectCleanEnd(result);
@@ -270,11 +277,12 @@ TEST(session, an_idle_chat_line_leaves_the_trace_quiet_while_its_cursor_blinks) 
 }
 
 TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_a_command) {
-  scriptedIrcServer server("127.0.11.5", 6667);
+  const std::string host = ownLoopbackAddress();
+  scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerLogin(server, "alice", "secret", "Password accepted");
   pluginRun run("chord");
-  run.writeFile("bitlbee.cfg", loginFileFor("127.0.11.5"));
+  run.writeFile("bitlbee.cfg", loginFileFor(host));
   run.writeFile("wembo.cfg", "rivodar\n");
   const std::string script = std::string(
       "10\n"

@@ -51,7 +51,6 @@ frameWork readFrameWork(const std::filesystem::path& path) {
 
 struct badGatewayRow {
   const char* name;
-  const char* host;
   int runMs;  // how long the run goes on before SIGTERM
   // Sets the gateway up (server is listening on host unless the row needs none).
   void (*prepare)(scriptedIrcServer& server);
@@ -81,17 +80,18 @@ class badGateway : public testing::TestWithParam<badGatewayRow> {};
 
 TEST_P(badGateway, the_frames_go_on_the_buttons_work_and_a_quit_ends_the_run_at_once) {
   const badGatewayRow row = GetParam();
+  const std::string host = ownLoopbackAddress();
   std::unique_ptr<fullListener> full;
   std::unique_ptr<scriptedIrcServer> server;
   if (row.needsServer) {
-    server = std::make_unique<scriptedIrcServer>(row.host, 6667);
+    server = std::make_unique<scriptedIrcServer>(host, 6667);
     ASSERT_TRUE(server->listening());
     row.prepare(*server);
   } else {
-    full = std::make_unique<fullListener>(row.host);
+    full = std::make_unique<fullListener>(host);
   }
   pluginRun run(std::string("bad-") + row.name);
-  faults::prepareRun(run, row.host);
+  faults::prepareRun(run, host);
   const std::filesystem::path frameLog = run.folder / "frames.log";
   run.environment.push_back("WEMBO_FRAME_LOG=" + frameLog.string());
   // Every second or so: the menu opens, a screenshot, the menu closes.
@@ -150,8 +150,8 @@ TEST_P(badGateway, the_frames_go_on_the_buttons_work_and_a_quit_ends_the_run_at_
 
 INSTANTIATE_TEST_SUITE_P(
     faults, badGateway,
-    testing::Values(badGatewayRow{"silentHost", "127.0.17.60", 6000, nullptr, false},
-                    badGatewayRow{"trickling", "127.0.17.61", 34000, trickle, true},
-                    badGatewayRow{"deaf", "127.0.17.62", 26000, deafAfterLogin, true},
-                    badGatewayRow{"flapping", "127.0.17.63", 16000, flapping, true}),
+    testing::Values(badGatewayRow{"silentHost", 6000, nullptr, false},
+                    badGatewayRow{"trickling", 34000, trickle, true},
+                    badGatewayRow{"deaf", 26000, deafAfterLogin, true},
+                    badGatewayRow{"flapping", 16000, flapping, true}),
     [](const testing::TestParamInfo<badGatewayRow>& info) { return std::string(info.param.name); });

@@ -161,8 +161,8 @@ TEST(faults, ten_thousand_joins_then_ten_thousand_quits_keep_the_selection_and_t
   pluginRun bigRun("bigroster");
   pluginRun smallRun("ends");
   rosterRun ends;
-  std::thread smallSide([&] { ends = runRoster("the rows at its ends", "127.0.17.6", indicesOfItsEnds(), smallRun); });
-  const rosterRun big = runRoster("10,000 contacts", "127.0.17.5", indicesOfTheBigRoster(), bigRun);
+  std::thread smallSide([&] { ends = runRoster("the rows at its ends", ownLoopbackAddress(), indicesOfItsEnds(), smallRun); });
+  const rosterRun big = runRoster("10,000 contacts", ownLoopbackAddress(), indicesOfTheBigRoster(), bigRun);
   smallSide.join();
   faults::expectCleanEnd(big.result);
   faults::expectCleanEnd(ends.result);
@@ -183,7 +183,7 @@ TEST(faults, ten_thousand_joins_then_ten_thousand_quits_keep_the_selection_and_t
 }
 
 TEST(faults, a_who_list_of_five_thousand_members_at_login_is_read_and_the_login_goes_on) {
-  const std::string host = "127.0.17.7";
+  const std::string host = ownLoopbackAddress();
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   std::vector<std::string> members;

@@ -133,9 +133,6 @@ bool saysTheLinkWentAway(const std::vector<std::string>& trace) {
                      [](const std::string& line) { return line.rfind("serverCallback(2, ", 0) == 0; });
 }
 
-// Each row on an address of its own, so that the rows can run side by side.
-std::string hostOf(int index) { return "127.0.17." + std::to_string(20 + index); }
-
 class firstLoginLoss : public testing::TestWithParam<lossRow> {};
 class sessionLoss : public testing::TestWithParam<lossRow> {};
 
@@ -143,7 +140,7 @@ class sessionLoss : public testing::TestWithParam<lossRow> {};
 
 TEST_P(firstLoginLoss, the_client_says_so_works_on_and_logs_in_on_the_next_attempt) {
   const lossRow row = GetParam();
-  const std::string host = hostOf(static_cast<int>(row.phase) * 2 + (row.reset ? 1 : 0));
+  const std::string host = ownLoopbackAddress();
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   answerUpTo(server, row.phase);
@@ -182,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(faults, firstLoginLoss, testing::ValuesIn(everyPhaseBot
 // cut in the row's phase, the second gets through and bob joins again. The run ends soon after.
 TEST_P(sessionLoss, the_client_comes_back_on_a_later_attempt_with_its_roster) {
   const lossRow row = GetParam();
-  const std::string host = hostOf(20 + static_cast<int>(row.phase));
+  const std::string host = ownLoopbackAddress();
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   server.reply("PING LAG123123123", ":localhost PONG localhost :LAG123123123\r\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 

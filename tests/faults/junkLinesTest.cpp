@@ -54,9 +54,8 @@ TEST(faults, junk_and_oversized_lines_neither_crash_nor_grow_memory_and_the_sess
   // The first run, without junk, is the measure of the second one's memory.
   const row rows[] = {{"a quiet session", false}, {"junk and oversized lines", true}};
   long long quietPeakKb = 0;
-  int address = 10;
   for (const row& r : rows) {
-    const std::string host = "127.0.17." + std::to_string(address++);
+    const std::string host = ownLoopbackAddress();
     scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     faults::answerLogin(server);

@@ -34,6 +34,7 @@ struct nickRow {
 }  // namespace
 
 TEST(faults, a_reply_goes_to_exactly_the_nick_bytes_of_the_contact_and_refused_nicks_get_nothing) {
+  const std::string host = ownLoopbackAddress();
   const nickRow accepted[] = {
       {"ASCII, the nick the next one would collapse into", "evil"},
       {"U+0100 between ev and il", "ev\xC4\x80il"},
@@ -49,7 +50,6 @@ TEST(faults, a_reply_goes_to_exactly_the_nick_bytes_of_the_contact_and_refused_n
       {"a comma", "ev,il"},
       {"over-long", std::string(65, 'x')},
   };
-  const std::string host = "127.0.17.1";
   scriptedIrcServer server(host, 6667);
   ASSERT_TRUE(server.listening());
   faults::answerLogin(server);
@@ -100,9 +100,8 @@ TEST(faults, a_line_typed_for_a_contact_that_left_meanwhile_goes_to_that_contact
       {"bob stays away", "", false},
       {"bob comes back before the line is sent", faults::joinWithVoice("bob"), true},
   };
-  int address = 2;
   for (const sweptRow& row : rows) {
-    const std::string host = "127.0.17." + std::to_string(address++);
+    const std::string host = ownLoopbackAddress();
     scriptedIrcServer server(host, 6667);
     ASSERT_TRUE(server.listening());
     faults::answerLogin(server);

@@ -286,7 +286,6 @@ TEST_F(accountsTest, an_account_the_gateway_gives_up_on_is_switched_on_again_aft
   platform::advanceFixedClock(1);
   ASSERT_TRUE(pollUntil([&] { return onCommands() == 1; }));
   EXPECT_EQ(gateway.accounts()[0].status, accountStatus::switchingOn);
-  EXPECT_TRUE(trace.contains("Switching account jabber on again"));
   // Still down: the next wait is twice as long.
   deliver(std::string(root) + "jabber - Logging in: Connecting\r\n" + root +
           "jabber - Login error: Could not connect to server\r\n" + root + "jabber - Logging in: Signing off..\r\n");

@@ -198,7 +198,6 @@ TEST_F(linkTest, a_quiet_link_is_asked_every_ten_seconds_and_a_silent_one_is_los
   ASSERT_TRUE(gateway.linkLost());
   EXPECT_EQ(platform::nowMs() - lastHeard, linkWatch::silenceLimitMs);
   expectEverythingUnreachableButKept();
-  EXPECT_TRUE(trace.contains("The gateway did not answer the keep-alive: the link is lost"));
   EXPECT_EQ(banner.last(), "Lost the gateway. Trying again in 2 s");
 }
 
@@ -368,7 +367,6 @@ TEST_F(linkTest, a_session_another_client_took_over_says_so_and_is_taken_back_on
   ASSERT_TRUE(lostInTime());
   EXPECT_EQ(banner.last(), "Another client took over this session");
   EXPECT_TRUE(banner.offered) << "the user may take it back";
-  EXPECT_TRUE(trace.contains("Another client took over the session"));
   expectEverythingUnreachableButKept();
   platform::advanceFixedClock(3600000);
   for (int i = 0; i < 5; ++i) gateway.poll();

@@ -197,15 +197,13 @@ TEST_F(rosterTest, a_nick_no_server_could_send_is_refused_where_it_comes_in) {
   const std::string refused[] = {"", " ", "a b", "a,b", "&bitlbee", "#chan", ":x", "tab\there", "del\x7f",
                                  std::string(longestNick + 1, 'n')};
   for (const std::string& nick : refused) {
-    trace.clear();
     gateway.channelChangeCallback(channelChange::join, nick);
-    // The trace writes a control byte as hex.
-    const std::string traced = nick == "del\x7f" ? "del\\x7f" : nick;
-    EXPECT_TRUE(trace.contains("not a nick, not adding '" + traced + "'")) << nick;
+    EXPECT_TRUE(gateway.contacts().empty()) << nick;
   }
   deliver(joinLine("bob"));
   deliver(nickLine("bob", "#bitlbee"));
-  EXPECT_TRUE(trace.contains("not a nick, not renaming bob to '#bitlbee'"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"})) << "not renamed to a channel name";
+  EXPECT_TRUE(view.renames.empty());
   gateway.channelChangeCallback(channelChange::join, std::string(longestNick, 'n'));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1", std::string(longestNick, 'n') + ":1"}));
 }

@@ -5,21 +5,28 @@
 #include <vector>
 
 #include "gateway/renameText.h"
+#include "gateway/rosterIndex.h"
 #include "gateway/rosterOrder.h"
 
 namespace {
 
-struct namedEntry {
-  std::u32string nick;
+// A roster kept in order by its index, as the gateway keeps it.
+struct indexedRoster {
+  std::list<contactRecord> records;
+  rosterIndex index;
+
+  rosterIndex::position insertPoint(const std::u32string& nick) { return index.insertPoint(nick, records.end()); }
+  void add(const std::u32string& nick) {
+    const auto record = records.emplace(insertPoint(nick), static_cast<uint32_t>(records.size() + 1), nick, "");
+    index.add(record);
+  }
 };
 
 std::vector<std::u32string> insertInTurn(const std::vector<std::u32string>& nicks) {
-  std::list<namedEntry> roster;
-  for (const std::u32string& nick : nicks) {
-    roster.insert(rosterInsertPoint(roster.begin(), roster.end(), nick), namedEntry{nick});
-  }
+  indexedRoster roster;
+  for (const std::u32string& nick : nicks) roster.add(nick);
   std::vector<std::u32string> order;
-  for (const namedEntry& entry : roster) order.push_back(entry.nick);
+  for (const contactRecord& record : roster.records) order.push_back(record.nick);
   return order;
 }
 
@@ -49,10 +56,12 @@ TEST(rosterOrder, joins_of_carol_alice_bob_and_al_end_up_sorted) {
             (std::vector<std::u32string>{U"Bob", U"al", U"alice", U"carol"}));
 }
 
-TEST(rosterOrder, an_equal_nick_does_not_stop_the_walk_so_the_new_entry_goes_after_it) {
-  std::list<namedEntry> roster{{U"bob"}, {U"carol"}};
-  auto at = rosterInsertPoint(roster.begin(), roster.end(), U"bob");
-  ASSERT_NE(at, roster.end());
+TEST(rosterOrder, a_new_entry_with_a_nick_already_listed_goes_after_it) {
+  indexedRoster roster;
+  roster.add(U"bob");
+  roster.add(U"carol");
+  const auto at = roster.insertPoint(U"bob");
+  ASSERT_NE(at, roster.records.end());
   EXPECT_EQ(at->nick, U"carol");
 }
 

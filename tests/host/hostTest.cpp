@@ -55,6 +55,24 @@ TEST(host, runs_the_built_module_from_start_to_stop_and_exits_0) {
               ElementsAre(MatchesRegex(memoryLine), compiledLine, MatchesRegex(startAppLine),
                           "wembo-host: application started (2)", "wembo-host: application finished (2)", unblockedLine))
       << result.err;
+  EXPECT_THAT(result.err, Not(HasSubstr("the module changed"))) << "the module left the process as it found it";
+}
+
+TEST(host, a_module_that_changes_the_process_s_output_buffering_or_signal_handlers_is_told) {
+  const processResult result = runHost({"--plugin-folder", WEMBO_MEDDLING_FOLDER, "--quit-after", "1"});
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("wembo-host: the module changed the buffer of standard output"));
+  EXPECT_THAT(result.err, HasSubstr("wembo-host: the module changed the handler of signal 8"));
+}
+
+TEST(host, a_display_that_cannot_be_opened_is_said_and_ends_the_run_before_the_module_starts) {
+  const processResult result =
+      runProcess(WEMBO_HOST_PATH, {"--quit-after", "1"}, loopbackRunFolder(),
+                 {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, runTimeoutMs);
+  ASSERT_FALSE(result.timedOut) << result.err;
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.err, HasSubstr("wembo-host: cannot open the display named in DISPLAY"));
+  EXPECT_THAT(result.err, Not(HasSubstr("application started")));
 }
 
 TEST(host, a_host_version_with_a_trailing_blank_makes_the_module_warn_and_run_on) {

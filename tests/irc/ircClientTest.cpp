@@ -420,11 +420,8 @@ TEST(ircClient, neverPutsALineEndOrNulFromOutsideTextOnTheWire) {
   connected c;
   ASSERT_TRUE(c.joined);
   EXPECT_TRUE(c.client.sendPrivmsg("bo\nb\r", std::string("hi\r\nQUIT :x\0y", 13)));
-  EXPECT_TRUE(c.client.setAway("gone\nQUIT"));
-  ASSERT_TRUE(c.server.waitForLine("AWAY"));
-  std::vector<std::string> lines = c.server.lines();
-  EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()),
-              ElementsAre("PRIVMSG bob :hi  QUIT :x y", "AWAY :gone QUIT"));
+  ASSERT_TRUE(c.server.waitForLine("PRIVMSG bob"));
+  EXPECT_EQ(c.server.lines().back(), "PRIVMSG bob :hi  QUIT :x y");
 }
 
 TEST(ircClient, guardsTheNickAndChannelOfRegistrationAndJoin) {
@@ -438,21 +435,18 @@ TEST(ircClient, guardsTheNickAndChannelOfRegistrationAndJoin) {
   EXPECT_THAT(server.lines(), ElementsAre("NICK me", "USER me UNKN SERVERADDR :me", "JOIN &bitlbee"));
 }
 
-TEST(ircClient, sendsKeepAliveAwayAndQuitLinesAndEndsClosed) {
+TEST(ircClient, sendsKeepAliveAndQuitLinesAndEndsClosed) {
   connected c;
   ASSERT_TRUE(c.joined);
   EXPECT_TRUE(c.client.sendPing());
-  EXPECT_TRUE(c.client.setAway("brb"));
-  EXPECT_TRUE(c.client.clearAway());
   EXPECT_TRUE(c.client.sendLine("PRIVMSG &bitlbee :account list\r\n"));
   c.client.quit();
   EXPECT_EQ(c.client.state(), ircConnectionState::closed);
   EXPECT_FALSE(c.client.isOpen());
   EXPECT_TRUE(c.server.waitForClientGone());
   std::vector<std::string> lines = c.server.lines();
-  EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),
-              ElementsAre("PING LAG123123123", "AWAY :brb", "AWAY", "PRIVMSG &bitlbee :account list",
-                          "QUIT :bai"));
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
+              ElementsAre("PING LAG123123123", "PRIVMSG &bitlbee :account list", "QUIT :bai"));
   c.client.poll();  // returns at once on a closed client
   EXPECT_THAT(c.listener.calls, IsEmpty());
 }

@@ -1,6 +1,8 @@
 // Starting and stopping the real gateway and the XMPP server for the real-gateway tests.
 #include "tests/real-gateway/gatewayStack.h"
 
+#include "tests/support/loopbackAddress.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -168,8 +170,7 @@ std::string gatewayStack::writeFiles() {
 }
 
 std::string gatewayStack::start() {
-  pid_t self = getpid();
-  listenAddress = "127.66." + std::to_string((self / 254) % 256) + "." + std::to_string(self % 254 + 1);
+  listenAddress = ownLoopbackAddress();
   for (int port : {ircPort, tlsPort, xmppPort}) {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }

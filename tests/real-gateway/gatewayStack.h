@@ -41,7 +41,8 @@ class gatewayStack {
   void stopXmppServer();
   std::string startXmppServer();
 
-  // One 127.x.y.z address per process, so that test programs run side by side do not meet.
+  // A loopback address leased to this process (a new one for each start), so that test programs
+  // run side by side do not meet.
   const std::string& address() const { return listenAddress; }
   const std::string& folder() const { return tempFolder; }
   // The folder with the front's authority as "ca-extra.crt": the gateway object's certificate

@@ -1,6 +1,8 @@
 // Child processes for tests: fork, exec, both output pipes read until the child ends or time runs out.
 #include "tests/support/hostProcess.h"
 
+#include "tests/support/loopbackAddress.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -151,7 +153,7 @@ struct temporaryRunFolder {
       if (entry.path().filename() == "bitlbee.cfg") continue;
       std::filesystem::create_symlink(entry.path(), plugin / entry.path().filename(), ignored);
     }
-    std::ofstream(plugin / "bitlbee.cfg") << "127.0.0.77\nwembotest\nsecret\n";
+    std::ofstream(plugin / "bitlbee.cfg") << ownLoopbackAddress() << "\nwembotest\nsecret\n";
   }
   ~temporaryRunFolder() {
     std::error_code ignored;

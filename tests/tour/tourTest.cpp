@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 
 using testing::Contains;
@@ -30,10 +31,10 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-// One 127.67.x.y address per test program, so that runs side by side do not meet.
-std::string ownAddress() {
-  const pid_t self = getpid();
-  return "127.67." + std::to_string((self / 254) % 256) + "." + std::to_string(self % 254 + 1);
+// One loopback address for the tour's stack, leased to this test program.
+const std::string& ownAddress() {
+  static const std::string address = ownLoopbackAddress();
+  return address;
 }
 
 // bob goes away and comes back every 1.5 s during the tour, so his row in the contacts list

@@ -14,6 +14,7 @@
 #include "graphics/renderList.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/screenFixture.h"
 #include "tests/support/scriptedIrcServer.h"
 #include "ui/contactsBox.h"
@@ -98,7 +99,7 @@ class runningSession {
     pollUntilAnswered();
   }
 
-  scriptedIrcServer server{"127.0.20.9", 0};
+  scriptedIrcServer server{ownLoopbackAddress(), 0};
   std::unique_ptr<screenFixture> screen;
   int syncCount = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "tests/support/gridTyping.h"
 #include "tests/support/hostProcess.h"
+#include "tests/support/loopbackAddress.h"
 #include "tests/support/pluginRun.h"
 #include "tests/support/scriptedIrcServer.h"
 
@@ -26,6 +27,9 @@ using testing::Not;
 namespace {
 
 const std::string defaultGateway = WEMBO_E2E_DEFAULT_GATEWAY;
+// The module's default gateway is one fixed address (it is drawn on the first-run screen), shared by
+// every build tree: each test program holds it for its whole run, waiting for other holders.
+const sharedLoopbackAddress heldDefaultGateway{defaultGateway};
 const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
 
 // The gateway's answer to the channel member list (the client waits for its end).
