@@ -245,8 +245,8 @@ TEST(faults, ten_thousand_one_line_strangers_leave_room_for_a_friend_and_her_mes
         .send(faults::joinWithVoice("dora") + message("dora", "dora@im.example", "it is dora, are you there?") +
               message("bob", "bob@im.example", "bob again"));
     faults::prepareRun(run, host);
-    // The flood takes a few seconds to read.
-    const std::string script = std::string("1000\n1 down\n1\n1 down\n1\n5\nshot dora.png\n") + faults::answerWithB +
+    // The flood takes a few seconds to read (longer on a busy machine).
+    const std::string script = std::string("2500\n1 down\n1\n1 down\n1\n5\nshot dora.png\n") + faults::answerWithB +
                                faults::quitThroughTheMenu;
     return runAgainst(server, run, script, 180000, "faults strangers: " + name);
   };
