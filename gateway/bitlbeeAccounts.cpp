@@ -91,8 +91,9 @@ bool bitlbee::fixXmppAccount(size_t index, const wideText& address, const wideTe
 }
 
 void bitlbee::accountOn(int32_t index) {
-  std::string text = "account on";
-  if (index != -1) text += " " + std::to_string(index);
+  // The gateway reads "account on" as every account and "account <number> on" as one of them
+  // ("account on <number>" names an account called "on").
+  const std::string text = index == -1 ? "account on" : "account " + std::to_string(index) + " on";
   // An account the gateway already has logged in (a session taken over) stays so: "account on"
   // changes nothing for it, and no log-in notice would come to mark it again.
   auto switchOn = [](accountRecord& account) {

@@ -46,7 +46,7 @@ bottomUpDrawing::window bottomUpDrawing::windowOf(const textLayout& layout, int 
 int bottomUpDrawing::rowsAdded(const textLayout& layout, const SDL_Surface* surface, int skip, const window& now) const {
   if (!valid || drawnLayout != &layout || drawnSurface != surface || drawnWidth != surface->w ||
       drawnHeight != surface->h || drawnSkip != 0 || skip != 0 || bottomOpen || now.lines.empty() ||
-      now.bottomNumber <= bottomNumber) {
+      now.bottomNumber <= bottomNumber || layout.marksChanged() != drawnMarks) {
     return 0;
   }
   const uint64_t added = now.bottomNumber - bottomNumber;
@@ -88,6 +88,7 @@ void bottomUpDrawing::draw(const textLayout& layout, SDL_Surface* surface, int s
   drawnSkip = skip;
   bottomNumber = now.bottomNumber;
   bottomSerial = now.lines.empty() ? 0 : now.lines.front()->serial;
+  drawnMarks = layout.marksChanged();
   bottomOpen = now.lines.empty() || now.bottomOpen;
 }
 

@@ -15,9 +15,10 @@ class bottomUpDrawing {
   // Leaves on surface exactly what clearing it and drawTextLayout(layout, surface, false, skip)
   // leave. When the surface holds this object's last drawing of the same layout, neither drawing
   // skips lines, and the layout only gained lines at the bottom since (older ones may have gone
-  // from the top), the pixels move up by the new lines' rows; then only the rows that the new
-  // lines, the lines gone and the rows cut off at the bottom reach are cleared and drawn again,
-  // every line that reaches into them drawn there in the whole drawing's order.
+  // from the top; no line's mark changed in place), the pixels move up by the new lines' rows;
+  // then only the rows that the new lines, the lines gone and the rows cut off at the bottom reach
+  // are cleared and drawn again, every line that reaches into them drawn there in the whole
+  // drawing's order.
   void draw(const textLayout& layout, SDL_Surface* surface, int skip);
   // The surface was changed by someone else: the next drawing is a whole one.
   void forget() { valid = false; }
@@ -73,6 +74,7 @@ class bottomUpDrawing {
   int drawnSkip = 0;
   uint64_t bottomNumber = 0;
   uint64_t bottomSerial = 0;
+  uint64_t drawnMarks = 0;  // the layout's marksChanged() when it was drawn
   bool bottomOpen = false;
   // Of each drawn row, bottom row first.
   std::vector<reach> reachOfRow;

@@ -197,6 +197,7 @@ bool textLayout::setMark(uint64_t serial, char32_t mark) {
     char32_t& slot = line->runs.front().text[markPosition];
     // The row keeps its cells: a mark of another width would shift the rest of it.
     if (textCells(std::u32string_view(&slot, 1)) != textCells(std::u32string_view(&mark, 1))) return false;
+    if (slot != mark) ++changedMarks;
     slot = mark;
     return true;
   }

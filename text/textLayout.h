@@ -49,6 +49,9 @@ class textLayout {
   // False when the line being filled holds text or no row has the serial.
   bool removeLastLine(uint64_t serial);
   static constexpr size_t markPosition = 5;
+  // How many times setMark changed a kept line: a drawing that keeps the pixels of lines it drew
+  // before must draw them again after such a change.
+  uint64_t marksChanged() const { return changedMarks; }
 
   // The memory the lines hold (list nodes, run arrays and characters), kept up to date by the
   // operations above, so that owners of many layouts can bound them all without walking them.
@@ -87,6 +90,7 @@ class textLayout {
   size_t bytes = 0;
   uint64_t dropped = 0;
   uint64_t trimmed = 0;
+  uint64_t changedMarks = 0;
   uint32_t pendingCells = 0;  // the cells of the pending words
   textDirection paragraphDirection = textDirection::leftToRight;
   bool paragraphApart = false;

@@ -42,6 +42,14 @@ void expectCleanEnd(const processResult& result) {
   EXPECT_THAT(linesOf(result.err), testing::Contains("wembo-host: application finished (2)")) << result.err;
 }
 
+std::vector<std::string> messagesToContacts(const std::vector<std::string>& sent) {
+  std::vector<std::string> messages;
+  for (const std::string& line : sent) {
+    if (line.rfind("PRIVMSG ", 0) == 0 && line.rfind("PRIVMSG &bitlbee ", 0) != 0) messages.push_back(line);
+  }
+  return messages;
+}
+
 void printFigures(const std::string& scenario, const processResult& result) {
   std::printf("%s: wall %lld ms, CPU %lld ms, peak RSS %lld KiB\n", scenario.c_str(), result.wallMs, result.cpuMs,
               result.peakRssKb);

@@ -42,6 +42,15 @@ void expectCleanEnd(const processResult& result);
 // Prints what the run cost: wall time, CPU time and peak resident memory of the host process.
 void printFigures(const std::string& scenario, const processResult& result);
 
+// A nick as the gateway sends it (its bytes), with why a table of nicks holds it.
+struct nickRow {
+  const char* why;
+  std::string nick;
+};
+
+// Every line the client sent that is a message to someone other than the control channel.
+std::vector<std::string> messagesToContacts(const std::vector<std::string>& sent);
+
 inline size_t countOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }

@@ -11,27 +11,11 @@
 #include "tests/faults/faultRun.h"
 
 using faults::countOf;
+using faults::messagesToContacts;
+using faults::nickRow;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
-
-namespace {
-
-// Every line alice sent that is a message to someone other than the control channel.
-std::vector<std::string> messagesToContacts(const std::vector<std::string>& sent) {
-  std::vector<std::string> messages;
-  for (const std::string& line : sent) {
-    if (line.rfind("PRIVMSG ", 0) == 0 && line.rfind("PRIVMSG &bitlbee ", 0) != 0) messages.push_back(line);
-  }
-  return messages;
-}
-
-struct nickRow {
-  const char* why;
-  std::string nick;  // the bytes the gateway sends
-};
-
-}  // namespace
 
 TEST(faults, a_reply_goes_to_exactly_the_nick_bytes_of_the_contact_and_refused_nicks_get_nothing) {
   const std::string host = ownLoopbackAddress();
@@ -99,6 +83,10 @@ TEST(faults, a_line_typed_for_a_contact_that_left_meanwhile_goes_to_that_contact
   const sweptRow rows[] = {
       {"bob stays away", "", false},
       {"bob comes back before the line is sent", faults::joinWithVoice("bob"), true},
+      // A gateway command typed now would answer it.
+      {"the gateway asks the user a question meanwhile",
+       faults::root + "New request: accept bob@im.example as a contact? Answer yes or no\r\n", false},
+      {"carol leaves too (their IM server dropped)", ":carol!carol@im.example QUIT :Leaving...\r\n", false},
   };
   for (const sweptRow& row : rows) {
     const std::string host = ownLoopbackAddress();

@@ -112,7 +112,7 @@ TEST_F(accountsTest, account_on_marks_one_record_or_all_and_notifies_before_send
   for (const accountRecord& account : gateway.accounts()) EXPECT_EQ(account.status, accountStatus::switchingOn);
   EXPECT_EQ(listener.notifications, 4);
   ASSERT_TRUE(pollUntil([&] { return commandsSinceLogin().size() == 3; }));
-  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account on 1", "account on 9", "account on"}));
+  EXPECT_EQ(commandsSinceLogin(), (std::vector<std::string>{"account 1 on", "account 9 on", "account on"}));
 }
 
 TEST_F(accountsTest, without_a_client_account_commands_are_not_sent_but_recorded) {

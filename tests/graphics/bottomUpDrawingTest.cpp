@@ -34,6 +34,17 @@ std::function<void(conversation&)> say(std::u32string text) {
 
 // Lines with glyphs that reach into the rows above and below their own: accents on capitals,
 // descenders, CJK, a character the font may not have.
+// The mark of the newest line that starts with a time and a mark ("12:34…") becomes mark.
+void markLastTimedLine(conversation& c, char32_t mark) {
+  for (auto line = c.shown->lines.rbegin(); line != c.shown->lines.rend(); ++line) {
+    if (!line->runs.empty() && line->runs.front().text.rfind(U"12:34", 0) == 0) {
+      ASSERT_TRUE(c.shown->setMark(line->serial, mark));
+      return;
+    }
+  }
+  FAIL() << "no timed line";
+}
+
 std::u32string tallLines(int count) {
   const std::u32string kinds[] = {U"Égypte gym ÿ Å ÇÑ\n", U"你好 привет καλημέρα jqy\n", U"👍 |[]{} Ö_g\n"};
   std::u32string out;
@@ -84,6 +95,15 @@ TEST_F(bottomUpDrawingTest, after_every_step_the_surface_is_what_a_whole_drawing
       {"one line per step", say(U"a\n"), true},
       {"an empty line", say(U"\n"), true},
       {"a line after the empty one", say(U"Éb\n"), true},
+      {"a line with a time and a mark", say(U"12:34\u2026 me: sent later\n"), true},
+      {"its mark changed, nothing added", [](conversation& c) { markLastTimedLine(c, U'\u203A'); }, false},
+      // A line sent when its contact came back: the mark changes in the frame of the line that
+      // says so.
+      {"its mark changed and a line added", [](conversation& c) {
+         markLastTimedLine(c, U'\u00BB');
+         c.shown->addText(U"bob came online\n", 0x767676FF);
+       }, false},
+      {"a line after that", say(U"Éb\n"), true},
   };
   surfacePtr ours = makeTextSurface(62 * 6, 21 * 10 + 3), whole = makeTextSurface(62 * 6, 21 * 10 + 3);
   ASSERT_TRUE(ours && whole);

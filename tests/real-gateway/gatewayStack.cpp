@@ -115,6 +115,38 @@ std::string roster(const std::string& contact) {
          "\"] = { [\"subscription\"] = \"both\"; [\"groups\"] = {}; };\n};\n";
 }
 
+// An XMPP server's configuration: listening on address:port alone, with its state under folder
+// (which ends in '/'), serving the given domains. No certificate (so no TLS), no server-to-server
+// links, no HTTP.
+std::string prosodyConfig(const std::string& folder, const std::string& address, int port,
+                          const std::vector<std::string>& domains) {
+  std::string config = "run_as_root = true\npidfile = \"" + folder + "prosody.pid\"\ndata_path = \"" + folder +
+                       "data\"\ncertificates = \"" + folder + "certs\"\ninterfaces = { \"" + address +
+                       "\" }\nlocal_interfaces = { \"" + address + "\" }\nc2s_ports = { " + std::to_string(port) +
+                       " }\nc2s_direct_tls_ports = { }\ns2s_ports = { }\ncomponent_ports = { }\n"
+                       "http_ports = { }\nhttps_ports = { }\nc2s_require_encryption = false\n"
+                       "allow_unencrypted_plain_auth = true\nauthentication = \"internal_plain\"\n"
+                       "allow_registration = false\n"
+                       "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; }\n"
+                       "modules_disabled = { \"s2s\"; \"offline\"; }\nlog = { warn = \"" + folder +
+                       "prosody.log\"; }\n";
+  for (const std::string& domain : domains) config += "VirtualHost \"" + domain + "\"\n";
+  return config;
+}
+
+// The user "me" and a contact "alice" of domain, each on the other's roster, in an XMPP server's
+// data folder (which ends in '/').
+bool writeTwinDomain(const std::string& data, const std::string& domain) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const char* sub : {"accounts", "roster"}) fs::create_directories(data + domain + "/" + sub, error);
+  const std::string d = data + domain + "/";
+  return !error && writeFile(d + "accounts/me.dat", account("mepw")) &&
+         writeFile(d + "accounts/alice.dat", account("alicepw")) &&
+         writeFile(d + "roster/me.dat", roster("alice@" + domain)) &&
+         writeFile(d + "roster/alice.dat", roster("me@" + domain));
+}
+
 }  // namespace
 
 std::string gatewayStack::missingProgram() {
@@ -131,7 +163,7 @@ std::string gatewayStack::writeFiles() {
   namespace fs = std::filesystem;
   std::error_code error;
   for (const char* sub : {"bitlbee/users", "prosody/certs", "prosody/data/localhost/accounts",
-                          "prosody/data/localhost/roster"}) {
+                          "prosody/data/localhost/roster", "prosody-second/certs"}) {
     fs::create_directories(tempFolder + "/" + sub, error);
     if (error) return "cannot make " + tempFolder + "/" + sub;
   }
@@ -146,32 +178,24 @@ std::string gatewayStack::writeFiles() {
                           "\nAuthMode = Open\nHostName = localhost\nConfigDir = " + b +
                           "users\nMotdFile = " + b + "motd.txt\n[defaults]\n") &&
             writeFile(b + "motd.txt", "Test gateway.\n") &&
-            // No certificate (so no TLS), no server-to-server links, no HTTP: only the client
-            // port on our address.
             writeFile(p + "prosody.cfg.lua",
-                      "run_as_root = true\npidfile = \"" + p + "prosody.pid\"\ndata_path = \"" + p +
-                          "data\"\ncertificates = \"" + p + "certs\"\ninterfaces = { \"" + listenAddress +
-                          "\" }\nlocal_interfaces = { \"" + listenAddress + "\" }\nc2s_ports = { " +
-                          std::to_string(xmppPort) +
-                          " }\nc2s_direct_tls_ports = { }\ns2s_ports = { }\ncomponent_ports = { }\n"
-                          "http_ports = { }\nhttps_ports = { }\nc2s_require_encryption = false\n"
-                          "allow_unencrypted_plain_auth = true\nauthentication = \"internal_plain\"\n"
-                          "allow_registration = false\n"
-                          "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; }\n"
-                          "modules_disabled = { \"s2s\"; \"offline\"; }\nlog = { warn = \"" + p +
-                          "prosody.log\"; }\nVirtualHost \"localhost\"\n") &&
+                      prosodyConfig(p, listenAddress, xmppPort, {"localhost", gatewayStack::firstTwinDomain})) &&
             writeFile(data + "accounts/alice.dat", account("alicepw")) &&
             writeFile(data + "accounts/bob.dat", account("bobpw")) &&
             // carol is on nobody's roster: to alice she is a stranger.
             writeFile(data + "accounts/carol.dat", account("carolpw")) &&
             writeFile(data + "roster/alice.dat", roster("bob@localhost")) &&
-            writeFile(data + "roster/bob.dat", roster("alice@localhost"));
+            writeFile(data + "roster/bob.dat", roster("alice@localhost")) &&
+            writeTwinDomain(p + "data/", firstTwinDomain) &&
+            writeFile(tempFolder + "/prosody-second/prosody.cfg.lua",
+                      prosodyConfig(tempFolder + "/prosody-second/", listenAddress, secondXmppPort, {secondTwinDomain})) &&
+            writeTwinDomain(tempFolder + "/prosody-second/data/", secondTwinDomain);
   return ok ? std::string() : "cannot write the configuration in " + tempFolder;
 }
 
 std::string gatewayStack::start() {
   listenAddress = ownLoopbackAddress();
-  for (int port : {ircPort, tlsPort, xmppPort}) {
+  for (int port : {ircPort, tlsPort, xmppPort, secondXmppPort}) {
     if (accepts(listenAddress, port)) return listenAddress + ":" + std::to_string(port) + " is already taken";
   }
   if (std::string failure = writeFiles(); !failure.empty()) return failure;
@@ -188,16 +212,24 @@ std::string gatewayStack::start() {
   return {};
 }
 
-std::string gatewayStack::startXmppServer() {
-  const std::string p = tempFolder + "/prosody/";
-  prosodyPid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
-  if (prosodyPid < 0 || !waitUntilListening(prosodyPid, listenAddress, xmppPort)) {
-    return "the XMPP server did not start on " + listenAddress + ":" + std::to_string(xmppPort) + logs();
+std::string gatewayStack::startProsody(const std::string& folder, int port, pid_t& pid) {
+  const std::string p = tempFolder + "/" + folder + "/";
+  pid = spawn({prosodyProgram, "--config", p + "prosody.cfg.lua", "-F"}, p + "stdout.log");
+  if (pid < 0 || !waitUntilListening(pid, listenAddress, port)) {
+    return "the XMPP server of " + folder + " did not start on " + listenAddress + ":" + std::to_string(port) + logs();
   }
   return {};
 }
 
+std::string gatewayStack::startXmppServer() { return startProsody("prosody", xmppPort, prosodyPid); }
+
 void gatewayStack::stopXmppServer() { stopProcess(prosodyPid); }
+
+std::string gatewayStack::startSecondXmppServer() {
+  return startProsody("prosody-second", secondXmppPort, secondProsodyPid);
+}
+
+void gatewayStack::stopSecondXmppServer() { stopProcess(secondProsodyPid); }
 
 std::string gatewayStack::startGateway() {
   const std::string b = tempFolder + "/bitlbee/";
@@ -215,13 +247,15 @@ std::string gatewayStack::logs() const {
   return "\n--- gateway output:\n" + readFile(tempFolder + "/bitlbee/stdout.log") +
          "--- TLS front output:\n" + readFile(tempFolder + "/tls.log") +
          "--- XMPP server output:\n" + readFile(tempFolder + "/prosody/stdout.log") +
-         readFile(tempFolder + "/prosody/prosody.log");
+         readFile(tempFolder + "/prosody/prosody.log") + "--- second XMPP server output:\n" +
+         readFile(tempFolder + "/prosody-second/stdout.log") + readFile(tempFolder + "/prosody-second/prosody.log");
 }
 
 void gatewayStack::stop() {
   stopProcess(frontPid);
   stopProcess(bitlbeePid);
   stopProcess(prosodyPid);
+  stopProcess(secondProsodyPid);
   if (!tempFolder.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(tempFolder, ignored);

@@ -487,3 +487,141 @@ TEST_F(realGatewayTest, a_second_connection_of_the_nick_takes_the_open_session_o
             (std::vector<std::string>{"<green>bob: <black>who gets this now? "}));
   taker.quit();
 }
+
+namespace {
+
+// The contact the gateway gives this address, or none.
+const contactRecord* personAt(const bitlbee& gateway, const std::string& address) {
+  for (const contactRecord& record : gateway.contacts()) {
+    if (record.address == address) return &record;
+  }
+  return nullptr;
+}
+
+int32_t indexOfPerson(const bitlbee& gateway, const std::string& address) {
+  int32_t index = 0;
+  for (const contactRecord& record : gateway.contacts()) {
+    if (record.address == address) return index;
+    ++index;
+  }
+  return -1;
+}
+
+bool inChannelAs(const bitlbee& gateway, const std::string& address, const std::u32string& nick) {
+  const contactRecord* record = personAt(gateway, address);
+  return record != nullptr && record->nick == nick && record->channelState == channelPresence::available;
+}
+
+// Whether any shown line of the conversation holds text.
+bool holds(const textLayout& conversation, const std::string& text) {
+  const std::vector<std::string> lines = shownLines(conversation);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+}  // namespace
+
+// One gateway user with an account on each XMPP server, each with a contact "alice". The north
+// account logs in first, so its alice is "alice" and the south one's "alice_". The gateway is
+// restarted while the north server is down: the south account logs in first and its alice
+// becomes "alice"; the north server comes back and its alice joins as "alice_". Each
+// conversation keeps its own person's lines, and each reply reaches the person it was typed for.
+TEST_F(realGatewayTest, two_alices_whose_nicks_swap_across_a_gateway_restart_each_receive_their_own_replies) {
+  ASSERT_EQ(stack().startSecondXmppServer(), "");
+  const std::string north = gatewayStack::firstTwinDomain, south = gatewayStack::secondTwinDomain;
+  const std::string northAddress = "alice@" + north, southAddress = "alice@" + south;
+  xmppPeer northAlice, southAlice;
+  ASSERT_EQ(northAlice.logIn(address(), gatewayStack::xmppPort, "alice", "alicepw", "peer", north), "");
+  ASSERT_EQ(southAlice.logIn(address(), gatewayStack::secondXmppPort, "alice", "alicepw", "peer", south), "");
+  const auto pollAll = [&](const std::function<bool()>& done, uint32_t limitMs) {
+    return pollUntil(second, [&] {
+      northAlice.poll();
+      southAlice.poll();
+      return done();
+    }, limitMs);
+  };
+
+  registerNick(first, "twoalices", "secret");
+  ASSERT_EQ(first.currentLoginState(), loginState::loggedIn) << joined(status(first));
+  for (const std::string& command :
+       {"account add jabber me@" + north + " mepw", "account 0 set server " + address(), std::string("account 0 set tls false"),
+        "account add jabber me@" + south + " mepw", "account 1 set server " + address(),
+        "account 1 set port " + std::to_string(gatewayStack::secondXmppPort), std::string("account 1 set tls false"),
+        std::string("save")}) {
+    ASSERT_TRUE(first.controlCommand(command)) << command;
+  }
+  ASSERT_TRUE(pollUntil(first, [&] { return statusShows(first, "<black>Configuration saved "); })) << joined(status(first));
+  first.quit();
+
+  second.keepLoggedIn(address(), gatewayStack::tlsPort, "twoalices", "secret", linkSecurity::tls);
+  login(second, "twoalices", "secret");
+  ASSERT_EQ(second.currentLoginState(), loginState::loggedIn) << joined(status(second));
+  ASSERT_EQ(second.accounts().size(), 2u);
+  // The login switched both accounts on; the gateway's own order is not to be relied on, so each
+  // account is switched off and on again in turn: north first.
+  ASSERT_TRUE(second.controlCommand("account off"));
+  ASSERT_TRUE(pollAll([&] { return personAt(second, northAddress) == nullptr || personAt(second, northAddress)->channelState == channelPresence::left; }, 15000));
+  second.accountOn(0);
+  ASSERT_TRUE(pollAll([&] { return inChannelAs(second, northAddress, U"alice"); }, 15000)) << joined(status(second));
+  second.accountOn(1);
+  ASSERT_TRUE(pollAll([&] { return inChannelAs(second, southAddress, U"alice_"); }, 15000)) << joined(status(second));
+  const uint32_t northId = personAt(second, northAddress)->id, southId = personAt(second, southAddress)->id;
+  EXPECT_NE(northId, southId);
+
+  // Both alices write ("north alice, <when>" and "south alice, <when>"); true once both lines are in.
+  const auto bothWrite = [&](const std::string& when) {
+    return northAlice.sendChat("me@" + north, "north alice, " + when) &&
+           southAlice.sendChat("me@" + south, "south alice, " + when) && pollAll([&] {
+             return holds(personAt(second, northAddress)->conversation, "north alice, " + when) &&
+                    holds(personAt(second, southAddress)->conversation, "south alice, " + when);
+           }, answerLimitMs);
+  };
+  ASSERT_TRUE(bothWrite("before the restart"));
+  const std::string northFirstReply = "to the north alice: first \xC3\xBC & <b> \xE2\x9C\x93";
+  second.selectConversation(indexOfPerson(second, northAddress));
+  second.sendMessage(fromUtf8(northFirstReply));
+  ASSERT_TRUE(pollAll([&] { return !northAlice.received().empty(); }, answerLimitMs)) << "the reply did not reach her";
+  EXPECT_EQ(northAlice.received().back().body, northFirstReply);
+
+  // The restart, with the north server held back until the south account has logged in.
+  stack().stopXmppServer();
+  northAlice.disconnect();
+  stack().stopGateway();
+  ASSERT_TRUE(pollAll([&] { return second.linkLost(); }, answerLimitMs)) << "the gateway's shutdown was not noticed";
+  ASSERT_EQ(stack().startGateway(), "");
+  ASSERT_TRUE(pollAll([&] { return inChannelAs(second, southAddress, U"alice"); }, 30000))
+      << "the south alice did not come back as alice:\n" << joined(status(second));
+  ASSERT_EQ(stack().startXmppServer(), "");
+  ASSERT_EQ(northAlice.logIn(address(), gatewayStack::xmppPort, "alice", "alicepw", "peer", north), "");
+  ASSERT_TRUE(pollAll([&] { return inChannelAs(second, northAddress, U"alice_"); }, 40000))
+      << "the north alice did not come back as alice_:\n" << joined(status(second));
+  // The nicks swapped; the people kept their records.
+  EXPECT_EQ(personAt(second, northAddress)->id, northId);
+  EXPECT_EQ(personAt(second, southAddress)->id, southId);
+
+  ASSERT_TRUE(bothWrite("after the restart"));
+  EXPECT_FALSE(holds(personAt(second, northAddress)->conversation, "south alice"))
+      << "two people in one conversation:\n" << joined(shownLines(personAt(second, northAddress)->conversation));
+  EXPECT_FALSE(holds(personAt(second, southAddress)->conversation, "north alice"))
+      << joined(shownLines(personAt(second, southAddress)->conversation));
+  EXPECT_TRUE(holds(personAt(second, northAddress)->conversation, "to the north alice: first"));
+
+  const std::string northReply = "to the north alice, now alice_: second \xC3\xBC \"quoted\"";
+  const std::string southReply = "to the south alice, now alice: 'one' & \xE2\x9C\x93";
+  const size_t northBefore = northAlice.received().size();
+  second.selectConversation(indexOfPerson(second, northAddress));
+  second.sendMessage(fromUtf8(northReply));
+  second.selectConversation(indexOfPerson(second, southAddress));
+  second.sendMessage(fromUtf8(southReply));
+  ASSERT_TRUE(pollAll([&] { return northAlice.received().size() > northBefore && !southAlice.received().empty(); },
+                      answerLimitMs))
+      << "a reply did not arrive";
+  // A moment more for any line that went to the wrong person.
+  pollAll([] { return false; }, 500);
+  ASSERT_EQ(northAlice.received().size(), northBefore + 1);
+  EXPECT_EQ(northAlice.received().back().body, northReply);
+  EXPECT_EQ(northAlice.received().back().from.rfind("me@" + north + "/", 0), 0u) << northAlice.received().back().from;
+  ASSERT_EQ(southAlice.received().size(), 1u);
+  EXPECT_EQ(southAlice.received().back().body, southReply);
+  EXPECT_EQ(southAlice.received().back().from.rfind("me@" + south + "/", 0), 0u) << southAlice.received().back().from;
+  stack().stopSecondXmppServer();
+}

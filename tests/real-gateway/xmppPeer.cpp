@@ -14,11 +14,6 @@ namespace {
 // Bounds the unread input when a peer floods us; the tests exchange a few short stanzas.
 constexpr size_t inputLimit = 1 << 20;
 
-std::string streamHeader() {
-  return "<?xml version='1.0'?><stream:stream to='localhost' xmlns='jabber:client' "
-         "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
-}
-
 std::string base64(const std::string& bytes) {
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -47,6 +42,11 @@ std::string escape(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string streamHeader(const std::string& domain) {
+  return "<?xml version='1.0'?><stream:stream to='" + escape(domain) + "' xmlns='jabber:client' "
+         "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
 }
 
 std::string unescape(const std::string& text) {
@@ -84,7 +84,7 @@ std::string attribute(const std::string& tag, const std::string& name) {
 }  // namespace
 
 std::string xmppPeer::logIn(const std::string& address, int port, const std::string& user,
-                            const std::string& password, const std::string& resource) {
+                            const std::string& password, const std::string& resource, const std::string& domain) {
   fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -93,14 +93,14 @@ std::string xmppPeer::logIn(const std::string& address, int port, const std::str
       connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
     return "cannot connect to the XMPP server at " + address + ":" + std::to_string(port);
   }
-  if (!sendRaw(streamHeader()) || !readUntil("</stream:features>")) return "no stream features";
+  if (!sendRaw(streamHeader(domain)) || !readUntil("</stream:features>")) return "no stream features";
   std::string credentials = std::string(1, '\0') + user + std::string(1, '\0') + password;
   if (!sendRaw("<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mechanism='PLAIN'>" + base64(credentials) +
                "</auth>") ||
       !readUntil("<success")) {
     return "the XMPP server refused " + user + "'s password";
   }
-  if (!sendRaw(streamHeader()) || !readUntil("</stream:features>")) return "no features after authentication";
+  if (!sendRaw(streamHeader(domain)) || !readUntil("</stream:features>")) return "no features after authentication";
   if (!sendRaw("<iq type='set' id='bind1'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>" +
                escape(resource) + "</resource></bind></iq>") ||
       !readUntil("</jid>")) {

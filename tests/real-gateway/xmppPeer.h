@@ -18,10 +18,11 @@ class xmppPeer {
   xmppPeer(const xmppPeer&) = delete;
   xmppPeer& operator=(const xmppPeer&) = delete;
 
-  // Logs user@localhost in at address:port and sends available presence. Empty on success,
+  // Logs user@domain in at address:port and sends available presence. Empty on success,
   // else what failed.
   std::string logIn(const std::string& address, int port, const std::string& user,
-                    const std::string& password, const std::string& resource);
+                    const std::string& password, const std::string& resource,
+                    const std::string& domain = "localhost");
   bool setAway(const std::string& status);
   bool setAvailable();
   bool sendChat(const std::string& to, const std::string& body);
