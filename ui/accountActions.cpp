@@ -30,8 +30,12 @@ accountActions::accountActions(bitlbee& gateway, windowManager& windows, size_t 
   initList(textX, firstRowY, rowStep, 0, "./pics/selected.png");
 }
 
-std::optional<size_t> accountActions::accountNeedingCare(const std::vector<accountRecord>& accounts) {
-  for (size_t n = 0; n < accounts.size(); ++n) {
+std::optional<size_t> accountActions::accountNeedingCare(const std::vector<accountRecord>& accounts,
+                                                         std::optional<size_t> after) {
+  const size_t count = accounts.size();
+  const size_t start = after && *after < count ? *after + 1 : 0;
+  for (size_t step = 0; step < count; ++step) {
+    const size_t n = (start + step) % count;
     const accountStatus status = accounts[n].status;
     if ((status == accountStatus::off || status == accountStatus::failed) && !accounts[n].gatewayTag.empty()) return n;
   }

@@ -30,8 +30,10 @@ class accountActions : public listWindow {
                  std::optional<size_t>& fixRequest);
   ~accountActions() override = default;
 
-  // The first account the user has to see to, in list order: off after an error or failed.
-  static std::optional<size_t> accountNeedingCare(const std::vector<accountRecord>& accounts);
+  // The account the user has to see to (off after an error, or failed) that comes first in list
+  // order after the one at `after`, wrapping around; the first of the list without `after`.
+  static std::optional<size_t> accountNeedingCare(const std::vector<accountRecord>& accounts,
+                                                  std::optional<size_t> after = std::nullopt);
   static const char* rowLabel(accountAction action);
 
   // Unlike the main menu it is in the render list only while shown.

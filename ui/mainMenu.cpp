@@ -101,7 +101,9 @@ windowName mainMenu::handleInput(const padFrame& pad) {
     }
   }
   if (pad.pressed(padButton::r)) {
-    if (const std::optional<size_t> account = accountActions::accountNeedingCare(gateway.accounts())) {
+    // Each R goes on to the next account that needs care, so that every one of them can be reached.
+    if (const std::optional<size_t> account = accountActions::accountNeedingCare(gateway.accounts(), lastCaredFor)) {
+      lastCaredFor = account;
       windows.append(std::make_unique<accountActions>(gateway, windows, *account, name, fixRequest));
       return windowName::overMenu;
     }

@@ -33,7 +33,8 @@ class mainMenu : public listWindow {
   // keyboard at once, writes the choice file and stays; the quit row quits.
   windowName onActivate() override;
   windowName onBack() override;
-  // R opens the menu of the first account that is off after an error (accountActions.h).
+  // R opens the menu of an account that is off after an error (accountActions.h): the first, then
+  // on each R the next one after the account it last opened, wrapping around.
   windowName handleInput(const padFrame& pad) override;
   std::string keyHint() const override;
 
@@ -53,4 +54,6 @@ class mainMenu : public listWindow {
   void switchKeyboard();
   // The account whose form the account menu asked for (accountActions.h).
   std::optional<size_t> fixRequest;
+  // The account whose menu R opened last.
+  std::optional<size_t> lastCaredFor;
 };
