@@ -22,7 +22,7 @@ constexpr int32_t choiceX = 85;
 
 mainMenu::mainMenu(bitlbee& gateway, windowManager& windows, textInputKit& kit)
     : listWindow(windows), gateway(gateway), kit(kit) {
-  initList(firstRowX, firstRowY, rowStep, 0, "./pics/selected.png");
+  initList(firstRowX, firstRowY, rowStep, openingRow, "./pics/selected.png");
   menuImage = std::make_unique<drawable>("./pics/menu.png");
   menuImage->setPosition(1, 122);
   const char* const choicePaths[] = {"./pics/menu_grid.png", "./pics/menu_chord.png"};

@@ -18,6 +18,9 @@ class bitlbee;
 class mainMenu : public listWindow {
  public:
   static constexpr int32_t rowCount = 8;
+  // The row the menu first opens on: the gateway refuses the legacy networks above it, so the
+  // account a newcomer can add is the one offered. Later openings keep the row last left.
+  static constexpr int32_t openingRow = static_cast<int32_t>(accountType::xmpp);
   static constexpr int32_t keyboardRow = 6;
   static constexpr int32_t quitRow = 7;
 

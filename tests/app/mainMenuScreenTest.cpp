@@ -37,13 +37,33 @@ TEST(mainMenuScreen, the_rows_wrap_around_and_cross_on_the_last_row_quits) {
   ASSERT_TRUE(screen.press(held::select));
   ASSERT_EQ(screen.currentIndex(), 2);
   screen.snapshot("menu");
-  EXPECT_EQ(screen.menu->selected, 0);
+  screen.menu->selected = 0;
   screen.press(held::up);
   EXPECT_EQ(screen.menu->selected, mainMenu::quitRow);
   screen.press(held::down);
   EXPECT_EQ(screen.menu->selected, 0);
   screen.press(held::up);
   EXPECT_FALSE(screen.frame(held::cross));
+}
+
+TEST(mainMenuScreen, it_first_opens_on_the_xmpp_row_and_then_on_the_row_it_was_left_on) {
+  screenFixture screen;
+  ASSERT_TRUE(screen.press(held::select));
+  ASSERT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.menu->selected, mainMenu::openingRow);
+  // Cross at once opens the form of the one network the gateway takes.
+  ASSERT_TRUE(screen.press(held::cross));
+  accountForm* form = screen.openForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->accountKind, accountType::xmpp);
+  screen.press(held::select);  // the form's cancel
+  ASSERT_EQ(screen.currentIndex(), 2);
+  screen.press(held::down);
+  screen.press(held::select);  // back to the contacts
+  ASSERT_EQ(screen.currentIndex(), 0);
+  screen.press(held::select);
+  ASSERT_EQ(screen.currentIndex(), 2);
+  EXPECT_EQ(screen.menu->selected, mainMenu::keyboardRow) << "a later opening keeps the row last left";
 }
 
 TEST(mainMenuScreen, start_on_the_quit_row_also_ends_the_loop_and_other_rows_do_not) {
@@ -101,8 +121,9 @@ TEST(mainMenuScreen, select_returns_to_the_window_the_menu_was_entered_from_even
 TEST(mainMenuScreen, each_activation_of_a_row_makes_a_fresh_empty_form) {
   screenFixture screen;
   screen.press(held::select);
-  screen.press(held::down);
-  screen.press(held::down);
+  screen.press(held::up);
+  screen.press(held::up);
+  screen.press(held::up);
   screen.press(held::cross);
   accountForm* first = screen.openForm();
   ASSERT_NE(first, nullptr);
@@ -174,8 +195,7 @@ TEST(mainMenuScreen, the_keyboard_row_switches_the_inputs_keyboard_at_once_and_w
   screenFixture screen;
   ASSERT_EQ(screen.inputKit->kind(), keyboardKind::grid);
   screen.press(held::select);
-  screen.press(held::up);
-  screen.press(held::up);
+  screen.press(held::down);
   ASSERT_EQ(screen.menu->selected, mainMenu::keyboardRow);
   for (const switchCase& step : steps) {
     SCOPED_TRACE(step.trace);

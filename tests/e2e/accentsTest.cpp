@@ -18,7 +18,7 @@ using testing::Contains;
 namespace {
 
 const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 std::string joinWithVoice(const std::string& nick) {
   return ":" + nick + "!" + nick + "@im.example JOIN :&bitlbee\r\n:localhost MODE &bitlbee +v " + nick + "\r\n";

@@ -66,7 +66,7 @@ TEST(accounts, an_account_off_with_a_reason_is_named_in_the_strip_and_comes_back
   pluginRun run("accounts-back");
   run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   const processResult result =
-      run.run("150\nshot off.png\n1000\nshot back.png\n1 select\n1\n1 up\n1\n1 cross\n1\n20\n", 60000);
+      run.run("150\nshot off.png\n1000\nshot back.png\n1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n", 60000);
   expectCleanEnd(result);
   const std::vector<std::string> trace = linesOf(result.out);
   EXPECT_EQ(countOf(trace, "Switching account jabber on again"), 1) << result.out;
@@ -87,9 +87,9 @@ TEST(accounts, an_xmpp_form_refused_as_typed_stays_with_its_text_and_says_why) {
   answerLogin(server, "");
   pluginRun run("accounts-refused");
   run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
-  // The menu's XMPP row (up past quit and the keyboard row), "m" as the address (no '@'), "n" as
-  // the password, no server: refused at once.
-  const std::string script = std::string("30\n1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n5\n") +
+  // The menu's XMPP row (where it opens), "m" as the address (no '@'), "n" as the password, no
+  // server: refused at once.
+  const std::string script = std::string("30\n1 select\n1\n1 cross\n1\n5\n") +
                              "1 square\n1\n" + returnKey + "1 circle\n1\n" + returnKey + returnKey +
                              "10\nshot refused.png\n1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
   const processResult result = run.run(script);
@@ -120,7 +120,7 @@ TEST(accounts, a_failed_account_s_menu_opens_its_form_with_its_address_and_remov
   const std::string script = "100\nshot failed.png\n1 select\n1\n1 r\n1\n5\nshot actions.png\n"
                              "1 down\n1\n1 cross\n1\n10\nshot fix.png\n1 select\n1\n"
                              "1 r\n1\n5\n1 down\n1\n1 down\n1\n1 cross\n1\n100\nshot removed.png\n"
-                             "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+                             "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
   const processResult result = run.run(script);
   expectCleanEnd(result);
   const std::vector<std::string> trace = linesOf(result.out);

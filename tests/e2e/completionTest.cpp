@@ -20,7 +20,7 @@ using testing::Contains;
 namespace {
 
 const std::string root = ":root!root@localhost PRIVMSG &bitlbee :";
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 const char* const rTapped = "1 r\n1\n";
 const char* const enter = "1 down\n1\n";
 

@@ -37,8 +37,9 @@ const char* const typeBAndSend =
     "1 left\n1\n1 left\n1\n"
     "1 start\n1\n10\n";
 
-// Opens the menu from the contacts box, goes up to the quit row and quits.
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+// Opens the menu from the contacts box, goes down from the XMPP row it opens on past the
+// keyboard row to the quit row and quits.
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 void expectCleanEnd(const processResult& result) {
   ASSERT_FALSE(result.timedOut) << result.err;

@@ -32,9 +32,11 @@ void answerLogin(scriptedIrcServer& server, const std::string& accountList) {
 
 const std::string oneAccount = root + "0. JABBER, alice@jabber.example\r\n";
 
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
-// From the contacts: the menu, up past the quit row to the keyboard row, cross switches.
-const char* const switchTheKeyboard = "1 select\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n5\n";
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
+// From the contacts: the menu, down from the XMPP row to the keyboard row, cross switches.
+const char* const switchTheKeyboard = "1 select\n1\n1 down\n1\n1 cross\n1\n5\n";
+// The menu keeps the keyboard row after a switch: one down to the quit row.
+const char* const quitAfterTheSwitch = "1 select\n1\n1 down\n1\n1 cross\n1\n20\n";
 // "be" on the chord keyboard and its Enter (start): to the control channel, no contact selected.
 const char* const chordBe = "1 left\n1\n1 left\n1\n1 triangle\n1\n1 triangle\n1\n1 start\n1\n10\n";
 // "m" on the grid keyboard (the centre cell, square) and its Enter (d-pad down).
@@ -78,7 +80,7 @@ TEST(keys, the_menu_switches_the_keyboard_at_once_writes_the_choice_and_a_restar
     answerLogin(server, oneAccount);
     // Grid to chord in the menu; the chat line then types with the chord keyboard at once.
     const processResult result = run.run(std::string("30\n") + switchTheKeyboard + "shot menu-chord.png\n" +
-                                         "1 select\n1\n1 cross\n1\n" + chordBe + quitThroughTheMenu);
+                                         "1 select\n1\n1 cross\n1\n" + chordBe + quitAfterTheSwitch);
     expectCleanEnd(result);
     const std::vector<std::string> trace = linesOf(result.out);
     EXPECT_TRUE(hasLine(trace, "Keyboard: chord")) << result.out;
@@ -94,7 +96,7 @@ TEST(keys, the_menu_switches_the_keyboard_at_once_writes_the_choice_and_a_restar
     // The restart starts with the chord keyboard; back to the grid in the menu, which types "m".
     const processResult result = run.run(std::string("30\n1 cross\n1\n") + chordBe + "1 start\n1\n" +
                                          switchTheKeyboard + "shot menu-grid.png\n" + "1 select\n1\n1 cross\n1\n" +
-                                         gridM + quitThroughTheMenu);
+                                         gridM + quitAfterTheSwitch);
     expectCleanEnd(result);
     const std::vector<std::string> trace = linesOf(result.out);
     EXPECT_TRUE(hasLine(trace, "Keyboard: grid")) << result.out;
@@ -115,8 +117,9 @@ TEST(keys, an_account_form_shows_the_grid_keyboard_on_its_first_frame) {
   pluginRun run("keys-form");
   run.writeFile("bitlbee.cfg", host + "\nalice\nsecret\n");
   // The keyboard's idle time runs out while the contacts show (600 frames of at least 10 ms).
+  // The menu opens on the XMPP row: cross opens its form; select goes back to the menu, down to quit.
   const processResult result = run.run(std::string("600\n1 select\n1\n1 cross\nshot form.png\n1\n") +
-                                       "1 select\n1\n" + quitThroughTheMenu);
+                                       "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n");
   expectCleanEnd(result);
   const std::vector<std::string> trace = linesOf(result.out);
   const auto opened = std::find(trace.begin(), trace.end(), "Switch from 2 -> 3");

@@ -85,7 +85,7 @@ TEST(reconnect, the_gateway_closes_or_resets_and_the_client_shows_the_loss_backs
         "300\nshot lost.png\n"
         "1 cross\n1\n30\nshot lost-chat.png\n"
         "1600\nshot back.png\n"
-        "1 select\n1\n1 up\n1\n1 cross\n1\n20\n",
+        "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n",
         90000);
     expectCleanEnd(result);
     const std::vector<std::string> trace = linesOf(result.out);

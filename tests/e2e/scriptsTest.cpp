@@ -64,7 +64,7 @@ TEST(scripts, a_contacts_message_in_every_script_arrives_and_is_drawn) {
       "shot bob.png\n"
       "1 down\n1\n5\n"  // dave's
       "shot dave.png\n"
-      "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";  // quit through the menu
+      "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";  // quit through the menu
   const processResult result = run.run(script, 60000);
   ASSERT_FALSE(result.timedOut) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;

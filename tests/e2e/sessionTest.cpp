@@ -34,10 +34,12 @@ void answerLogin(scriptedIrcServer& server, const std::string& nick, const std::
 
 std::string loginFileFor(const std::string& server) { return server + "\nalice\nsecret\n"; }
 
-// Opens the menu from the contacts box or the chat input, goes up to the quit row and quits.
+// Opens the menu from the contacts box or the chat input, goes down from the XMPP row past the
+// keyboard row to the quit row and quits.
 const char* const quitThroughTheMenu =
     "1 select\n1\n"
-    "1 up\n1\n"
+    "1 down\n1\n"
+    "1 down\n1\n"
     "shot menu.png\n"
     "1 cross\n1\n"
     "20\n";
@@ -236,9 +238,10 @@ TEST(session, return_opens_the_chat_line_sends_it_ends_each_form_field_and_a_sub
   const char* const returnKey = "1 enter\n1\n";
   const std::string script = std::string("30\n") + returnKey +  // contacts: Return acts as start, the chat line opens
                              typeM + returnKey + "5\n" +       // the line "m" goes to the control channel
-                             "1 select\n1\n1 down\n1\n1 down\n1\n" + returnKey +  // menu, third row: MSN
+                             "1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n" + returnKey +  // menu, up from XMPP to MSN
                              "3 enter\n1\n" +                 // held from the menu: not Enter in the field
-                             typeM + returnKey + typeN + returnKey + "10\nshot added.png\n" + quitThroughTheMenu;
+                             typeM + returnKey + typeN + returnKey + "10\nshot added.png\n" +
+                             "1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n20\n";  // the menu kept MSN: up to quit
   const processResult result = run.run(script);
   expectCleanEnd(result);
 

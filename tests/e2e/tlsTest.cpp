@@ -38,7 +38,7 @@ void answerLogin(scriptedIrcServer& server) {
   server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
 }
 
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 void expectCleanEnd(const processResult& result) {
   ASSERT_FALSE(result.timedOut) << result.err;

@@ -33,8 +33,9 @@ void prepareRun(pluginRun& run, const std::string& host);
 
 // Chord keyboard: from the contacts list to the chat input, type "b", send it, back to the list.
 inline constexpr const char* answerWithB = "1 cross\n1\n1 left\n1\n1 left\n1\n1 start\n1\n10\n1 l\n1\n5\n";
-// Opens the menu from the contacts list, goes up to the quit row and quits.
-inline constexpr const char* quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+// Opens the menu from the contacts list, goes down from the XMPP row it opens on past the
+// keyboard row to the quit row and quits.
+inline constexpr const char* quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 // The run ended by itself, cleanly, before its time-out.
 void expectCleanEnd(const processResult& result);

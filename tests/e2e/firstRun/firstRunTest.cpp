@@ -65,7 +65,7 @@ const std::string takenNick = gridKey(centre, "square") + gridKey(centre, "circl
 const std::string freeNick = gridKey(upLeft, "cross") + gridKey(right, "square") + gridKey(upLeft, "cross") + enter +
                              gridKey(upRight, "square") + gridKey(right, "square") + enter;
 
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 std::vector<std::string> registrationTrace(const std::vector<std::string>& trace) {
   std::vector<std::string> out;
@@ -323,22 +323,22 @@ TEST(firstRun, a_password_typed_on_either_keyboard_in_any_form_leaves_only_in_it
     server.reply("PRIVMSG &bitlbee :identify " + c.password, root + "Password accepted\r\n", true);
     server.reply("PRIVMSG &bitlbee :account list", root + "End of account list\r\n");
 
-    // The first run registers; then the MSN form (the menu's third row) adds an account with the
-    // other password, the XMPP form (three rows further down; its server left empty) one with the
-    // third, and the run quits through the menu, which keeps its row. A form submitted gives way
-    // to the contacts list.
+    // The first run registers; then the MSN form (the menu's third row, three up from the XMPP row
+    // the menu opens on) adds an account with the other password, the XMPP form (three rows further
+    // down; its server left empty) one with the third, and the run quits through the menu, which
+    // keeps its row. A form submitted gives way to the contacts list.
     pluginRun first(std::string("secrets-") + c.keyboard, WEMBO_E2E_MODULE_DIR);
     if (c.choiceFile != nullptr) first.writeFile("wembo.cfg", c.choiceFile);
     std::string script = "5\n" + c.nickKeys + c.enterKeys + "2\nshot empty.png\n" + c.passwordKeys +
                          "2\nshot registration.png\n" + c.enterKeys + "10\n" +
-                         "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n5\n" + c.nickKeys + c.enterKeys +
+                         "1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n5\n" + c.nickKeys + c.enterKeys +
                          c.otherPasswordKeys + "2\nshot msn.png\n" + c.enterKeys + "10\n";
     if (c.address.empty()) {
       script += "1 select\n1\n1 up\n1\n1 up\n1\n1 up\n1\n1 cross\n1\n20\n";
     } else {
       script += "1 select\n1\n1 down\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n5\n" + c.addressKeys + c.enterKeys +
                 c.xmppPasswordKeys + "2\nshot xmpp.png\n" + c.enterKeys + c.enterKeys + "10\n" +
-                "1 select\n1\n1 down\n1\n1 cross\n1\n20\n";
+                "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
     }
     const processResult registering = first.run(script);
     ASSERT_FALSE(registering.timedOut) << registering.err;

@@ -21,8 +21,9 @@ using testing::Not;
 namespace {
 
 const char* const enter = "1 down\n1\n";
-// Opens the menu from the contacts box, goes up to the quit row and quits.
-const char* const quitThroughTheMenu = "1 select\n1\n1 up\n1\n1 cross\n1\n20\n";
+// Opens the menu from the contacts box, goes down from the XMPP row it opens on past the
+// keyboard row to the quit row and quits.
+const char* const quitThroughTheMenu = "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n";
 
 }  // namespace
 
