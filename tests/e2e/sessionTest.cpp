@@ -297,10 +297,10 @@ TEST(session, the_keyboard_file_chooses_the_chord_keyboard_that_types_and_sends_
   const processResult result = run.run(script);
   expectCleanEnd(result);
 
-  const std::vector<std::string> trace = linesOf(result.out);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "pressed: * 13,10"), 2) << "two printable keys\n" << result.out;
   ASSERT_TRUE(server.waitForClientGone());
-  EXPECT_THAT(server.lines(), Contains("PRIVMSG &bitlbee :be"));
+  // The two printable chords and nothing else reached the chat line: the chart's button types nothing.
+  const std::vector<std::string> sent = server.lines();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "PRIVMSG &bitlbee :be"), 1) << result.out;
   EXPECT_EQ(compareWithReference(run.shot("chart.png"), "chord-chart.png"), "");
 }
 
