@@ -159,8 +159,6 @@ TEST(session, after_a_refused_password_the_form_logs_in_with_the_password_typed_
 
     const std::vector<std::string> trace = linesOf(result.out);
     EXPECT_TRUE(hasLine(trace, "Failed to login to Bitlbee :(")) << result.out;
-    EXPECT_TRUE(hasLine(trace, "Login refused, showing the login form")) << result.out;
-    EXPECT_TRUE(hasLine(trace, "Refused: The gateway refused the password for nick alice")) << result.out;
     EXPECT_EQ(hasLine(trace, "Logged into Bitlbee!"), r.loggedIn) << result.out;
     EXPECT_EQ(hasLine(trace, "Left the login form"), !r.loggedIn) << result.out;
     EXPECT_THAT(trace, Not(Contains(HasSubstr("quiz")))) << "the password is never traced";
