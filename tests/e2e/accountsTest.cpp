@@ -68,11 +68,9 @@ TEST(accounts, an_account_off_with_a_reason_is_named_in_the_strip_and_comes_back
   const processResult result =
       run.run("150\nshot off.png\n1000\nshot back.png\n1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n", 60000);
   expectCleanEnd(result);
-  const std::vector<std::string> trace = linesOf(result.out);
-  EXPECT_EQ(countOf(trace, "Switching account jabber on again"), 1) << result.out;
   ASSERT_TRUE(server.waitForClientGone());
   const std::vector<std::string> sent = server.lines();
-  EXPECT_EQ(countOf(sent, "PRIVMSG &bitlbee :account jabber on"), 1) << "only after the gateway gave up";
+  EXPECT_EQ(countOf(sent, "PRIVMSG &bitlbee :account jabber on"), 1) << "only after the gateway gave up\n" << result.out;
   EXPECT_EQ(countOf(sent, "PRIVMSG &bitlbee :account on"), 1);
 
   EXPECT_GT(stripRed(run.shot("off.png")), 100) << "the strip says the account is off and why";

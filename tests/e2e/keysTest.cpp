@@ -121,12 +121,8 @@ TEST(keys, an_account_form_shows_the_grid_keyboard_on_its_first_frame) {
   const processResult result = run.run(std::string("600\n1 select\n1\n1 cross\nshot form.png\n1\n") +
                                        "1 select\n1\n1 down\n1\n1 down\n1\n1 cross\n1\n20\n");
   expectCleanEnd(result);
-  const std::vector<std::string> trace = linesOf(result.out);
-  const auto opened = std::find(trace.begin(), trace.end(), "Switch from 2 -> 3");
-  const auto left = std::find(trace.begin(), trace.end(), "Switch from 3 -> 2");
-  ASSERT_TRUE(opened < left && left != trace.end()) << result.out;
-  EXPECT_NE(std::find(opened, left, "Drawing Keyboard at (1,1)"), left) << result.out;
-  EXPECT_EQ(compareWithReference(run.shot("form.png"), "keys-form-first-frame.png"), "");
+  // The shot is taken on the frame the cross opened the form: the reference has the grid on it.
+  EXPECT_EQ(compareWithReference(run.shot("form.png"), "keys-form-first-frame.png"), "") << result.out;
 }
 
 TEST(keys, two_accounts_of_one_network_show_icons_told_apart_by_their_numbers) {

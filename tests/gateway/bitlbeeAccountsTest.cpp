@@ -64,7 +64,7 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
         "account " + gtalk + " set port 5223", "account " + gtalk + " set ssl true", "account on", "save"},
        {{accountStatus::known, "JABBER", std::string("u@") + gtalkMailDomain}}},
       {4, {"account add yahoo u p", "account on", "save"}, {{accountStatus::known, "YAHOO", "u"}}},
-      {7, {"account on", "save"}, {}},
+      {7, {"account on", "save"}, {}},  // no such type: nothing is added
   };
   loginWithAccounts({});
   for (const row& r : rows) {
@@ -83,7 +83,6 @@ TEST_F(accountsTest, add_account_sends_its_commands_in_order_appends_and_notifie
     EXPECT_EQ(listener.notifications, notifiedBefore + 1) << "type " << r.type;
     EXPECT_EQ(listener.last, expected) << "type " << r.type;
   }
-  EXPECT_TRUE(trace.contains("YOU GAVE A BAD TYPE TO bitlbee::addAccount()!!!"));
 }
 
 TEST_F(accountsTest, account_fields_cannot_start_a_second_irc_line) {

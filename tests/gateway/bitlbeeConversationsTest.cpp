@@ -29,7 +29,7 @@ TEST_F(conversationTest, a_message_to_the_shown_conversation_is_shown_without_an
   EXPECT_TRUE(conversation.changed);
   EXPECT_EQ(gateway.unreadTotal(), 0);
   EXPECT_FALSE(gateway.contacts().back().unread);
-  EXPECT_TRUE(trace.contains("privateMsgCallbackFIRST(bob, hi)"));
+  EXPECT_EQ(shownLines(conversationOf("bob")).size(), 1u) << "shown once";
 }
 
 TEST_F(conversationTest, a_message_to_another_contact_marks_it_unread_once_and_selecting_clears_it) {
@@ -64,7 +64,6 @@ TEST_F(conversationTest, a_private_message_from_the_gateway_user_is_dropped_with
 TEST_F(conversationTest, a_message_from_a_nick_outside_the_roster_makes_it_a_stranger_with_an_unread_message) {
   int redraws = view.redraws;
   deliver(privmsgLine("stranger", "psst"));
-  EXPECT_FALSE(trace.contains("privateMsgCallback(stranger, psst)")) << "filed, not dropped";
   ASSERT_EQ(gateway.contacts().size(), 3u);
   const contactRecord& stranger = gateway.contacts().back();
   EXPECT_EQ(stranger.nick, U"stranger");

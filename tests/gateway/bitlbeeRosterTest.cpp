@@ -33,18 +33,20 @@ TEST_F(rosterTest, the_view_gets_the_roster_and_joins_keep_it_sorted) {
 
 TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   deliver(joinLine("bob"));
+  // Each change of state is drawn once on the contacts screen.
+  int redraws = view.redraws;
   deliver(voiceLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:0"}));
+  EXPECT_EQ(view.redraws, ++redraws);
   deliver(devoiceLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
+  EXPECT_EQ(view.redraws, ++redraws);
   deliver(quitLine("bob"));
   EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"}));
+  EXPECT_EQ(view.redraws, ++redraws);
   EXPECT_EQ(gateway.contacts().front().leaveTime, 100000u);
   // A prefix without '!' is passed on with its ':'.
   EXPECT_TRUE(trace.contains("channelModeCallback(localhost, &bitlbee +v bob)"));
-  EXPECT_TRUE(trace.contains("redoContactsBox()"));
-  EXPECT_TRUE(trace.contains("VOICE -> bob"));
-  EXPECT_TRUE(trace.contains("DEVOICE -> bob"));
   EXPECT_TRUE(trace.contains("LEAVE -> bob"));
   // Events for nicks outside the roster change nothing but still redraw the box.
   int before = view.redraws;
@@ -55,6 +57,7 @@ TEST_F(rosterTest, voice_devoice_and_quit_set_the_channel_state) {
   gateway.channelChangeCallback(channelChange::op, "bob");
   EXPECT_TRUE(trace.contains("channelChangeCallback(6, bob)"));
   EXPECT_EQ(view.redraws, before + 2);
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:2"})) << "an op changes no one's state";
 }
 
 TEST_F(rosterTest, a_contact_that_left_is_removed_only_after_more_than_5_seconds) {
@@ -186,10 +189,9 @@ TEST_F(rosterTest, renaming_another_contact_leaves_the_screen_alone) {
 TEST_F(rosterTest, a_rename_of_an_unknown_nick_or_without_a_new_nick_changes_nothing) {
   deliver(joinLine("bob"));
   deliver(nickLine("zed", "zz"));
-  EXPECT_TRUE(trace.contains("unable to find zed for renaming to zz"));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"})) << "zz is not added";
   deliver(":bob!bob@localhost NICK :\r\n");
-  EXPECT_TRUE(trace.contains("unable to find a new nick for renaming in 'bob '"));
-  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"}));
+  EXPECT_EQ(roster(), (std::vector<std::string>{"bob:1"})) << "bob keeps his nick";
   EXPECT_TRUE(view.renames.empty());
 }
 
