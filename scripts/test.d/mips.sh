@@ -3,8 +3,9 @@
 # MIPS, with Debian's cross compiler, and their tests run under qemu-user: installs both (as
 # scripts/setup.sh does), builds GoogleTest for the target from Debian's source package once
 # (build-mips-gtest), unpacks Debian's mbedTLS for the target once (build-mips-mbedtls: the
-# package libmbedtls-dev:mipsel fetched with apt-get download and unpacked there, not installed,
-# so dpkg needs no mipsel architecture), builds the tree build-mips and runs its tests.
+# package libmbedtls-dev:mipsel fetched with apt-get download and unpacked there, not installed;
+# apt is told of the mipsel architecture first where it does not know it), builds the tree
+# build-mips and runs its tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -27,8 +28,16 @@ if [ ! -f "$targetLibs/libmbedtls.a" ]; then
   rm -rf "$mbedtls"
   mkdir -p "$mbedtls/deb"
   # apt-get download needs only Debian's package lists for mipsel, which apt has when the
-  # architecture is known; otherwise it names the package it cannot find.
-  (cd "$mbedtls/deb" && apt-get download libmbedtls-dev:mipsel >/dev/null)
+  # architecture is known; on a machine that does not know it yet, it is added (dpkg then knows of
+  # mipsel packages, but none is installed) and the lists are fetched again.
+  if ! (cd "$mbedtls/deb" && apt-get download libmbedtls-dev:mipsel >/dev/null 2>&1); then
+    SUDO=
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    echo "mips: adding the mipsel architecture to apt's lists" >&2
+    $SUDO dpkg --add-architecture mipsel
+    $SUDO apt-get update -qq >/dev/null
+    (cd "$mbedtls/deb" && apt-get download libmbedtls-dev:mipsel >/dev/null)
+  fi
   dpkg-deb -x "$mbedtls"/deb/libmbedtls-dev_*_mipsel.deb "$mbedtls"
 fi
 
